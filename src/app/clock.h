@@ -1,0 +1,49 @@
+#pragma once
+// Every wait of the updater goes through a Clock. The waits are part of the
+// mouse's protocol, so tests replace the real clock with a virtual one that
+// records each wait and advances time without sleeping.
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace zeltar {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Blocks the calling thread for ms milliseconds (virtual clocks only advance).
+    virtual void WaitMs(uint32_t ms) = 0;
+    // Milliseconds since the clock was created.
+    virtual uint64_t NowMs() = 0;
+};
+
+// Sleeps for real. A time scale below 1 shortens every wait (demo builds only).
+class RealClock : public Clock {
+public:
+    explicit RealClock(double timeScale = 1.0);
+    void WaitMs(uint32_t ms) override;
+    uint64_t NowMs() override;
+
+private:
+    double timeScale_;
+    uint64_t startTicks_;
+};
+
+// Never sleeps: each wait is recorded and moves virtual time forward.
+class VirtualClock : public Clock {
+public:
+    void WaitMs(uint32_t ms) override;
+    uint64_t NowMs() override;
+    // Moves time forward without recording a wait (a test's own passage of time).
+    void Advance(uint64_t ms);
+    std::vector<uint32_t> Waits() const;
+    uint64_t TotalWaitMs() const;
+    void ClearWaits();
+
+private:
+    mutable std::mutex mutex_;
+    uint64_t now_ = 0;
+    std::vector<uint32_t> waits_;
+};
+
+}  // namespace zeltar

@@ -1,0 +1,50 @@
+#pragma once
+// Screen switches and control updates made by the flash worker are carried
+// out on the UI thread: the worker hands the work over and waits until it is
+// done, while the device work and the waits stay on the worker.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace zeltar {
+
+class UiDispatcher {
+public:
+    virtual ~UiDispatcher() = default;
+    // Runs task on the UI thread and returns once it has run. On the UI
+    // thread itself the task runs at once.
+    virtual void RunOnUi(const std::function<void()>& task) = 0;
+};
+
+// For single-threaded callers: runs every task on the calling thread.
+class DirectDispatcher : public UiDispatcher {
+public:
+    void RunOnUi(const std::function<void()>& task) override { task(); }
+};
+
+// A portable UI loop: the thread that creates it is the UI thread; other
+// threads queue tasks, and the UI thread runs them in ProcessUntil.
+class QueueDispatcher : public UiDispatcher {
+public:
+    QueueDispatcher();
+    void RunOnUi(const std::function<void()>& task) override;
+    // Runs queued tasks on the UI thread until done() holds (checked after
+    // each task and whenever Wake is called).
+    void ProcessUntil(const std::function<bool()>& done);
+    // Makes ProcessUntil look at its condition again.
+    void Wake();
+
+private:
+    struct Pending {
+        const std::function<void()>* task;
+        bool finished = false;
+    };
+    std::thread::id uiThread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Pending*> queue_;
+};
+
+}  // namespace zeltar

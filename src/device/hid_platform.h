@@ -1,0 +1,49 @@
+#pragma once
+// The HID platform operations that the device link needs. One backend per
+// platform (Linux hidraw, Windows SetupAPI/HID.dll) and the simulated mouse
+// implement it. Errors are reported as Windows error codes; every backend
+// maps its own errors onto them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zeltar {
+
+using HidHandle = intptr_t;
+constexpr HidHandle kNoHidHandle = -1;
+
+// Error codes as the transport sees them.
+constexpr uint32_t kErrorAccessDenied = 5;
+constexpr uint32_t kErrorNotReady = 21;
+constexpr uint32_t kErrorCrc = 23;
+constexpr uint32_t kErrorWriteFault = 29;
+constexpr uint32_t kErrorInvalidParameter = 87;
+constexpr uint32_t kErrorDeviceNotConnected = 1167;
+constexpr uint32_t kErrorFunctionFailed = 1627;
+
+// The five codes after which a feature call is tried again.
+bool IsRetryableError(uint32_t code);
+
+class HidPlatform {
+public:
+    virtual ~HidPlatform() = default;
+    // Paths of the present HID interfaces, in a stable order.
+    virtual std::vector<std::string> ListInterfaces() = 0;
+    // Opens a path for reading and writing, shared; kNoHidHandle on failure.
+    virtual HidHandle Open(const std::string& path) = 0;
+    virtual bool GetAttributes(HidHandle handle, uint16_t& vendorId, uint16_t& productId) = 0;
+    // Usage page and usage of the interface's top-level collection.
+    virtual bool GetCollection(HidHandle handle, uint16_t& usagePage, uint16_t& usage) = 0;
+    // buffer[0] is the report id; length counts the whole report.
+    virtual bool SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) = 0;
+    virtual bool GetFeature(HidHandle handle, uint8_t* buffer, size_t length) = 0;
+    // Error code of the last failed call on this thread.
+    virtual uint32_t LastError() = 0;
+    virtual void Close(HidHandle handle) = 0;
+    // True when an interface was skipped during the last listing because the
+    // user may not open it (the front ends then explain the udev rule).
+    virtual bool SawAccessDenied() const { return false; }
+};
+
+}  // namespace zeltar

@@ -1,0 +1,51 @@
+#pragma once
+// The log writer: one line per event, appended under the named lock
+// "MouseLogWrite" so that other programs of the user can share the file.
+#include <cstdarg>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/system_services.h"
+
+namespace zeltar {
+
+class CLOG {
+public:
+    CLOG();
+    virtual ~CLOG();
+    CLOG(const CLOG&) = delete;
+    CLOG& operator=(const CLOG&) = delete;
+
+    void SetPath(const std::string& path);
+    const std::string& Path() const;
+
+    // printf-style; callers pass fixed messages. Outside text goes in as an
+    // argument ("%s"), never as the format.
+    void Write(const char* format, ...);
+    void WriteTagged(const char* tag, const char* format, ...);
+    bool WriteV(const char* tag, const char* format, va_list args);
+    // The line without its CR LF; updates the previous stamp.
+    std::string FormatLine(const char* tag, const char* format, va_list args, const LocalTime& now);
+
+    // Called with every line that reached the file, without its CR LF (traces).
+    void SetLineObserver(std::function<void(const std::string&)> observer);
+
+private:
+    std::string path_;
+    std::string sourceName_;
+    std::unique_ptr<NamedLock> lock_;
+    std::once_flag lockOnce_;
+    int32_t previousStamp_ = 0;
+    std::function<void(const std::string&)> observer_;
+};
+
+// Full path of the log file under the application-data folder; creates its folder.
+std::string GetLogFilePath();
+
+// The 8-bit form of UTF-8 text as the log file holds it.
+std::string ToLogBytes(const std::string& utf8);
+
+}  // namespace zeltar

@@ -1,0 +1,41 @@
+#pragma once
+// A reader for INI (profile) files with the lookup rules of the Windows
+// profile API: section and key names compared without regard to case,
+// spaces around values trimmed, one pair of surrounding quotes removed,
+// ';' comment lines, the first matching key wins. UTF-8 (with or without
+// BOM) and UTF-16LE with BOM; CR LF or LF line ends.
+#include <string>
+#include <vector>
+
+namespace zeltar {
+
+struct IniEntry {
+    std::string section;  // as written in the file
+    std::string key;      // as written in the file
+    std::string value;    // trimmed and unquoted, UTF-8
+    int line = 0;         // 1-based line number
+};
+
+class IniFile {
+public:
+    // Parses the raw bytes of a file.
+    static IniFile Parse(const std::string& bytes);
+    // Reads and parses a file; false when it cannot be read.
+    static bool Load(const std::string& path, IniFile& out);
+
+    // The first value of key in section, or empty text when absent.
+    std::string Get(const std::string& section, const std::string& key) const;
+    bool Has(const std::string& section, const std::string& key) const;
+    const std::vector<IniEntry>& Entries() const { return entries_; }
+    // Section names in order of first appearance, including empty sections.
+    const std::vector<std::string>& Sections() const { return sections_; }
+
+private:
+    std::vector<IniEntry> entries_;
+    std::vector<std::string> sections_;
+};
+
+// Cuts UTF-8 text to at most maxChars code points.
+std::string CutToChars(const std::string& utf8, size_t maxChars);
+
+}  // namespace zeltar
