@@ -1,0 +1,69 @@
+#pragma once
+// A device-side model of the mouse's application firmware and bootloader
+// behind the HID seam, with fault injection, configured by a profile (INI).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/clock.h"
+#include "device/hid_platform.h"
+
+namespace zeltar {
+
+struct SimProfile {
+    // [Mouse]
+    bool present = true;
+    bool startInBootloader = false;  // Mode = normal | bootloader
+    std::string modelCode = "R500";  // up to 4 characters
+    uint16_t version = 304;
+    uint16_t versionAfterUpdate = 304;  // defaults to Version
+    int32_t bootloaderDelayMs = 3000;   // -1 = never
+    int32_t rebootDelayMs = 3000;       // -1 = never
+    // [Faults]
+    uint8_t modelCodeStatus = 1;
+    uint8_t versionStatus = 1;
+    uint8_t versionStatusAfterUpdate = 1;
+    uint16_t infoVid = 0x22D4;
+    uint16_t infoPid = 0x1315;
+    bool echoCorrupt = false;
+    int busyReads = 0;
+    std::vector<int> readbackMismatch;  // block numbers
+    uint8_t rewriteStatus = 1;
+    uint32_t sendError = 0;
+    int sendErrorCount = 0;
+    uint32_t readError = 0;
+    int readErrorCount = 0;
+};
+
+// Reads a profile file; false with a message naming the offending section,
+// key or value.
+bool LoadSimProfile(const std::string& path, SimProfile& profile, std::string& error);
+// The same from the text of a profile (tests).
+bool ParseSimProfile(const std::string& text, SimProfile& profile, std::string& error);
+
+class SimulatedMouse : public HidPlatform {
+public:
+    SimulatedMouse(const SimProfile& profile, Clock& clock);
+    ~SimulatedMouse() override;
+
+    std::vector<std::string> ListInterfaces() override;
+    HidHandle Open(const std::string& path) override;
+    bool GetAttributes(HidHandle handle, uint16_t& vendorId, uint16_t& productId) override;
+    bool GetCollection(HidHandle handle, uint16_t& usagePage, uint16_t& usage) override;
+    bool SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) override;
+    bool GetFeature(HidHandle handle, uint8_t* buffer, size_t length) override;
+    uint32_t LastError() override;
+    void Close(HidHandle handle) override;
+
+    // Inspection for tests.
+    bool InBootloader() const;
+    uint16_t CurrentVersion() const;
+    int OpenHandleCount() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace zeltar
