@@ -83,5 +83,15 @@ public:
 // The process-wide services; the front end installs them before anything runs.
 SystemServices& System();
 void InstallSystem(SystemServices* services);
+// The installed services, or null when none are installed yet.
+SystemServices* InstalledSystem();
+
+// The running platform's services (defined by the platform layer, so only
+// front ends, tools and tests call it).
+std::unique_ptr<SystemServices> CreatePlatformSystemServices();
+
+// Reads a whole file; false when it cannot be opened or read, or when it is
+// larger than maxBytes (so that a stray huge file never fills the memory).
+bool ReadWholeFile(SystemServices& services, const std::string& path, std::string& bytes, uint64_t maxBytes);
 
 }  // namespace zeltar

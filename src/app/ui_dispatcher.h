@@ -3,6 +3,7 @@
 // out on the UI thread: the worker hands the work over and waits until it is
 // done, while the device work and the waits stay on the worker.
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -16,6 +17,13 @@ public:
     // Runs task on the UI thread and returns once it has run. On the UI
     // thread itself the task runs at once.
     virtual void RunOnUi(const std::function<void()>& task) = 0;
+    // Called on the UI thread when it must wait for another thread (the
+    // context's destructor joining the worker): keeps carrying out the tasks
+    // handed over meanwhile until done() holds, so that a worker waiting in
+    // RunOnUi can finish. The default only polls done(); it serves
+    // dispatchers whose RunOnUi never waits for the UI thread, and every
+    // other dispatcher must override it.
+    virtual void WaitOnUi(const std::function<bool()>& done);
 };
 
 // For single-threaded callers: runs every task on the calling thread.
@@ -30,8 +38,9 @@ class QueueDispatcher : public UiDispatcher {
 public:
     QueueDispatcher();
     void RunOnUi(const std::function<void()>& task) override;
-    // Runs queued tasks on the UI thread until done() holds (checked after
-    // each task and whenever Wake is called).
+    void WaitOnUi(const std::function<bool()>& done) override { ProcessUntil(done); }
+    // Runs queued tasks on the UI thread until done() holds (checked before
+    // waiting, after each task and whenever Wake is called).
     void ProcessUntil(const std::function<bool()>& done);
     // Makes ProcessUntil look at its condition again.
     void Wake();
@@ -45,6 +54,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Pending*> queue_;
+    uint64_t wakeups_ = 0;
 };
 
 }  // namespace zeltar

@@ -2,6 +2,20 @@
 // The updater context: the one object that lives for the whole run and
 // holds the mouse's identity and version, the package's version and image,
 // the update mode, the log writer, and the flash worker.
+//
+// Threads. The start-up check, the user's actions and every view call run
+// on the UI thread. At most one flash worker runs per run; it does the
+// device work and the waits itself and hands every view call over to the
+// UI thread through `ui` (UiDispatcher::RunOnUi), waiting until it is done,
+// so the UI keeps painting and no control is touched from two threads.
+//
+// Ending. While the worker runs, a wish to end the program (Close, Cancel,
+// OK on screen 09, Enter, Escape, the system's close: all reach
+// RequestEnd) is only recorded. When the worker has ended, the end is
+// carried out on the UI thread: the device link is closed and the view's
+// dialog ends. The device link is thus never closed under the worker, and
+// the destructor joins a worker that still runs before the context goes.
+// The view, the clock and the dispatcher must outlive the context.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -33,7 +47,7 @@ enum DeviceMode : int {
 class UpdaterContext {
 public:
     UpdaterContext(View& view, Clock& clock, UiDispatcher& ui);
-    // Joins a running worker before the context goes.
+    // Joins a running worker before the context goes (see JoinWorker).
     ~UpdaterContext();
     UpdaterContext(const UpdaterContext&) = delete;
     UpdaterContext& operator=(const UpdaterContext&) = delete;
@@ -51,21 +65,39 @@ public:
     FirmwareImage firmware;  // file firmware version and text, image, checksum
     std::atomic<int32_t> progressPercent{0};
 
-    // The flash worker: at most one per run.
-    void StartWorker(const std::function<void(UpdaterContext&)>& body);
+    // Starts the flash worker running body; false (and nothing started) when
+    // a worker has already been started in this run. UI thread only.
+    bool StartWorker(const std::function<void(UpdaterContext&)>& body);
+    bool WorkerStarted() const;
     bool WorkerRunning() const;
-    // Waits for the worker to end (never call it from the worker).
+    // UI thread: carries out the worker's handed-over view calls until the
+    // worker has ended, then joins it. Does nothing on the worker itself.
     void JoinWorker();
-    // Called on the worker when its body has returned; runs the deferred end.
+    // Runs on the UI thread each time a worker has ended, after any deferred
+    // end has been carried out (front ends use it to wake their loop).
     void SetWorkerFinishedHook(std::function<void()> hook);
 
-    // Ending the program while the worker runs is deferred until it ends.
-    bool endDeferred = false;
+    // UI thread: the user or the system wants the program to end. Without a
+    // running worker the device link is closed and the view's dialog ends at
+    // once; with one, the end waits until the worker has ended.
+    void RequestEnd();
+    // True while an end is waiting for the worker.
+    bool EndDeferred() const;
+    // True once the end has been carried out.
+    bool Ended() const;
 
 private:
-    std::thread worker_;
-    std::atomic<bool> workerRunning_{false};
+    void OnWorkerEnded();
+    void CarryOutEnd();
+
+    mutable std::mutex stateMutex_;
+    bool workerStarted_ = false;
+    bool workerRunning_ = false;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    bool destroying_ = false;
     std::function<void()> workerFinished_;
+    std::thread worker_;
 };
 
 }  // namespace zeltar

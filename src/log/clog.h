@@ -31,9 +31,14 @@ public:
     std::string FormatLine(const char* tag, const char* format, va_list args, const LocalTime& now);
 
     // Called with every line that reached the file, without its CR LF (traces).
+    // The line is the file's 8-bit text shown as UTF-8; the call comes after
+    // the log lock is released, on the writing thread.
     void SetLineObserver(std::function<void(const std::string&)> observer);
 
 private:
+    // Threads sharing this writer take turns here before the named lock, so
+    // the previous stamp is never updated by two threads at once.
+    std::mutex writeGate_;
     std::string path_;
     std::string sourceName_;
     std::unique_ptr<NamedLock> lock_;
@@ -45,7 +50,13 @@ private:
 // Full path of the log file under the application-data folder; creates its folder.
 std::string GetLogFilePath();
 
-// The 8-bit form of UTF-8 text as the log file holds it.
+// The 8-bit form of UTF-8 text as the log file holds it: characters up to
+// U+00FF become their one byte; any character above U+00FF, and any byte
+// that is not valid UTF-8, becomes '?'. A line is thus never cut short and
+// the file stays 8-bit text that every reader can take.
 std::string ToLogBytes(const std::string& utf8);
+
+// The log lock's name, shared with the other programs that write the file.
+constexpr const char* kLogLockName = "MouseLogWrite";
 
 }  // namespace zeltar

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/system_services.h"
 #include "package/firmware_image.h"
 
 namespace zeltar {
@@ -12,10 +13,35 @@ namespace zeltar {
 constexpr uint16_t kSingleImageHeaderSize = 40;
 constexpr uint16_t kDualImageHeaderSize = 68;
 
+// Header field offsets. Both formats begin with the header size tag (16 bits).
+constexpr size_t kSinglePayloadLengthOffset = 2;  // 32 bits
+constexpr size_t kSingleVersionOffset = 10;       // 16 bits
+constexpr size_t kSingleChecksumOffset = 12;      // 32 bits
+constexpr size_t kDualVersionOffset = 38;         // 16 bits
+// Each image of a dual package has its length, checksum and model code
+// (32 bits, 32 bits, four 8-bit characters) in a row from this offset.
+constexpr size_t kDualImageFieldOffsets[2] = {6, 18};
+constexpr size_t kDualLengthField = 0;
+constexpr size_t kDualChecksumField = 4;
+constexpr size_t kDualModelCodeField = 8;
+constexpr size_t kModelCodeSize = 4;
+
+inline uint16_t LoadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t LoadLe32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+// A model code field as text: its characters up to the first NUL.
+std::string ModelCodeAt(const uint8_t* field);
+
 // Loads program folder + name (name begins with the separator) and picks
 // the image for deviceModelCode. False on every failure; the file version
 // text is only changed by a successful load.
 bool LoadFirmwarePackage(FirmwareImage& image, const std::string& name, const std::string& deviceModelCode);
+// The same for a package at a full path.
+bool LoadFirmwarePackageFile(FirmwareImage& image, const std::string& path, const std::string& deviceModelCode);
+// The same for an opened package file.
+bool LoadFirmwarePackageFrom(InputFile& file, FirmwareImage& image, const std::string& deviceModelCode);
 
 // Package building, shared by the package tool and the tests.
 struct PackageImage {

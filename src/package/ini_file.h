@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/system_services.h"
+
 namespace zeltar {
 
 struct IniEntry {
@@ -31,11 +33,19 @@ public:
     const std::vector<std::string>& Sections() const { return sections_; }
 
 private:
+    const IniEntry* Find(const std::string& section, const std::string& key) const;
+
     std::vector<IniEntry> entries_;
     std::vector<std::string> sections_;
 };
 
 // Cuts UTF-8 text to at most maxChars code points.
 std::string CutToChars(const std::string& utf8, size_t maxChars);
+
+// The profile lookup for platforms without one: the value of key in section
+// of the file at path, cut to maxChars code points; empty text when the file,
+// the section or the key is missing.
+std::string LookupProfileString(SystemServices& services, const std::string& path, const std::string& section,
+                                const std::string& key, size_t maxChars);
 
 }  // namespace zeltar

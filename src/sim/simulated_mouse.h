@@ -42,6 +42,11 @@ bool LoadSimProfile(const std::string& path, SimProfile& profile, std::string& e
 // The same from the text of a profile (tests).
 bool ParseSimProfile(const std::string& text, SimProfile& profile, std::string& error);
 
+// Status bytes with which the simulated firmware refuses a request.
+constexpr uint8_t kSimStatusRejected = 0x05;     // unknown command, wrong guard, out of order
+constexpr uint8_t kSimStatusBadBlockSum = 0x06;  // a block whose sum does not match its data
+constexpr uint8_t kSimStatusBadImage = 0x07;     // complete with blocks missing or a wrong checksum
+
 class SimulatedMouse : public HidPlatform {
 public:
     SimulatedMouse(const SimProfile& profile, Clock& clock);
@@ -56,10 +61,19 @@ public:
     uint32_t LastError() override;
     void Close(HidHandle handle) override;
 
-    // Inspection for tests.
+    // Inspection for tests; safe to call from another thread.
     bool InBootloader() const;
+    // True while neither mode is present (between modes, or no mouse at all).
+    bool Absent() const;
+    // The version the application firmware reports (the new one after an update).
     uint16_t CurrentVersion() const;
     int OpenHandleCount() const;
+    // Block writes that the bootloader accepted since the last start command.
+    int AcceptedBlockWrites() const;
+    // Updates that the bootloader completed.
+    int CompletedUpdates() const;
+    // The data the bootloader holds under a block number; empty when none.
+    std::vector<uint8_t> HeldBlock(uint8_t blockNumber) const;
 
 private:
     struct State;

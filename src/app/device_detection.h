@@ -1,0 +1,33 @@
+#pragma once
+// Finding the mouse at start-up, in normal mode or, failing that, waiting
+// for its bootloader; and reading its model code and firmware version.
+#include <cstdint>
+#include <string>
+
+#include "app/updater_context.h"
+#include "device/commands.h"
+
+namespace zeltar {
+
+constexpr int kQuickBootloaderPasses = 2;
+constexpr uint32_t kQuickPassWaitMs = 1500;
+constexpr int kPatientBootloaderAttempts = 301;
+constexpr uint32_t kPatientAttemptWaitMs = 1000;
+constexpr const char* kBootloaderMessageCaption = "ZELTAR Firmware Updater Software";
+constexpr const char* kBootloaderMessageText =
+    "ZELTAR Firmware Updater Software is trying to find the bootloader device, this may take several minutes";
+
+// 1 with deviceMode 1 (normal) or 2 (bootloader) and the device link open;
+// 0 with deviceMode 0 when the mouse was not found. Runs on the UI thread:
+// the message between the quick and the patient phase waits for the user.
+int LocateDevice(UpdaterContext& ctx, int& deviceMode);
+
+// Reads the model code (both modes) and, in normal mode, the firmware
+// version into the context. 0 only when the normal-mode version query failed.
+int ReadDeviceIdentity(UpdaterContext& ctx, int deviceMode);
+
+// The model code as text: each byte is the character with that code
+// (U+0000 to U+00FF, held as UTF-8), in the order received.
+std::string ModelCodeText(const ModelCodeBytes& bytes);
+
+}  // namespace zeltar

@@ -1,0 +1,76 @@
+#pragma once
+// Each screen is laid out from its own skin set: the set's Normal image is
+// the background, and every control that the screen shows gets pieces of
+// the same set cut at the control's own place, so that it looks painted
+// into the background. The placements and each screen's steps are data;
+// LayOutScreen carries the steps out against a View.
+#include <string>
+#include <vector>
+
+#include "app/view.h"
+
+namespace zeltar {
+
+enum class PlacementId {
+    CloseCorner,
+    SingleOkSmall,
+    SingleOkLarge,
+    PairLeft,
+    PairRight,
+    ConfiguredVersion,
+    ConfiguredVersion03,
+    DeviceVersion03,
+    DeviceVersion04,
+    DeviceVersion05,
+    DeviceVersion09,
+    FileVersion04,
+    FileVersion05,
+    Progress,
+};
+
+// Where a control stands and which piece of the skin it shows. The piece
+// is the control's own rectangle except for the label of screen 03.
+struct Placement {
+    PlacementId id;
+    ControlId control;
+    int x;
+    int y;
+    int width;
+    int height;
+    SkinRect piece;
+};
+
+const Placement& PlacementOf(PlacementId id);
+
+enum class StepKind {
+    Background,        // the set's Normal image
+    Button,            // move; Normal, Hover and Normal pieces; show
+    Label,             // show; move; Normal piece; skin font; text
+    LabelWithoutText,  // show; move; Normal piece (text follows later)
+    ProgressBar,       // move; Normal and Hover pieces; range 0 to 100
+    Show,
+    Hide,
+};
+
+struct LayoutStep {
+    StepKind kind;
+    PlacementId placement;  // Button, Label, LabelWithoutText, ProgressBar
+    ControlId control;      // Show, Hide
+};
+
+// The texts that the labels show.
+struct ScreenTexts {
+    std::string configuredVersion;
+    std::string deviceVersion;
+    std::string fileVersion;
+};
+
+// The screens that have a layout: 01 to 11 without 08.
+bool HasLayout(int screen);
+const std::vector<LayoutStep>& ScreenSteps(int screen);
+
+// Lays screen out on view: BeginScreen, then its steps in order. Does
+// nothing for a screen without a layout.
+void LayOutScreen(View& view, int screen, const ScreenTexts& texts);
+
+}  // namespace zeltar

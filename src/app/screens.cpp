@@ -1,0 +1,74 @@
+#include "app/screens.h"
+
+#include "app/screen_layouts.h"
+#include "app/version_text.h"
+#include "device/commands.h"
+#include "device/device_link.h"
+
+namespace zeltar {
+
+namespace {
+
+void LayOut(UpdaterContext& ctx, int screen) {
+    ctx.ui.RunOnUi([&ctx, screen] {
+        const ScreenTexts texts{ctx.configuredVersion, ctx.deviceVersionText, ctx.firmware.fileVersionText};
+        LayOutScreen(ctx.view, screen, texts);
+    });
+}
+
+bool MouseCameBack(UpdaterContext& ctx) {
+    if (FindHidDevice(kNormalProductId) == 1) return true;
+    for (int attempt = 0; attempt < kReturnSearchRetries; ++attempt) {
+        if (FindHidDevice(kNormalProductId) == 1) return true;
+        ctx.clock.WaitMs(kReturnSearchWaitMs);
+    }
+    return false;
+}
+
+}  // namespace
+
+void ShowScreen01(UpdaterContext& ctx) { LayOut(ctx, 1); }
+void ShowScreen02(UpdaterContext& ctx) { LayOut(ctx, 2); }
+void ShowScreen03(UpdaterContext& ctx) { LayOut(ctx, 3); }
+void ShowScreen04(UpdaterContext& ctx) { LayOut(ctx, 4); }
+void ShowScreen05(UpdaterContext& ctx) { LayOut(ctx, 5); }
+
+void ShowScreen06(UpdaterContext& ctx) {
+    ctx.updateMode = kUpdateModeNone;
+    LayOut(ctx, 6);
+    CloseHidDevice();
+}
+
+void ShowScreen07(UpdaterContext& ctx) {
+    ctx.updateMode = kUpdateModeCompleted;
+    LayOut(ctx, 7);
+}
+
+void ShowScreen09(UpdaterContext& ctx) {
+    LayOut(ctx, 9);
+    // The bootloader's handle is of no further use.
+    CloseHidDevice();
+    if (!MouseCameBack(ctx)) {
+        ShowScreen06(ctx);
+        return;
+    }
+    // Only the label shows the new version; the context keeps the old one.
+    VersionRecord record{};
+    const std::string text =
+        QueryFirmwareVersion(record) == 1 ? VersionText(FirmwareVersionOf(record)) : std::string(kUnknownVersionText);
+    ctx.ui.RunOnUi([&ctx, &text] {
+        ctx.view.SetLabelSkinFont(ControlId::DeviceLabel);
+        ctx.view.SetLabelText(ControlId::DeviceLabel, text);
+    });
+}
+
+void ShowScreen10(UpdaterContext& ctx) { LayOut(ctx, 10); }
+
+void ShowScreen11(UpdaterContext& ctx) { LayOut(ctx, 11); }
+
+void ShowProgress(UpdaterContext& ctx, int32_t percent) {
+    ctx.progressPercent = percent;
+    ctx.ui.RunOnUi([&ctx, percent] { ctx.view.SetBarValue(percent); });
+}
+
+}  // namespace zeltar

@@ -1,0 +1,90 @@
+#include "app/startup_check.h"
+
+#include <string>
+
+#include "app/device_detection.h"
+#include "app/screens.h"
+#include "app/system_services.h"
+#include "device/flash_sequence.h"
+#include "package/firmware_config.h"
+#include "package/firmware_package.h"
+
+namespace zeltar {
+
+namespace {
+
+bool OffersFlash(int32_t updateMode) { return updateMode == kUpdateModeDowngrade || updateMode == kUpdateModeUpdate; }
+
+void CompareVersions(UpdaterContext& ctx) {
+    const uint16_t file = ctx.firmware.fileFirmwareVersion;
+    const uint16_t device = ctx.deviceFirmwareVersion;
+    if (file == device) {
+        ShowScreen03(ctx);
+    } else if (file < device) {
+        ctx.updateMode = kUpdateModeDowngrade;
+        ShowScreen04(ctx);
+    } else {
+        ctx.updateMode = kUpdateModeUpdate;
+        ShowScreen05(ctx);
+    }
+}
+
+}  // namespace
+
+void RunStartupCheck(UpdaterContext& ctx) {
+    ctx.log.SetPath(GetLogFilePath());
+    if (System().TopLevelWindowExists(kConfigurationSoftwareTitle)) {
+        ShowScreen11(ctx);
+        return;
+    }
+
+    std::string packageName;
+    std::string configuredVersion;
+    if (!ReadFirmwareConfig(ctx.log, packageName, configuredVersion)) {
+        ShowScreen01(ctx);
+        return;
+    }
+    ctx.configuredVersion = configuredVersion;
+    // The loader joins the name to the program folder.
+    const std::string packagePath = std::string(1, System().PathSeparator()) + packageName;
+
+    int deviceMode = kDeviceModeNone;
+    if (LocateDevice(ctx, deviceMode) == 0) {
+        ShowScreen02(ctx);
+        return;
+    }
+    if (ReadDeviceIdentity(ctx, deviceMode) == 0) {
+        ShowScreen06(ctx);
+        return;
+    }
+    if (!LoadFirmwarePackage(ctx.firmware, packagePath, ctx.modelCodeText)) {
+        ShowScreen01(ctx);
+        return;
+    }
+    if (ctx.modelCodeText == kMinimumVersionModelCode && ctx.firmware.fileFirmwareVersion < kMinimumFileVersion) {
+        ShowScreen06(ctx);
+        return;
+    }
+
+    if (deviceMode == kDeviceModeNormal) {
+        CompareVersions(ctx);
+    } else {
+        // A mouse waiting in its bootloader (an interrupted update) is
+        // flashed at once, without asking.
+        StartFlashOnlyWorker(ctx);
+    }
+}
+
+void CloseUpdater(UpdaterContext& ctx) { ctx.RequestEnd(); }
+
+void ConfirmUpdate(UpdaterContext& ctx) {
+    // The offer stays in the update mode while its worker runs; a second
+    // press then starts nothing (the start refuses a second worker).
+    if (OffersFlash(ctx.updateMode)) {
+        StartEnterBootloaderWorker(ctx);
+    } else {
+        CloseUpdater(ctx);
+    }
+}
+
+}  // namespace zeltar

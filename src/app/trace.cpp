@@ -1,0 +1,261 @@
+#include "app/trace.h"
+
+#include <cstdio>
+
+namespace zeltar {
+
+namespace {
+
+// Length of the valid UTF-8 sequence that starts at text[i], or 0 when the
+// bytes there are not one (overlong forms and surrogates included).
+size_t Utf8SequenceLength(const std::string& text, size_t i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    }
+    return length;
+}
+
+void AppendUnicodeEscape(std::string& out, unsigned char value) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", value);
+    out += escaped;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c == '\n') {
+            out += "\\n";
+            ++i;
+        } else if (c == '\r') {
+            out += "\\r";
+            ++i;
+        } else if (c == '\t') {
+            out += "\\t";
+            ++i;
+        } else if (c < 0x20 || c == 0x7F) {
+            AppendUnicodeEscape(out, c);
+            ++i;
+        } else {
+            size_t length = Utf8SequenceLength(text, i);
+            if (length == 0) {
+                AppendUnicodeEscape(out, c);
+                ++i;
+            } else {
+                out.append(text, i, length);
+                i += length;
+            }
+        }
+    }
+    out += '"';
+}
+
+std::string HexBytes(const uint8_t* data, size_t length) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(length * 2);
+    for (size_t i = 0; i < length; ++i) {
+        out += kDigits[data[i] >> 4];
+        out += kDigits[data[i] & 0x0F];
+    }
+    return out;
+}
+
+const char* TraceLabelName(ControlId id) {
+    switch (id) {
+        case ControlId::ConfiguredLabel: return "configured";
+        case ControlId::DeviceLabel: return "device";
+        case ControlId::FileLabel: return "file";
+        default: return "";
+    }
+}
+
+TraceWriter::TraceWriter(std::ostream& out, Clock& clock) : out_(out), clock_(clock) {}
+
+void TraceWriter::Emit(const char* event, const std::string& fields) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // The time is taken under the lock so that "t" never goes backwards
+    // between lines written by different threads.
+    std::string line = "{\"t\":" + std::to_string(clock_.NowMs()) + ",\"event\":\"" + event + "\"" + fields + "}\n";
+    out_ << line;
+    out_.flush();
+}
+
+bool TraceWriter::Good() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return out_.good();
+}
+
+void TraceWriter::Screen(int screen) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", screen);
+    Emit("screen", ",\"screen\":" + JsonString(digits));
+}
+
+void TraceWriter::Text(ControlId label, const std::string& text) {
+    Emit("text", ",\"label\":" + JsonString(TraceLabelName(label)) + ",\"text\":" + JsonString(text));
+}
+
+void TraceWriter::Progress(int value) { Emit("progress", ",\"value\":" + std::to_string(value)); }
+
+void TraceWriter::LogLine(const std::string& line) { Emit("log", ",\"line\":" + JsonString(line)); }
+
+void TraceWriter::Wait(uint32_t ms) { Emit("wait", ",\"ms\":" + std::to_string(ms)); }
+
+void TraceWriter::Find(uint16_t productId, bool found) {
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "0x%04x", productId);
+    Emit("find", ",\"pid\":" + JsonString(pid) + ",\"found\":" + (found ? "true" : "false"));
+}
+
+void TraceWriter::SetFeature(bool ok, const uint8_t* data, size_t length) {
+    Emit("set_feature", std::string(",\"ok\":") + (ok ? "true" : "false") + ",\"data\":\"" + HexBytes(data, length) + "\"");
+}
+
+void TraceWriter::GetFeature(bool ok, const uint8_t* data, size_t length) {
+    Emit("get_feature", std::string(",\"ok\":") + (ok ? "true" : "false") + ",\"data\":\"" + HexBytes(data, length) + "\"");
+}
+
+void TraceWriter::Message(const std::string& text) { Emit("message", ",\"text\":" + JsonString(text)); }
+
+void TraceWriter::Exit(int code) { Emit("exit", ",\"code\":" + std::to_string(code)); }
+
+TracingClock::TracingClock(Clock& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
+
+void TracingClock::WaitMs(uint32_t ms) {
+    trace_.Wait(ms);
+    inner_.WaitMs(ms);
+}
+
+uint64_t TracingClock::NowMs() { return inner_.NowMs(); }
+
+namespace {
+// Per thread, as the backends keep it.
+thread_local uint32_t tracedLastError = 0;
+}  // namespace
+
+TracingHidPlatform::TracingHidPlatform(HidPlatform& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
+
+bool TracingHidPlatform::Keep(bool ok) {
+    if (!ok) tracedLastError = inner_.LastError();
+    return ok;
+}
+
+std::vector<std::string> TracingHidPlatform::ListInterfaces() { return inner_.ListInterfaces(); }
+
+HidHandle TracingHidPlatform::Open(const std::string& path) {
+    HidHandle handle = inner_.Open(path);
+    Keep(handle != kNoHidHandle);
+    return handle;
+}
+
+bool TracingHidPlatform::GetAttributes(HidHandle handle, uint16_t& vendorId, uint16_t& productId) {
+    return Keep(inner_.GetAttributes(handle, vendorId, productId));
+}
+
+bool TracingHidPlatform::GetCollection(HidHandle handle, uint16_t& usagePage, uint16_t& usage) {
+    return Keep(inner_.GetCollection(handle, usagePage, usage));
+}
+
+bool TracingHidPlatform::SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) {
+    bool ok = Keep(inner_.SetFeature(handle, buffer, length));
+    trace_.SetFeature(ok, buffer, length);
+    return ok;
+}
+
+bool TracingHidPlatform::GetFeature(HidHandle handle, uint8_t* buffer, size_t length) {
+    bool ok = Keep(inner_.GetFeature(handle, buffer, length));
+    trace_.GetFeature(ok, buffer, length);
+    return ok;
+}
+
+uint32_t TracingHidPlatform::LastError() { return tracedLastError; }
+
+void TracingHidPlatform::Close(HidHandle handle) { inner_.Close(handle); }
+
+bool TracingHidPlatform::SawAccessDenied() const { return inner_.SawAccessDenied(); }
+
+TracingView::TracingView(View& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
+
+void TracingView::BeginScreen(int screen) {
+    trace_.Screen(screen);
+    inner_.BeginScreen(screen);
+}
+
+void TracingView::SetBackground(int slot) { inner_.SetBackground(slot); }
+
+void TracingView::MoveControl(ControlId id, int x, int y, int width, int height) {
+    inner_.MoveControl(id, x, y, width, height);
+}
+
+void TracingView::ShowControl(ControlId id, bool visible) { inner_.ShowControl(id, visible); }
+
+void TracingView::SetButtonImages(ControlId id, const SkinPiece& normal, const SkinPiece& hover,
+                                  const SkinPiece& pressed) {
+    inner_.SetButtonImages(id, normal, hover, pressed);
+}
+
+void TracingView::SetLabelSlice(ControlId id, const SkinPiece& slice) { inner_.SetLabelSlice(id, slice); }
+
+void TracingView::SetLabelSkinFont(ControlId id) { inner_.SetLabelSkinFont(id); }
+
+void TracingView::SetLabelText(ControlId id, const std::string& text) {
+    trace_.Text(id, text);
+    inner_.SetLabelText(id, text);
+}
+
+void TracingView::SetBarImages(const SkinPiece& background, const SkinPiece& fill) {
+    inner_.SetBarImages(background, fill);
+}
+
+void TracingView::SetBarRange(int minimum, int maximum) { inner_.SetBarRange(minimum, maximum); }
+
+// The layouts never set the bar's value (screen 10 keeps it), so every value
+// that reaches the bar comes from ShowProgress.
+void TracingView::SetBarValue(int value) {
+    trace_.Progress(value);
+    inner_.SetBarValue(value);
+}
+
+void TracingView::ShowMessage(const std::string& caption, const std::string& text) {
+    trace_.Message(text);
+    inner_.ShowMessage(caption, text);
+}
+
+void TracingView::EndDialog() { inner_.EndDialog(); }
+
+}  // namespace zeltar

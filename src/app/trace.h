@@ -1,0 +1,127 @@
+#pragma once
+// The run trace: one JSON object per line, one line per event, in the order
+// the events happen. Every object carries "t" (milliseconds since start on
+// the clock in use) and "event". The core never writes the trace itself:
+// decorators around the clock, the HID backend and the view, plus the
+// device link's find observer and the log's line observer, produce the
+// events, so a traced run takes exactly the same path as an untraced one.
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/clock.h"
+#include "app/view.h"
+#include "device/hid_platform.h"
+
+namespace zeltar {
+
+// Appends text as a JSON string literal (quotes included). Valid UTF-8 goes
+// through unchanged; control characters, quotes and backslashes are escaped;
+// a byte that is not part of valid UTF-8 (the log's 8-bit text) is taken as
+// Latin-1 and written as \u00XX, so the output is always valid JSON.
+void AppendJsonString(std::string& out, const std::string& text);
+
+// Lower-case hex of the bytes, two digits each, no separators.
+std::string HexBytes(const uint8_t* data, size_t length);
+
+// The trace's name of a version label: "configured", "device" or "file";
+// empty for controls that are not labels.
+const char* TraceLabelName(ControlId id);
+
+class TraceWriter {
+public:
+    // Lines go to out (not owned, must outlive the writer); "t" comes from clock.
+    TraceWriter(std::ostream& out, Clock& clock);
+
+    void Screen(int screen);
+    void Text(ControlId label, const std::string& text);
+    void Progress(int value);
+    void LogLine(const std::string& line);
+    void Wait(uint32_t ms);
+    void Find(uint16_t productId, bool found);
+    void SetFeature(bool ok, const uint8_t* data, size_t length);
+    void GetFeature(bool ok, const uint8_t* data, size_t length);
+    void Message(const std::string& text);
+    // The last event of a run.
+    void Exit(int code);
+
+    // False once a line could not be written completely.
+    bool Good() const;
+
+private:
+    // Writes {"t":..,"event":"<event>"<fields>} and a line end. fields is
+    // empty or starts with a comma.
+    void Emit(const char* event, const std::string& fields);
+
+    mutable std::mutex mutex_;
+    std::ostream& out_;
+    Clock& clock_;
+};
+
+// Records each wait, then waits on the inner clock.
+class TracingClock : public Clock {
+public:
+    TracingClock(Clock& inner, TraceWriter& trace);
+    void WaitMs(uint32_t ms) override;
+    uint64_t NowMs() override;
+
+private:
+    Clock& inner_;
+    TraceWriter& trace_;
+};
+
+// Records every feature send and read with the whole buffer; everything
+// else is passed through.
+class TracingHidPlatform : public HidPlatform {
+public:
+    TracingHidPlatform(HidPlatform& inner, TraceWriter& trace);
+    std::vector<std::string> ListInterfaces() override;
+    HidHandle Open(const std::string& path) override;
+    bool GetAttributes(HidHandle handle, uint16_t& vendorId, uint16_t& productId) override;
+    bool GetCollection(HidHandle handle, uint16_t& usagePage, uint16_t& usage) override;
+    bool SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) override;
+    bool GetFeature(HidHandle handle, uint8_t* buffer, size_t length) override;
+    // The error of the last failed call on this thread, taken from the inner
+    // backend right after that call, before the trace wrote anything (writing
+    // a file may change the system's own last-error value).
+    uint32_t LastError() override;
+    void Close(HidHandle handle) override;
+    bool SawAccessDenied() const override;
+
+private:
+    // Passes a call's outcome through, keeping the inner error when it failed.
+    bool Keep(bool ok);
+
+    HidPlatform& inner_;
+    TraceWriter& trace_;
+};
+
+// Records screen switches, label texts, progress and the message box, then
+// hands every call to the inner view.
+class TracingView : public View {
+public:
+    TracingView(View& inner, TraceWriter& trace);
+    void BeginScreen(int screen) override;
+    void SetBackground(int slot) override;
+    void MoveControl(ControlId id, int x, int y, int width, int height) override;
+    void ShowControl(ControlId id, bool visible) override;
+    void SetButtonImages(ControlId id, const SkinPiece& normal, const SkinPiece& hover,
+                         const SkinPiece& pressed) override;
+    void SetLabelSlice(ControlId id, const SkinPiece& slice) override;
+    void SetLabelSkinFont(ControlId id) override;
+    void SetLabelText(ControlId id, const std::string& text) override;
+    void SetBarImages(const SkinPiece& background, const SkinPiece& fill) override;
+    void SetBarRange(int minimum, int maximum) override;
+    void SetBarValue(int value) override;
+    void ShowMessage(const std::string& caption, const std::string& text) override;
+    void EndDialog() override;
+
+private:
+    View& inner_;
+    TraceWriter& trace_;
+};
+
+}  // namespace zeltar

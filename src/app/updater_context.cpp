@@ -1,0 +1,101 @@
+#include "app/updater_context.h"
+
+#include <utility>
+
+#include "device/device_link.h"
+
+namespace zeltar {
+
+UpdaterContext::UpdaterContext(View& v, Clock& c, UiDispatcher& dispatcher) : view(v), clock(c), ui(dispatcher) {}
+
+UpdaterContext::~UpdaterContext() {
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        destroying_ = true;
+    }
+    JoinWorker();
+}
+
+bool UpdaterContext::StartWorker(const std::function<void(UpdaterContext&)>& body) {
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        if (workerStarted_) return false;
+        workerStarted_ = true;
+        workerRunning_ = true;
+    }
+    worker_ = std::thread([this, body] {
+        body(*this);
+        ui.RunOnUi([this] { OnWorkerEnded(); });
+    });
+    return true;
+}
+
+bool UpdaterContext::WorkerStarted() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return workerStarted_;
+}
+
+bool UpdaterContext::WorkerRunning() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return workerRunning_;
+}
+
+void UpdaterContext::JoinWorker() {
+    if (!worker_.joinable() || worker_.get_id() == std::this_thread::get_id()) return;
+    ui.WaitOnUi([this] { return !WorkerRunning(); });
+    worker_.join();
+}
+
+void UpdaterContext::SetWorkerFinishedHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    workerFinished_ = std::move(hook);
+}
+
+void UpdaterContext::RequestEnd() {
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        if (workerRunning_) {
+            endRequested_ = true;
+            return;
+        }
+    }
+    CarryOutEnd();
+}
+
+bool UpdaterContext::EndDeferred() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return endRequested_ && !ended_;
+}
+
+bool UpdaterContext::Ended() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return ended_;
+}
+
+void UpdaterContext::OnWorkerEnded() {
+    bool endNow = false;
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        workerRunning_ = false;
+        endNow = endRequested_;
+        hook = workerFinished_;
+    }
+    if (endNow) CarryOutEnd();
+    if (hook) hook();
+}
+
+void UpdaterContext::CarryOutEnd() {
+    bool endDialog = false;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        if (ended_) return;
+        ended_ = true;
+        // A context being destroyed no longer ends the dialog: its run is over.
+        endDialog = !destroying_;
+    }
+    CloseHidDevice();
+    if (endDialog) view.EndDialog();
+}
+
+}  // namespace zeltar

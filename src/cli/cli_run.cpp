@@ -1,0 +1,216 @@
+#include "cli/cli_run.h"
+
+#include <cctype>
+#include <fstream>
+#include <istream>
+#include <ostream>
+
+#include "app/clock.h"
+#include "app/startup_check.h"
+#include "app/trace.h"
+#include "app/ui_dispatcher.h"
+#include "app/updater_context.h"
+#include "cli/access_notice.h"
+#include "cli/cli_options.h"
+#include "cli/console.h"
+#include "cli/program_folder_services.h"
+#include "cli/terminal_view.h"
+#include "device/device_link.h"
+#include "sim/simulated_mouse.h"
+
+namespace zeltar {
+
+namespace {
+
+constexpr const char* kProgramName = "zeltar-updater-cli";
+
+bool IsYes(const std::string& answer) {
+    std::string word;
+    for (char c : answer) {
+        if (!std::isspace(static_cast<unsigned char>(c))) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return word == "y" || word == "yes";
+}
+
+// Screens 04 and 05 offer a downgrade or an update: OK or Cancel.
+bool AcceptOffer(UpdaterContext& ctx, const CliOptions& options, const CliHost& host, Console& console) {
+    const char* what = ctx.updateMode.load() == kUpdateModeDowngrade ? "Downgrade" : "Update";
+    std::string question =
+        std::string(what) + " firmware " + ctx.deviceVersionText + " -> " + ctx.firmware.fileVersionText + "?";
+    if (options.yes) {
+        console.Line(question + " yes (--yes)");
+        return true;
+    }
+    if (!host.inIsTerminal) {
+        console.Line(question + " no: there is no terminal to ask on (--yes accepts)");
+        return false;
+    }
+    console.Prompt(question + " [y/N] ");
+    std::string answer;
+    if (!std::getline(*host.in, answer)) {
+        console.Line("");
+        return false;
+    }
+    return IsYes(answer);
+}
+
+int ExitCodeFor(int lastScreen, bool declined) {
+    if (declined) return kExitDeclined;
+    return lastScreen == 3 || lastScreen == 9 ? kExitSuccess : kExitFailure;
+}
+
+// The process-wide system services for one run; what was installed
+// before comes back when the run is over.
+class SystemForRun {
+public:
+    explicit SystemForRun(SystemServices& system) : previous_(InstalledSystem()) { InstallSystem(&system); }
+    ~SystemForRun() { InstallSystem(previous_); }
+    SystemForRun(const SystemForRun&) = delete;
+    SystemForRun& operator=(const SystemForRun&) = delete;
+
+private:
+    SystemServices* previous_;
+};
+
+// The process-wide device link for one run; it is left empty afterwards, so
+// that nothing reaches the backend once it is gone.
+class DeviceLinkForRun {
+public:
+    DeviceLinkForRun(HidPlatform& hid, Clock& clock) { InstallDeviceLink(&hid, &clock); }
+    ~DeviceLinkForRun() {
+        SetFindObserver(nullptr);
+        InstallDeviceLink(nullptr, nullptr);
+    }
+    DeviceLinkForRun(const DeviceLinkForRun&) = delete;
+    DeviceLinkForRun& operator=(const DeviceLinkForRun&) = delete;
+};
+
+// One updater run on the terminal, from the start-up check to its end.
+int RunUpdater(const CliOptions& options, const CliHost& host, HidPlatform& backend, Clock& baseClock,
+               TraceWriter* trace) {
+    std::unique_ptr<TracingClock> tracingClock;
+    std::unique_ptr<TracingHidPlatform> tracingHid;
+    if (trace) {
+        tracingClock = std::make_unique<TracingClock>(baseClock, *trace);
+        tracingHid = std::make_unique<TracingHidPlatform>(backend, *trace);
+    }
+    Clock& clock = trace ? static_cast<Clock&>(*tracingClock) : baseClock;
+    HidPlatform& hid = trace ? static_cast<HidPlatform&>(*tracingHid) : backend;
+
+    Console console(*host.out, host.outIsTerminal);
+    TerminalView terminal(console);
+    std::unique_ptr<TracingView> tracingView;
+    if (trace) tracingView = std::make_unique<TracingView>(terminal, *trace);
+    View& view = trace ? static_cast<View&>(*tracingView) : terminal;
+
+    DeviceLinkForRun deviceLink(hid, clock);
+    AccessNotice accessNotice(console, backend, host.accessDeniedHelp);
+    SetFindObserver([&](uint16_t productId, bool found) {
+        if (trace) trace->Find(productId, found);
+        accessNotice.AfterFind(found);
+    });
+
+    QueueDispatcher ui;
+    bool declined = false;
+    {
+        UpdaterContext ctx(view, clock, ui);
+        if (trace) ctx.log.SetLineObserver([trace](const std::string& line) { trace->LogLine(line); });
+        ctx.SetWorkerFinishedHook([&ui] { ui.Wake(); });
+
+        RunStartupCheck(ctx);
+        int32_t mode = ctx.updateMode.load();
+        if (!ctx.Ended() && !ctx.WorkerStarted() && (mode == kUpdateModeDowngrade || mode == kUpdateModeUpdate)) {
+            if (AcceptOffer(ctx, options, host, console)) {
+                ConfirmUpdate(ctx);
+            } else {
+                declined = true;
+                CloseUpdater(ctx);
+            }
+        }
+        // The terminal shows no buttons: once the screen is final (at once,
+        // or when the flash worker has ended) the run is over.
+        if (!ctx.Ended()) ctx.RequestEnd();
+        ui.ProcessUntil([&ctx] { return ctx.Ended(); });
+    }
+    return ExitCodeFor(terminal.LastScreen(), declined);
+}
+
+}  // namespace
+
+int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
+    std::ostream& err = *host.err;
+    CliOptions options;
+    std::string error;
+    if (!ParseCliOptions(args, options, error)) {
+        err << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
+        return kExitUsage;
+    }
+    if (options.help) {
+        *host.out << CliUsage();
+        return kExitSuccess;
+    }
+    if (options.version) {
+        *host.out << CliVersion();
+        return kExitSuccess;
+    }
+
+    SystemServices* system = host.system;
+    std::unique_ptr<ProgramFolderServices> folderServices;
+    if (!options.programFolder.empty()) {
+        std::string folder = WithoutTrailingSeparators(options.programFolder, system->PathSeparator());
+        if (!system->PathExists(folder)) {
+            err << kProgramName << ": the program folder " << options.programFolder << " does not exist\n";
+            return kExitUsage;
+        }
+        folderServices = std::make_unique<ProgramFolderServices>(*system, folder);
+        system = folderServices.get();
+    }
+    SystemForRun installedSystem(*system);
+
+    SimProfile profile;
+    bool simulate = !options.simulateProfile.empty();
+    if (simulate && !LoadSimProfile(options.simulateProfile, profile, error)) {
+        err << kProgramName << ": " << options.simulateProfile << ": " << error << "\n";
+        return kExitUsage;
+    }
+
+    VirtualClock virtualClock;
+    RealClock realClock;
+    Clock& baseClock = options.virtualTime ? static_cast<Clock&>(virtualClock) : realClock;
+
+    std::ofstream traceFile;
+    std::unique_ptr<TraceWriter> trace;
+    if (!options.traceFile.empty()) {
+        traceFile.open(options.traceFile, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            err << kProgramName << ": cannot write the trace file " << options.traceFile << "\n";
+            return kExitFailure;
+        }
+        trace = std::make_unique<TraceWriter>(traceFile, baseClock);
+    }
+
+    int code = kExitFailure;
+    // The simulated mouse is no shared device: any number of simulations may
+    // run beside each other and beside a real updater.
+    std::unique_ptr<SingleInstanceLock> instance;
+    if (!simulate) instance = host.acquireSingleInstance();
+    if (!simulate && !instance) {
+        err << kProgramName << ": another ZELTAR firmware updater is already running\n";
+    } else {
+        std::unique_ptr<HidPlatform> backend =
+            simulate ? std::make_unique<SimulatedMouse>(profile, baseClock) : host.openHidBackend();
+        if (backend) {
+            code = RunUpdater(options, host, *backend, baseClock, trace.get());
+        } else {
+            err << kProgramName << ": the system's HID interface cannot be used\n";
+        }
+    }
+
+    if (trace) {
+        trace->Exit(code);
+        if (!trace->Good()) err << kProgramName << ": the trace file " << options.traceFile << " is incomplete\n";
+    }
+    return code;
+}
+
+}  // namespace zeltar

@@ -1,0 +1,26 @@
+// zeltar-updater-cli: the updater on a terminal.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/single_instance.h"
+#include "app/system_services.h"
+#include "cli/cli_run.h"
+#include "cli/native_platform.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::unique_ptr<zeltar::SystemServices> system = zeltar::CreatePlatformSystemServices();
+
+    zeltar::CliHost host;
+    host.system = system.get();
+    host.in = &std::cin;
+    host.out = &std::cout;
+    host.err = &std::cerr;
+    host.inIsTerminal = zeltar::StdinIsTerminal();
+    host.outIsTerminal = zeltar::StdoutIsTerminal();
+    host.openHidBackend = zeltar::CreateNativeHidPlatform;
+    host.acquireSingleInstance = [] { return zeltar::AcquireSingleInstance(zeltar::kSingleInstanceName); };
+    host.accessDeniedHelp = zeltar::NativeAccessDeniedHelp();
+    return zeltar::RunUpdaterCli(args, host);
+}

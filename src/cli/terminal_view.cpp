@@ -1,0 +1,39 @@
+#include "cli/terminal_view.h"
+
+#include <cstdio>
+
+#include "skin/skin_files.h"
+
+namespace zeltar {
+
+const char* LabelCaption(ControlId id) {
+    switch (id) {
+        case ControlId::ConfiguredLabel: return "Configured firmware";
+        case ControlId::DeviceLabel: return "Mouse firmware";
+        case ControlId::FileLabel: return "Package firmware";
+        default: return "Text";
+    }
+}
+
+TerminalView::TerminalView(Console& console) : console_(console) {}
+
+void TerminalView::BeginScreen(int screen) {
+    lastScreen_ = screen;
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", screen);
+    console_.Line(std::string("[") + number + "] " + SkinSetName(screen));
+}
+
+void TerminalView::SetLabelText(ControlId id, const std::string& text) {
+    console_.Line(std::string("     ") + LabelCaption(id) + ": " + text);
+}
+
+void TerminalView::SetBarValue(int value) { console_.Progress(value); }
+
+void TerminalView::ShowMessage(const std::string& caption, const std::string& text) {
+    console_.Line(caption + ": " + text);
+}
+
+void TerminalView::EndDialog() { ended_ = true; }
+
+}  // namespace zeltar

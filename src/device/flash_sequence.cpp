@@ -1,0 +1,113 @@
+#include "device/flash_sequence.h"
+
+#include "app/screens.h"
+#include "device/bootloader_commands.h"
+#include "device/commands.h"
+#include "device/device_link.h"
+
+namespace zeltar {
+
+namespace {
+
+// Every failure writes its one line, shows the problem screen (which also
+// closes the device link and drops the offer) and ends the sequence.
+int Fail(UpdaterContext& ctx, const char* message) {
+    ctx.log.Write("%s", message);
+    ShowScreen06(ctx);
+    return 0;
+}
+
+bool FindBootloaderWithRetries(UpdaterContext& ctx) {
+    for (int attempt = 0; attempt < kBootloaderSearchAttempts; ++attempt) {
+        if (FindHidDevice(kBootloaderProductId) == 1) return true;
+        ctx.clock.WaitMs(kBootloaderSearchWaitMs);
+    }
+    return false;
+}
+
+// An image whose block count does not fit its buffer would send memory
+// beyond it; such an image is refused before anything is written.
+bool ImageIsSendable(const FirmwareImage& image) {
+    return image.imageBuffer != nullptr && image.blockCount <= kMaxBlocks;
+}
+
+uint8_t WriteAndConfirm(UpdaterContext& ctx, int index, const ReportIdPair& ids) {
+    const uint8_t* block = ctx.firmware.Block(index);
+    const uint8_t number = BlockNumberOf(index);
+    const uint8_t written = WriteBlock(block, number, ids.longId, ids.shortId);
+    if (written != 1 || !ConfirmsBlock(ctx.modelCodeText, index)) return written;
+    return MakeSureBlock(block, number, ids.shortId, ids.longId);
+}
+
+// The info record starts with the vendor id and the product id, little-endian.
+uint16_t RecordWord(const BldrInfoRecord& record, size_t offset) {
+    return static_cast<uint16_t>(record[offset] | (record[offset + 1] << 8));
+}
+
+}  // namespace
+
+uint8_t BlockNumberOf(int index) { return static_cast<uint8_t>((index + kFirstBlockNumber) % 256); }
+
+int32_t ProgressAfterBlock(int index, int32_t blockCount) {
+    return static_cast<int32_t>(static_cast<int64_t>(index) * 100 / blockCount) + kProgressAfterStart;
+}
+
+bool ConfirmsBlock(const std::string& modelCode, int index) {
+    return modelCode == "R500" || index < kConfirmedBlocksOtherModels;
+}
+
+int EnterBootloaderAndFlash(UpdaterContext& ctx) {
+    if (SendBlRequest() != 1) return Fail(ctx, kMsgBlRequestFailed);
+    // The application firmware's handle is of no further use.
+    CloseHidDevice();
+    if (!FindBootloaderWithRetries(ctx)) return Fail(ctx, kMsgOpenBldrFailed);
+    ctx.clock.WaitMs(kBootloaderSettleMs);
+
+    const ReportIdPair ids = ReportIdPairFor(ctx.modelCodeText);
+    if (SendBldrEcho(ctx.firmware.Block(0), ids.longId) != 1) return Fail(ctx, kMsgEchoFailed);
+    BldrInfoRecord info{};
+    if (GetBldrInfo(info, ids.shortId) != 1) return Fail(ctx, kMsgInfoFailed);
+    if (RecordWord(info, 0) != kVendorId || RecordWord(info, 2) != kBootloaderProductId) {
+        return Fail(ctx, kMsgInfoVidPidFailed);
+    }
+    ctx.clock.WaitMs(kChecksToStartWaitMs);
+    FlashFirmware(ctx);
+    return 1;
+}
+
+int FlashFirmware(UpdaterContext& ctx) {
+    FirmwareImage& image = ctx.firmware;
+    const ReportIdPair ids = ReportIdPairFor(ctx.modelCodeText);
+    if (!ImageIsSendable(image)) return Fail(ctx, kMsgStartFailed);
+    if (SendBldrStart(image.blockCount, image.imageChecksum, ids.shortId) != 1) return Fail(ctx, kMsgStartFailed);
+    ctx.progressPercent = kProgressAfterStart;
+
+    for (int index = 0; index < image.blockCount; ++index) {
+        const uint8_t result = WriteAndConfirm(ctx, index, ids);
+        // The failed block's progress is shown too, before the failure.
+        ShowProgress(ctx, ProgressAfterBlock(index, image.blockCount));
+        ctx.clock.WaitMs(kAfterBlockWaitMs);
+        if (result != 1) return Fail(ctx, kMsgBlockFailed);
+    }
+
+    ctx.clock.WaitMs(kBeforeCompleteWaitMs);
+    if (SendBldrComplete(ids.shortId) != 1) return Fail(ctx, kMsgCompleteFailed);
+    ShowScreen07(ctx);
+    ctx.clock.WaitMs(kCompletedScreenMs);
+    ShowScreen09(ctx);
+    return 1;
+}
+
+void StartEnterBootloaderWorker(UpdaterContext& ctx) {
+    if (ctx.WorkerStarted()) return;
+    ShowScreen10(ctx);
+    ctx.StartWorker([](UpdaterContext& c) { EnterBootloaderAndFlash(c); });
+}
+
+void StartFlashOnlyWorker(UpdaterContext& ctx) {
+    if (ctx.WorkerStarted()) return;
+    ShowScreen10(ctx);
+    ctx.StartWorker([](UpdaterContext& c) { FlashFirmware(c); });
+}
+
+}  // namespace zeltar

@@ -1,0 +1,119 @@
+#include "log/clog.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "log/utf8_text.h"
+
+namespace zeltar {
+
+namespace {
+
+std::string FormatText(const char* format, va_list args) {
+    if (format == nullptr) return std::string();
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0) return std::string();
+    std::vector<char> text(static_cast<size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    return std::string(text.data(), static_cast<size_t>(length));
+}
+
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatText(format, args);
+    va_end(args);
+    return text;
+}
+
+// Holds the named lock for one scope, so that every way out releases it.
+class LockHold {
+public:
+    explicit LockHold(NamedLock* lock) : lock_(lock) {
+        if (lock_) lock_->Acquire();
+    }
+    ~LockHold() {
+        if (lock_) lock_->Release();
+    }
+    LockHold(const LockHold&) = delete;
+    LockHold& operator=(const LockHold&) = delete;
+
+private:
+    NamedLock* lock_;
+};
+
+}  // namespace
+
+CLOG::CLOG() = default;
+CLOG::~CLOG() = default;
+
+void CLOG::SetPath(const std::string& path) { path_ = path; }
+
+const std::string& CLOG::Path() const { return path_; }
+
+void CLOG::SetLineObserver(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
+
+void CLOG::Write(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteV(nullptr, format, args);
+    va_end(args);
+}
+
+void CLOG::WriteTagged(const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteV(tag, format, args);
+    va_end(args);
+}
+
+bool CLOG::WriteV(const char* tag, const char* format, va_list args) {
+    std::unique_lock<std::mutex> gate(writeGate_);
+    SystemServices& system = System();
+    // Without the lock (the system refused it) lines are still written: the
+    // file's exclusive open keeps other writers' bytes out of a line.
+    std::call_once(lockOnce_, [&] { lock_ = system.OpenNamedLock(kLogLockName); });
+
+    std::string written;
+    {
+        LockHold hold(lock_.get());
+        if (path_.empty()) return true;
+        std::unique_ptr<AppendFile> file = system.OpenForAppend(path_);
+        if (!file) return true;
+        const std::string bytes = ToLogBytes(FormatLine(tag, format, args, system.Now()));
+        // A line that did not reach the disk whole (a full disk) stays as far
+        // as it got; it is not reported to the observer.
+        if (!file->Append("\r\n" + bytes)) return true;
+        written = bytes;
+    }  // the file is closed before the lock is released
+    const auto observer = observer_;
+    gate.unlock();
+    if (observer) observer(Latin1ToUtf8(written));
+    return true;
+}
+
+std::string CLOG::FormatLine(const char* tag, const char* format, va_list args, const LocalTime& now) {
+    std::string line;
+    if (!sourceName_.empty()) line += "[" + sourceName_ + "]";
+    line += Format("[%2d-%2d %2d:%2d:%2d.%3d],", now.month, now.day, now.hour, now.minute, now.second,
+                   now.millisecond);
+
+    // Hour and minute are added, not combined into minutes of the day: the
+    // stamp is only ever compared with the previous line's.
+    const int32_t stamp = ((now.hour + now.minute) * 60 + now.second) * 1000 + now.millisecond;
+    const auto difference = static_cast<int32_t>(static_cast<uint32_t>(previousStamp_) - static_cast<uint32_t>(stamp));
+    previousStamp_ = difference;
+    if (difference != 0) {
+        line += Format("[%d],", difference);
+        previousStamp_ = stamp;
+    }
+
+    if (tag != nullptr && *tag != '\0') line += std::string("[") + tag + "]";
+    line += FormatText(format, args);
+    return line;
+}
+
+}  // namespace zeltar

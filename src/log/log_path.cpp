@@ -1,0 +1,22 @@
+#include "app/folders.h"
+#include "app/system_services.h"
+#include "log/clog.h"
+
+namespace zeltar {
+
+std::string GetLogFilePath() {
+    const std::string appData = GetAppDataFolder();
+    // Without the user's data folder the path would name a folder at the
+    // root of the drive; the log is then off and its lines are skipped.
+    if (appData.empty()) return std::string();
+
+    std::string path = appData;
+    for (const char* component : {"Varnel", "ZELTAR", "Log", "ZELTARLog.log"}) {
+        path += System().PathSeparator();
+        path += component;
+    }
+    EnsureFolderChain(path);
+    return path;
+}
+
+}  // namespace zeltar

@@ -1,0 +1,118 @@
+#include "package/ini_file.h"
+
+#include "log/utf8_text.h"
+
+namespace zeltar {
+
+namespace {
+
+// Profile files are small; anything larger is not one.
+constexpr uint64_t kLargestIniFile = 4u * 1024u * 1024u;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string Trim(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string Unquote(const std::string& value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    }
+    return true;
+}
+
+// The file's text as UTF-8, whatever encoding its byte-order mark names.
+std::string DecodeFile(const std::string& bytes) {
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') return Utf16LeToUtf8(bytes.substr(2));
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return RepairUtf8(bytes.substr(3));
+    return RepairUtf8(bytes);
+}
+
+}  // namespace
+
+IniFile IniFile::Parse(const std::string& bytes) {
+    IniFile ini;
+    const std::string text = DecodeFile(bytes);
+    std::string section;
+    int lineNumber = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = Trim(text.substr(start, end - start));
+        start = end + 1;
+        ++lineNumber;
+
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            // An unclosed bracket still opens a section named by the rest of the line.
+            const size_t close = line.find(']');
+            section = Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            bool known = false;
+            for (const std::string& name : ini.sections_) known = known || SameName(name, section);
+            if (!known) ini.sections_.push_back(section);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        IniEntry entry;
+        entry.section = section;
+        entry.key = Trim(line.substr(0, equals));
+        if (equals != std::string::npos) entry.value = Unquote(Trim(line.substr(equals + 1)));
+        entry.line = lineNumber;
+        ini.entries_.push_back(std::move(entry));
+    }
+    return ini;
+}
+
+bool IniFile::Load(const std::string& path, IniFile& out) {
+    std::string bytes;
+    if (!ReadWholeFile(System(), path, bytes, kLargestIniFile)) return false;
+    out = Parse(bytes);
+    return true;
+}
+
+const IniEntry* IniFile::Find(const std::string& section, const std::string& key) const {
+    for (const IniEntry& entry : entries_) {
+        if (SameName(entry.section, section) && SameName(entry.key, key)) return &entry;
+    }
+    return nullptr;
+}
+
+std::string IniFile::Get(const std::string& section, const std::string& key) const {
+    const IniEntry* entry = Find(section, key);
+    return entry ? entry->value : std::string();
+}
+
+bool IniFile::Has(const std::string& section, const std::string& key) const { return Find(section, key) != nullptr; }
+
+std::string CutToChars(const std::string& utf8, size_t maxChars) {
+    size_t pos = 0;
+    for (size_t count = 0; count < maxChars && pos < utf8.size(); ++count) {
+        uint32_t cp = 0;
+        DecodeUtf8(utf8, pos, cp);
+    }
+    return utf8.substr(0, pos);
+}
+
+std::string LookupProfileString(SystemServices& services, const std::string& path, const std::string& section,
+                                const std::string& key, size_t maxChars) {
+    std::string bytes;
+    if (!ReadWholeFile(services, path, bytes, kLargestIniFile)) return std::string();
+    return CutToChars(IniFile::Parse(bytes).Get(section, key), maxChars);
+}
+
+}  // namespace zeltar

@@ -1,0 +1,21 @@
+#pragma once
+// The named lock on POSIX systems: an exclusive flock on a lock file named
+// after the lock in the user's runtime folder. The kernel drops a flock when
+// its holder dies, so a crashed writer never leaves the lock taken.
+#include <memory>
+#include <string>
+
+#include "app/system_services.h"
+
+namespace zeltar {
+
+// The lock file for name: $XDG_RUNTIME_DIR/<name>.lock, or, without a
+// runtime folder, <temp>/<name>.<uid>.lock so that users of a shared temp
+// folder do not share (or block) each other's lock.
+std::string NamedLockFilePath(const std::string& name);
+
+// Null when the lock file cannot be opened safely (a link, another user's
+// file, not a regular file).
+std::unique_ptr<NamedLock> OpenFlockNamedLock(const std::string& name);
+
+}  // namespace zeltar

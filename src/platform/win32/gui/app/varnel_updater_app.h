@@ -1,0 +1,40 @@
+#pragma once
+// The application object: prepares the platform libraries, refuses to run
+// beside another instance, runs the main dialog modally and tears down.
+#include <memory>
+
+#include "app/single_instance.h"
+#include "app/system_services.h"
+#include "app/window_ui_dispatcher.h"
+#include "framework/application.h"
+#include "skin/gdiplus_codec.h"
+#include "skin/skin_set.h"
+
+namespace zeltar::gui {
+
+// The profile key of the platform's settings; nothing is written under it.
+constexpr const wchar_t kProfileRegistryKey[] = L"ZELTAR_Firmware_Upadter";
+
+class CVarnelUpdaterApp : public Application {
+public:
+    CVarnelUpdaterApp();
+    ~CVarnelUpdaterApp() override;
+
+protected:
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+private:
+    void RunMainDialog();
+
+    ULONG_PTR gdiplusToken_ = 0;
+    Gdiplus::GdiplusStartupInput gdiplusStartupInput_;
+    std::unique_ptr<SingleInstanceLock> instanceMutex_;
+    bool comInitialised_ = false;
+    std::unique_ptr<SystemServices> system_;
+    GdiplusCodec codec_;
+    // Process-wide; released before GDI+ shuts down.
+    std::unique_ptr<SkinSet> skins_;
+};
+
+}  // namespace zeltar::gui

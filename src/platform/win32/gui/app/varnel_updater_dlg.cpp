@@ -1,0 +1,212 @@
+#include "app/varnel_updater_dlg.h"
+
+#include "app/folders.h"
+#include "app/resource_ids.h"
+#include "app/startup_check.h"
+#include "framework/wide_text.h"
+
+namespace zeltar::gui {
+
+namespace {
+
+// The caption of the program's own messages.
+const wchar_t kProgramTitle[] = L"ZELTARUpdater";
+
+// Moves the window with the mouse: the system's move loop, as if the
+// caption had been pressed.
+constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
+
+}  // namespace
+
+struct DialogMaps {
+    using Dlg = CVarnelUpdaterDlg;
+    static constexpr MessageEntry<Dlg> messages[] = {
+        {WM_PAINT, &Dlg::OnPaint},
+        {WM_QUERYDRAGICON, &Dlg::OnQueryDragIcon},
+        {WM_ERASEBKGND, &Dlg::OnEraseBkgnd},
+        {WM_SYSCOMMAND, &Dlg::OnSysCommand},
+        {WM_LBUTTONDOWN, &Dlg::OnLButtonDown},
+    };
+    static constexpr CommandEntry<Dlg> commands[] = {
+        {BN_CLICKED, IDC_CLOSE_BUTTON, &Dlg::OnCloseClicked},
+        {BN_CLICKED, IDC_OK_BUTTON, &Dlg::OnOkClicked},
+        {BN_CLICKED, IDC_CANCEL_BUTTON, &Dlg::OnCancelClicked},
+    };
+};
+
+CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui)
+    : CKavImageDialog(IDD_ZELTARUPDATER_DIALOG, nullptr),
+      skins_(skins),
+      icon_(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      progress_(skins.Codec()),
+      context_(std::make_unique<UpdaterContext>(*this, clock, ui)) {
+    skins_.SetFailureHandler([this] { ReportSkinFailure(); });
+}
+
+CVarnelUpdaterDlg::~CVarnelUpdaterDlg() {
+    context_.reset();
+    skins_.SetFailureHandler(nullptr);
+}
+
+void CVarnelUpdaterDlg::DoDataExchange(DataExchange& exchange) {
+    exchange.Bind(IDC_PROGRESS, progress_);
+    exchange.Bind(IDC_OK_BUTTON, ok_);
+    exchange.Bind(IDC_CLOSE_BUTTON, close_);
+    exchange.Bind(IDC_CANCEL_BUTTON, cancel_);
+    exchange.Bind(IDC_CONFIGURED_VERSION, configuredVersion_);
+    exchange.Bind(IDC_DEVICE_VERSION, deviceVersion_);
+    exchange.Bind(IDC_FILE_VERSION, fileVersion_);
+}
+
+BOOL CVarnelUpdaterDlg::OnInitDialog() {
+    CKavImageDialog::OnInitDialog();
+
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    // Dragging the caption-less window shows its contents, not a frame.
+    SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+    SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) & ~WS_CAPTION);
+    CenterWindow();
+
+    // The skin font, by face name for the labels; failure leaves them a fallback.
+    AddFontResourceW(Widen(SkinFontPath(GetProgramFolder(), '\\')).c_str());
+
+    for (SubclassedControl* control : std::initializer_list<SubclassedControl*>{
+             &deviceVersion_, &fileVersion_, &progress_, &close_, &cancel_, &ok_}) {
+        ShowWindow(control->Handle(), SW_HIDE);
+    }
+
+    RunStartupCheck(*context_);
+    return TRUE;
+}
+
+bool CVarnelUpdaterDlg::OnMessage(Message& message) {
+    if (RouteMessage(*this, DialogMaps::messages, message)) return true;
+    return RouteCommand(*this, DialogMaps::commands, message);
+}
+
+void CVarnelUpdaterDlg::OnPaint(Message& message) {
+    if (!IsIconic(Handle())) {
+        message.handled = false;  // the dialog's own painting
+        return;
+    }
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(Handle(), &paint);
+    SendMessageW(Handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    const int iconWidth = GetSystemMetrics(SM_CXICON);
+    const int iconHeight = GetSystemMetrics(SM_CYICON);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const int x = (client.right - client.left - iconWidth + 1) / 2;
+    const int y = (client.bottom - client.top - iconHeight + 1) / 2;
+    DrawIcon(dc, x, y, icon_);
+    EndPaint(Handle(), &paint);
+}
+
+void CVarnelUpdaterDlg::OnQueryDragIcon(Message& message) { message.result = reinterpret_cast<LRESULT>(icon_); }
+
+void CVarnelUpdaterDlg::OnEraseBkgnd(Message& message) {
+    message.handled = CKavImageDialog::OnMessage(message);
+}
+
+void CVarnelUpdaterDlg::OnSysCommand(Message& message) {
+    // The skinned buttons announce the pointer's arrival as WM_SYSCOMMAND
+    // with their control id; those are no system commands.
+    const WPARAM command = message.wParam;
+    message.handled = command == IDC_CLOSE_BUTTON || command == IDC_OK_BUTTON || command == IDC_CANCEL_BUTTON;
+}
+
+void CVarnelUpdaterDlg::OnLButtonDown(Message& message) {
+    SendMessageW(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
+    message.handled = false;  // the press still reaches the default processing
+}
+
+void CVarnelUpdaterDlg::OnCloseClicked() { CloseUpdater(*context_); }
+void CVarnelUpdaterDlg::OnOkClicked() { ConfirmUpdate(*context_); }
+void CVarnelUpdaterDlg::OnCancelClicked() { CloseUpdater(*context_); }
+void CVarnelUpdaterDlg::OnOK() { CloseUpdater(*context_); }
+void CVarnelUpdaterDlg::OnCancel() { CloseUpdater(*context_); }
+
+void CVarnelUpdaterDlg::ReportSkinFailure() {
+    MessageBoxW(Handle(), Widen(kSkinLoadFailedMessage).c_str(), kProgramTitle, MB_OK);
+    // A worker still uses the context and the device: the end waits for it.
+    if (context_ != nullptr && context_->WorkerRunning()) {
+        context_->RequestEnd();
+    } else {
+        PostQuitMessage(0);
+    }
+}
+
+SubclassedControl* CVarnelUpdaterDlg::ControlOf(ControlId id) {
+    if (id == ControlId::Progress) return &progress_;
+    if (CKavButton* button = ButtonOf(id)) return button;
+    return LabelOf(id);
+}
+
+CKavButton* CVarnelUpdaterDlg::ButtonOf(ControlId id) {
+    switch (id) {
+        case ControlId::Close: return &close_;
+        case ControlId::Ok: return &ok_;
+        case ControlId::Cancel: return &cancel_;
+        default: return nullptr;
+    }
+}
+
+CKavStatic* CVarnelUpdaterDlg::LabelOf(ControlId id) {
+    switch (id) {
+        case ControlId::ConfiguredLabel: return &configuredVersion_;
+        case ControlId::DeviceLabel: return &deviceVersion_;
+        case ControlId::FileLabel: return &fileVersion_;
+        default: return nullptr;
+    }
+}
+
+void CVarnelUpdaterDlg::SetBackground(int slot) { SetBackgroundImage(skins_.GetSkinImage(slot)); }
+
+void CVarnelUpdaterDlg::MoveControl(ControlId id, int x, int y, int width, int height) {
+    if (SubclassedControl* control = ControlOf(id)) MoveWindow(control->Handle(), x, y, width, height, TRUE);
+}
+
+void CVarnelUpdaterDlg::ShowControl(ControlId id, bool visible) {
+    if (SubclassedControl* control = ControlOf(id)) ShowWindow(control->Handle(), visible ? SW_SHOW : SW_HIDE);
+}
+
+void CVarnelUpdaterDlg::SetButtonImages(ControlId id, const SkinPiece& normal, const SkinPiece& hover,
+                                        const SkinPiece& pressed) {
+    CKavButton* button = ButtonOf(id);
+    if (button == nullptr) return;
+    auto normalImage = skins_.CutSkinPiece(normal);
+    auto hoverImage = skins_.CutSkinPiece(hover);
+    auto pressedImage = skins_.CutSkinPiece(pressed);
+    button->SetImages(std::move(normalImage), std::move(hoverImage), std::move(pressedImage), nullptr);
+}
+
+void CVarnelUpdaterDlg::SetLabelSlice(ControlId id, const SkinPiece& slice) {
+    if (CKavStatic* label = LabelOf(id)) label->SetBackgroundSlice(skins_.CutSkinPiece(slice));
+}
+
+void CVarnelUpdaterDlg::SetLabelSkinFont(ControlId id) {
+    if (CKavStatic* label = LabelOf(id)) label->SetSkinFont();
+}
+
+void CVarnelUpdaterDlg::SetLabelText(ControlId id, const std::string& text) {
+    if (CKavStatic* label = LabelOf(id)) label->SetText(Widen(text));
+}
+
+void CVarnelUpdaterDlg::SetBarImages(const SkinPiece& background, const SkinPiece& fill) {
+    auto fillImage = skins_.CutSkinPiece(fill);
+    auto backgroundImage = skins_.CutSkinPiece(background);
+    progress_.SetBarImages(std::move(backgroundImage), std::move(fillImage));
+}
+
+void CVarnelUpdaterDlg::SetBarRange(int minimum, int maximum) { progress_.SetRange(minimum, maximum); }
+
+void CVarnelUpdaterDlg::SetBarValue(int value) { progress_.SetValue(value); }
+
+void CVarnelUpdaterDlg::ShowMessage(const std::string& caption, const std::string& text) {
+    MessageBoxW(Handle(), Widen(text).c_str(), Widen(caption).c_str(), MB_OK);
+}
+
+void CVarnelUpdaterDlg::EndDialog() { EndModal(IDCANCEL); }
+
+}  // namespace zeltar::gui

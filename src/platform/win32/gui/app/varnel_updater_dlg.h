@@ -1,0 +1,83 @@
+#pragma once
+// The main dialog: the program's only window. It binds the template's
+// controls to the skinned control objects, carries out the updater's screen
+// layouts (the View seam) with the skin set's images, and turns the
+// buttons, the dialog keys and dragging into the updater's actions.
+#include <memory>
+#include <string>
+
+#include "app/clock.h"
+#include "app/ui_dispatcher.h"
+#include "app/updater_context.h"
+#include "app/view.h"
+#include "skin/kav_button.h"
+#include "skin/kav_image_dialog.h"
+#include "skin/kav_progress_ctrl.h"
+#include "skin/kav_static.h"
+#include "skin/skin_set.h"
+
+namespace zeltar::gui {
+
+class CVarnelUpdaterDlg : public CKavImageDialog, public View {
+public:
+    CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui);
+    ~CVarnelUpdaterDlg() override;
+
+    UpdaterContext& Context() { return *context_; }
+
+    // View: every call arrives on the UI thread.
+    void BeginScreen(int screen) override {}
+    void SetBackground(int slot) override;
+    void MoveControl(ControlId id, int x, int y, int width, int height) override;
+    void ShowControl(ControlId id, bool visible) override;
+    void SetButtonImages(ControlId id, const SkinPiece& normal, const SkinPiece& hover,
+                         const SkinPiece& pressed) override;
+    void SetLabelSlice(ControlId id, const SkinPiece& slice) override;
+    void SetLabelSkinFont(ControlId id) override;
+    void SetLabelText(ControlId id, const std::string& text) override;
+    void SetBarImages(const SkinPiece& background, const SkinPiece& fill) override;
+    void SetBarRange(int minimum, int maximum) override;
+    void SetBarValue(int value) override;
+    void ShowMessage(const std::string& caption, const std::string& text) override;
+    void EndDialog() override;
+
+protected:
+    void DoDataExchange(DataExchange& exchange) override;
+    BOOL OnInitDialog() override;
+    bool OnMessage(Message& message) override;
+    // Enter, Escape and the system's close: the same wish as Close.
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void OnPaint(Message& message);
+    void OnQueryDragIcon(Message& message);
+    void OnEraseBkgnd(Message& message);
+    void OnSysCommand(Message& message);
+    void OnLButtonDown(Message& message);
+    void OnCloseClicked();
+    void OnOkClicked();
+    void OnCancelClicked();
+
+    void ReportSkinFailure();
+    SubclassedControl* ControlOf(ControlId id);
+    CKavButton* ButtonOf(ControlId id);
+    CKavStatic* LabelOf(ControlId id);
+
+    SkinSet& skins_;
+    HICON icon_;
+    CKavProgressCtrl progress_;
+    CKavButton ok_;
+    CKavButton close_;
+    CKavButton cancel_;
+    CKavStatic configuredVersion_;
+    CKavStatic deviceVersion_;
+    CKavStatic fileVersion_;
+    // Last, so that it goes first: a worker still running is waited for
+    // while the controls above still exist.
+    std::unique_ptr<UpdaterContext> context_;
+
+    friend struct DialogMaps;
+};
+
+}  // namespace zeltar::gui

@@ -1,0 +1,30 @@
+#include "framework/application.h"
+
+namespace zeltar::gui {
+
+namespace {
+Application* theApplication = nullptr;
+}
+
+Application::Application() { theApplication = this; }
+
+Application::~Application() {
+    if (theApplication == this) theApplication = nullptr;
+}
+
+Application* Application::Instance() { return theApplication; }
+
+BOOL Application::InitInstance() {
+    if (restartManagerSupportFlags_ & kRestartManagerSupportRestart) {
+        // Restarted without arguments: the program has no command line.
+        RegisterApplicationRestart(nullptr, 0);
+    }
+    return TRUE;
+}
+
+int Application::Run() {
+    InitInstance();
+    return ExitInstance();
+}
+
+}  // namespace zeltar::gui

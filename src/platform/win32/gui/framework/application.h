@@ -1,0 +1,43 @@
+#pragma once
+// The application object: one per process, constructed statically. Run()
+// calls InitInstance, which does the program's whole work (its modal dialog
+// is the program's only message loop), then ExitInstance, whose result is
+// the exit code.
+#include <windows.h>
+
+#include <string>
+
+namespace zeltar::gui {
+
+// The system restarts the program after a crash or an update; no recovery.
+constexpr DWORD kRestartManagerSupportRestart = 1;
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application object of the process.
+    static Application* Instance();
+
+    int Run();
+
+protected:
+    // The base registers the program for restart when the flags ask for it.
+    virtual BOOL InitInstance();
+    virtual int ExitInstance() { return 0; }
+
+    // Names the profile key of the platform's settings; the program keeps
+    // no settings, so nothing is ever written under it.
+    void SetRegistryKey(const std::wstring& key) { registryKey_ = key; }
+    const std::wstring& RegistryKey() const { return registryKey_; }
+
+    DWORD restartManagerSupportFlags_ = 0;
+
+private:
+    std::wstring registryKey_;
+};
+
+}  // namespace zeltar::gui

@@ -1,0 +1,48 @@
+#pragma once
+// A control window of a dialog template, bound to an object by subclassing:
+// the object's message map sees every message first and hands the rest to
+// the control class's own window procedure. Owner-drawn controls get their
+// WM_DRAWITEM back from the dialog, which reflects it to DrawItem.
+#include <windows.h>
+
+#include "framework/message.h"
+
+namespace zeltar::gui {
+
+class SubclassedControl {
+public:
+    SubclassedControl() = default;
+    virtual ~SubclassedControl();
+    SubclassedControl(const SubclassedControl&) = delete;
+    SubclassedControl& operator=(const SubclassedControl&) = delete;
+
+    // Binds the object to the control window; false when the window is
+    // missing or already bound.
+    bool Attach(HWND window);
+    HWND Handle() const { return window_; }
+
+    // The object bound to a window, or null.
+    static SubclassedControl* FromHandle(HWND window);
+
+    virtual void DrawItem(const DRAWITEMSTRUCT& item) {}
+
+    void Invalidate(bool erase = true) const;
+    bool IsDisabled() const;
+
+protected:
+    // Runs before the object starts seeing messages (style changes).
+    virtual void PreSubclassWindow() {}
+    // True when the message is done with; false for the control's own handling.
+    virtual bool OnMessage(Message& message) { return false; }
+    // The control class's own handling, now; its result goes into message.
+    void Default(Message& message);
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam);
+    void Detach();
+
+    HWND window_ = nullptr;
+    WNDPROC previous_ = nullptr;
+};
+
+}  // namespace zeltar::gui

@@ -1,0 +1,85 @@
+#include "skin/kav_button.h"
+
+#include <windowsx.h>
+
+#include "skin/gdiplus_codec.h"
+
+namespace zeltar::gui {
+
+CKavButton::~CKavButton() = default;
+
+void CKavButton::SetImages(std::unique_ptr<SkinImage> normal, std::unique_ptr<SkinImage> hover,
+                           std::unique_ptr<SkinImage> pressed, std::unique_ptr<SkinImage> disabled) {
+    normal_ = std::move(normal);
+    hover_ = std::move(hover);
+    pressed_ = std::move(pressed);
+    disabled_ = std::move(disabled);
+}
+
+void CKavButton::PreSubclassWindow() {
+    // From now on the system asks the button to draw itself.
+    SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) | BS_OWNERDRAW);
+}
+
+const SkinImage* CKavButton::ImageFor(ButtonFace face) const {
+    switch (face) {
+        case ButtonFace::Normal: return normal_.get();
+        case ButtonFace::Hover: return hover_.get();
+        case ButtonFace::Pressed: return pressed_.get();
+        case ButtonFace::Disabled: return disabled_.get();
+        case ButtonFace::None: break;
+    }
+    return nullptr;
+}
+
+void CKavButton::DrawItem(const DRAWITEMSTRUCT& item) {
+    const ButtonFaces faces{normal_ != nullptr, hover_ != nullptr, pressed_ != nullptr, disabled_ != nullptr};
+    const SkinImage* image = ImageFor(ChooseButtonFace(IsDisabled(), tracker_.State(), faces));
+    DrawStretched(item.hDC, GdiplusOf(image), 0, 0, item.rcItem.right - item.rcItem.left,
+                  item.rcItem.bottom - item.rcItem.top);
+}
+
+void CKavButton::OnMouseMove(Message& message) {
+    Default(message);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+    const HoverActions actions = tracker_.OnMouseMove(PtInRect(&client, point) != FALSE, GetCapture() == Handle());
+    if (actions.takeCapture) SetCapture(Handle());
+    if (actions.repaint) Invalidate();
+    if (actions.releaseCapture) ReleaseCapture();
+    if (actions.notifyParent) {
+        // The hover notice: the dialog knows it is no system command.
+        SendMessageW(GetParent(Handle()), WM_SYSCOMMAND, static_cast<WPARAM>(GetDlgCtrlID(Handle())), 0);
+    }
+}
+
+bool CKavButton::OnMessage(Message& message) {
+    switch (message.id) {
+        case WM_ERASEBKGND:
+            message.result = TRUE;
+            return true;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            Default(message);
+            Invalidate();
+            return true;
+        case WM_LBUTTONDOWN:
+            Default(message);
+            tracker_.OnButtonDown();
+            Invalidate();
+            return true;
+        case WM_LBUTTONUP:
+            Default(message);
+            tracker_.OnButtonUp();
+            Invalidate();
+            return true;
+        case WM_MOUSEMOVE:
+            OnMouseMove(message);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace zeltar::gui

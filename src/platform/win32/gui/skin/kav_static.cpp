@@ -1,0 +1,92 @@
+#include "skin/kav_static.h"
+
+#include "skin/gdiplus_codec.h"
+#include "skin/label_text.h"
+
+namespace zeltar::gui {
+
+namespace {
+
+struct FontChoice {
+    const wchar_t* face;
+    int height;
+    DWORD quality;
+};
+
+constexpr FontChoice kInitialFont{L"Arial", 15, DEFAULT_QUALITY};
+constexpr FontChoice kSkinFont{kSkinFontFace, 11, PROOF_QUALITY};
+// When the skin font cannot be made at all.
+constexpr FontChoice kFallbackFont{L"NeoSans", 15, DEFAULT_QUALITY};
+
+HFONT MakeFont(const FontChoice& choice) {
+    return CreateFontW(choice.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, choice.quality, DEFAULT_PITCH | FF_SWISS, choice.face);
+}
+
+}  // namespace
+
+CKavStatic::CKavStatic() : font_(MakeFont(kInitialFont)) {}
+
+CKavStatic::~CKavStatic() { ReplaceFont(nullptr); }
+
+void CKavStatic::ReplaceFont(HFONT font) {
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = font;
+}
+
+void CKavStatic::SetText(const std::wstring& text) {
+    if (texts_.empty()) {
+        texts_.push_back(text);
+    } else {
+        texts_.front() = text;
+    }
+    currentText_ = 0;
+    Invalidate();
+}
+
+void CKavStatic::SetSkinFont() {
+    HFONT skin = MakeFont(kSkinFont);
+    ReplaceFont(skin != nullptr ? skin : MakeFont(kFallbackFont));
+}
+
+void CKavStatic::SetBackgroundSlice(std::unique_ptr<SkinImage> slice) { slice_ = std::move(slice); }
+
+void CKavStatic::PreSubclassWindow() {
+    SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) | SS_OWNERDRAW);
+}
+
+bool CKavStatic::OnMessage(Message& message) {
+    if (message.id != WM_ERASEBKGND) return false;
+    message.result = FALSE;  // DrawItem covers the whole label
+    return true;
+}
+
+void CKavStatic::DrawItem(const DRAWITEMSTRUCT& item) {
+    const int width = item.rcItem.right - item.rcItem.left;
+    const int height = item.rcItem.bottom - item.rcItem.top;
+    HDC memory = CreateCompatibleDC(item.hDC);
+    HBITMAP bitmap = CreateCompatibleBitmap(item.hDC, width, height);
+    HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
+
+    DrawStretched(memory, GdiplusOf(slice_.get()), 0, 0, width, height);
+
+    if (currentText_ >= 0 && currentText_ < static_cast<int>(texts_.size())) {
+        const std::wstring& text = texts_[static_cast<size_t>(currentText_)];
+        SetBkMode(memory, TRANSPARENT);
+        SetTextColor(memory, textColour_);
+        HGDIOBJ previousFont = SelectObject(memory, font_);
+        SIZE extent{};
+        GetTextExtentPoint32W(memory, text.c_str(), static_cast<int>(text.size()), &extent);
+        // Drawn into a bitmap of the label's size: a long text is cut at the right edge.
+        TextOutW(memory, kLabelTextLeft, LabelTextTop(height, extent.cy), text.c_str(),
+                 static_cast<int>(text.size()));
+        SelectObject(memory, previousFont);
+    }
+
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previousBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+}  // namespace zeltar::gui

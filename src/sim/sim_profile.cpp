@@ -1,0 +1,238 @@
+// The simulated mouse's profile: an INI file with a [Mouse] and a [Faults]
+// section. Every key is optional; unknown sections and keys are refused so
+// that a misspelt fault does not silently leave the mouse healthy.
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "package/ini_file.h"
+#include "sim/simulated_mouse.h"
+
+namespace zeltar {
+
+namespace {
+
+constexpr int64_t kMaxCount = 1000000;
+constexpr size_t kMaxModelCodeLength = 4;
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+std::string Trim(const std::string& text) {
+    const char* spaces = " \t";
+    auto first = text.find_first_not_of(spaces);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(spaces) - first + 1);
+}
+
+// Decimal, or hexadecimal after 0x; an optional minus sign before either.
+bool ParseNumber(const std::string& text, int64_t& value) {
+    size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && text[pos] == '-') {
+        negative = true;
+        ++pos;
+    }
+    int base = 10;
+    if (text.size() - pos > 2 && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+        base = 16;
+        pos += 2;
+    }
+    if (pos == text.size()) return false;
+    int64_t result = 0;
+    for (; pos < text.size(); ++pos) {
+        int digit;
+        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[pos])));
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (base == 16 && c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else {
+            return false;
+        }
+        if (result > (std::numeric_limits<int64_t>::max() - digit) / base) return false;
+        result = result * base + digit;
+    }
+    value = negative ? -result : result;
+    return true;
+}
+
+template <auto Field, int64_t Min, int64_t Max>
+bool SetNumber(const std::string& text, SimProfile& profile, std::string& why) {
+    int64_t value = 0;
+    if (!ParseNumber(text, value) || value < Min || value > Max) {
+        why = "expects a number from " + std::to_string(Min) + " to " + std::to_string(Max);
+        return false;
+    }
+    using FieldType = std::remove_reference_t<decltype(profile.*Field)>;
+    profile.*Field = static_cast<FieldType>(value);
+    return true;
+}
+
+bool SetMode(const std::string& text, SimProfile& profile, std::string& why) {
+    if (SameName(text, "normal")) {
+        profile.startInBootloader = false;
+    } else if (SameName(text, "bootloader")) {
+        profile.startInBootloader = true;
+    } else {
+        why = "expects normal or bootloader";
+        return false;
+    }
+    return true;
+}
+
+bool SetModelCode(const std::string& text, SimProfile& profile, std::string& why) {
+    if (text.size() > kMaxModelCodeLength) {
+        why = "holds at most 4 characters";
+        return false;
+    }
+    profile.modelCode = text;
+    return true;
+}
+
+bool SetBlockList(const std::string& text, SimProfile& profile, std::string& why) {
+    std::vector<int> blocks;
+    size_t start = 0;
+    while (!Trim(text).empty() && start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string item = Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        int64_t number = 0;
+        if (!ParseNumber(item, number) || number < 0 || number > 255) {
+            why = "expects a comma list of block numbers from 0 to 255";
+            return false;
+        }
+        blocks.push_back(static_cast<int>(number));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    profile.readbackMismatch = blocks;
+    return true;
+}
+
+struct ProfileKey {
+    const char* section;
+    const char* key;
+    bool (*apply)(const std::string& text, SimProfile& profile, std::string& why);
+};
+
+constexpr int64_t kMaxInt32 = std::numeric_limits<int32_t>::max();
+
+const ProfileKey kProfileKeys[] = {
+    {"Mouse", "Present", SetNumber<&SimProfile::present, 0, 1>},
+    {"Mouse", "Mode", SetMode},
+    {"Mouse", "ModelCode", SetModelCode},
+    {"Mouse", "Version", SetNumber<&SimProfile::version, 0, 0xFFFF>},
+    {"Mouse", "VersionAfterUpdate", SetNumber<&SimProfile::versionAfterUpdate, 0, 0xFFFF>},
+    {"Mouse", "BootloaderDelayMs", SetNumber<&SimProfile::bootloaderDelayMs, -1, kMaxInt32>},
+    {"Mouse", "RebootDelayMs", SetNumber<&SimProfile::rebootDelayMs, -1, kMaxInt32>},
+    {"Faults", "ModelCodeStatus", SetNumber<&SimProfile::modelCodeStatus, 0, 0xFF>},
+    {"Faults", "VersionStatus", SetNumber<&SimProfile::versionStatus, 0, 0xFF>},
+    {"Faults", "VersionStatusAfterUpdate", SetNumber<&SimProfile::versionStatusAfterUpdate, 0, 0xFF>},
+    {"Faults", "InfoVid", SetNumber<&SimProfile::infoVid, 0, 0xFFFF>},
+    {"Faults", "InfoPid", SetNumber<&SimProfile::infoPid, 0, 0xFFFF>},
+    {"Faults", "EchoCorrupt", SetNumber<&SimProfile::echoCorrupt, 0, 1>},
+    {"Faults", "BusyReads", SetNumber<&SimProfile::busyReads, 0, kMaxCount>},
+    {"Faults", "ReadbackMismatch", SetBlockList},
+    {"Faults", "RewriteStatus", SetNumber<&SimProfile::rewriteStatus, 0, 0xFF>},
+    {"Faults", "SendError", SetNumber<&SimProfile::sendError, 0, 0xFFFFFFFF>},
+    {"Faults", "SendErrorCount", SetNumber<&SimProfile::sendErrorCount, 0, kMaxCount>},
+    {"Faults", "ReadError", SetNumber<&SimProfile::readError, 0, 0xFFFFFFFF>},
+    {"Faults", "ReadErrorCount", SetNumber<&SimProfile::readErrorCount, 0, kMaxCount>},
+};
+
+bool IsKnownSection(const std::string& section) {
+    for (const auto& known : kProfileKeys) {
+        if (SameName(section, known.section)) return true;
+    }
+    return false;
+}
+
+bool IsKnownKey(const IniEntry& entry) {
+    for (const auto& known : kProfileKeys) {
+        if (SameName(entry.section, known.section) && SameName(entry.key, known.key)) return true;
+    }
+    return false;
+}
+
+bool CheckNames(const IniFile& ini, std::string& error) {
+    for (const auto& section : ini.Sections()) {
+        if (!IsKnownSection(section)) {
+            error = "unknown section [" + section + "] in the mouse profile";
+            return false;
+        }
+    }
+    for (const auto& entry : ini.Entries()) {
+        if (!IsKnownSection(entry.section)) {
+            error = "line " + std::to_string(entry.line) + ": key " + entry.key +
+                    " stands outside the sections [Mouse] and [Faults]";
+            return false;
+        }
+        if (!IsKnownKey(entry)) {
+            error = "line " + std::to_string(entry.line) + ": unknown key " + entry.key + " in section [" +
+                    entry.section + "]";
+            return false;
+        }
+    }
+    return true;
+}
+
+// An error code without a count fails the next call only; a count without
+// a code has nothing to fail with.
+bool ApplyErrorCount(const IniFile& ini, const char* codeKey, const char* countKey, uint32_t code, int& count,
+                     std::string& error) {
+    bool hasCount = ini.Has("Faults", countKey);
+    if (hasCount && count > 0 && code == 0) {
+        error = std::string("[Faults] ") + countKey + " needs a nonzero " + codeKey;
+        return false;
+    }
+    if (!hasCount && code != 0) count = 1;
+    return true;
+}
+
+bool BuildProfile(const IniFile& ini, SimProfile& profile, std::string& error) {
+    if (!CheckNames(ini, error)) return false;
+    SimProfile built;
+    for (const auto& known : kProfileKeys) {
+        if (!ini.Has(known.section, known.key)) continue;
+        const std::string value = ini.Get(known.section, known.key);
+        std::string why;
+        if (!known.apply(value, built, why)) {
+            error = std::string("[") + known.section + "] " + known.key + " = \"" + value + "\": " + why;
+            return false;
+        }
+    }
+    if (!ini.Has("Mouse", "VersionAfterUpdate")) built.versionAfterUpdate = built.version;
+    if (!ApplyErrorCount(ini, "SendError", "SendErrorCount", built.sendError, built.sendErrorCount, error) ||
+        !ApplyErrorCount(ini, "ReadError", "ReadErrorCount", built.readError, built.readErrorCount, error))
+        return false;
+    profile = built;
+    return true;
+}
+
+}  // namespace
+
+bool ParseSimProfile(const std::string& text, SimProfile& profile, std::string& error) {
+    return BuildProfile(IniFile::Parse(text), profile, error);
+}
+
+bool LoadSimProfile(const std::string& path, SimProfile& profile, std::string& error) {
+    IniFile ini;
+    if (!IniFile::Load(path, ini)) {
+        error = "cannot read the mouse profile " + path;
+        return false;
+    }
+    if (!BuildProfile(ini, profile, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zeltar

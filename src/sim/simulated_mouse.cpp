@@ -1,0 +1,294 @@
+#include "sim/simulated_mouse.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "device/commands.h"
+#include "device/device_link.h"
+#include "sim/sim_firmware.h"
+
+namespace zeltar {
+
+namespace {
+
+constexpr uint8_t kStatusBusy = 3;
+
+// What the mouse shows on the bus: several collections per mode, only one of
+// them the command channel, so that the search has to tell them apart.
+struct SimInterface {
+    uint16_t vendorId;
+    uint16_t productId;
+    uint16_t usagePage;
+    uint16_t usage;
+};
+
+const std::vector<SimInterface> kNormalInterfaces = {
+    {kVendorId, kNormalProductId, 0x0001, 0x0002},  // the pointer itself
+    {kVendorId, kNormalProductId, 0x0001, 0x0006},  // keyboard keys of the side buttons
+    {kVendorId, kNormalProductId, 0x000C, 0x0001},  // consumer controls
+    {kVendorId, kNormalProductId, kCommandUsagePage, kCommandUsage},
+};
+
+const std::vector<SimInterface> kBootloaderInterfaces = {
+    {kVendorId, kBootloaderProductId, 0xFF00, kCommandUsage},
+    {kVendorId, kBootloaderProductId, kCommandUsagePage, kCommandUsage},
+};
+
+enum class Phase { kNormal, kStartingBootloader, kBootloader, kRebooting };
+
+struct OpenInterface {
+    uint64_t generation;
+    SimInterface identity;
+};
+
+}  // namespace
+
+struct SimulatedMouse::State {
+    State(const SimProfile& p, Clock& c) : profile(p), clock(c), application(profile), bootloader(profile) {}
+
+    SimProfile profile;
+    Clock& clock;
+    SimApplicationFirmware application;
+    SimBootloader bootloader;
+    mutable std::mutex mutex;
+
+    Phase phase = Phase::kNormal;
+    uint64_t phaseEndsAtMs = 0;
+    bool phaseEndless = false;
+    // Every restart makes the handles of the earlier run stale.
+    uint64_t generation = 0;
+
+    std::map<HidHandle, OpenInterface> handles;
+    HidHandle nextHandle = 1;
+    uint32_t lastError = 0;
+
+    // The responses waiting to be read, by report id.
+    std::map<uint8_t, SimAnswer> answers;
+    uint8_t busyReportId = 0;
+    int busyReadsLeft = 0;
+    int sendErrorsLeft = 0;
+    int readErrorsLeft = 0;
+
+    void EnterPhase(Phase next, int32_t delayMs) {
+        phase = next;
+        phaseEndless = delayMs < 0;
+        phaseEndsAtMs = clock.NowMs() + static_cast<uint64_t>(std::max<int32_t>(delayMs, 0));
+        ++generation;
+        answers.clear();
+        busyReadsLeft = 0;
+    }
+
+    // Moves from a restart to the next mode once its delay has passed.
+    void CatchUpWithClock() {
+        if (phaseEndless || clock.NowMs() < phaseEndsAtMs) return;
+        if (phase == Phase::kStartingBootloader) {
+            EnterPhase(Phase::kBootloader, 0);
+        } else if (phase == Phase::kRebooting) {
+            application.InstallUpdate();
+            EnterPhase(Phase::kNormal, 0);
+        }
+    }
+
+    const std::vector<SimInterface>* PresentInterfaces() const {
+        if (!profile.present) return nullptr;
+        if (phase == Phase::kNormal) return &kNormalInterfaces;
+        if (phase == Phase::kBootloader) return &kBootloaderInterfaces;
+        return nullptr;
+    }
+
+    size_t ReportLength(uint8_t reportId) const {
+        return phase == Phase::kBootloader ? bootloader.ReportLength(reportId) : application.ReportLength(reportId);
+    }
+
+    // Paths name the restart they belong to, so that a path from before a
+    // restart no longer opens.
+    std::vector<std::string> InterfacePaths() const {
+        std::vector<std::string> paths;
+        const auto* present = PresentInterfaces();
+        if (!present) return paths;
+        for (size_t i = 0; i < present->size(); ++i)
+            paths.push_back("sim-mouse/" + std::to_string(generation) + "/" + std::to_string(i));
+        return paths;
+    }
+
+    bool Fail(uint32_t code) {
+        lastError = code;
+        return false;
+    }
+
+    // The handle's interface when it belongs to the running mode.
+    const OpenInterface* Live(HidHandle handle) {
+        CatchUpWithClock();
+        auto found = handles.find(handle);
+        if (found == handles.end()) {
+            Fail(kErrorInvalidParameter);
+            return nullptr;
+        }
+        if (found->second.generation != generation || !PresentInterfaces()) {
+            Fail(kErrorDeviceNotConnected);
+            return nullptr;
+        }
+        return &found->second;
+    }
+
+    bool IsCommandChannel(const OpenInterface& open) const {
+        return open.identity.usagePage == kCommandUsagePage && open.identity.usage == kCommandUsage;
+    }
+};
+
+SimulatedMouse::SimulatedMouse(const SimProfile& profile, Clock& clock)
+    : state_(std::make_unique<State>(profile, clock)) {
+    state_->sendErrorsLeft = profile.sendError ? profile.sendErrorCount : 0;
+    state_->readErrorsLeft = profile.readError ? profile.readErrorCount : 0;
+    if (profile.startInBootloader) state_->phase = Phase::kBootloader;
+}
+
+SimulatedMouse::~SimulatedMouse() = default;
+
+std::vector<std::string> SimulatedMouse::ListInterfaces() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->CatchUpWithClock();
+    return state_->InterfacePaths();
+}
+
+HidHandle SimulatedMouse::Open(const std::string& path) {
+    auto& s = *state_;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.CatchUpWithClock();
+    const auto* present = s.PresentInterfaces();
+    const auto paths = present ? s.InterfacePaths() : std::vector<std::string>();
+    auto match = std::find(paths.begin(), paths.end(), path);
+    if (match == paths.end()) {
+        s.Fail(kErrorDeviceNotConnected);
+        return kNoHidHandle;
+    }
+    HidHandle handle = s.nextHandle++;
+    s.handles[handle] = {s.generation, (*present)[static_cast<size_t>(match - paths.begin())]};
+    return handle;
+}
+
+bool SimulatedMouse::GetAttributes(HidHandle handle, uint16_t& vendorId, uint16_t& productId) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    const auto* open = state_->Live(handle);
+    if (!open) return false;
+    vendorId = open->identity.vendorId;
+    productId = open->identity.productId;
+    return true;
+}
+
+bool SimulatedMouse::GetCollection(HidHandle handle, uint16_t& usagePage, uint16_t& usage) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    const auto* open = state_->Live(handle);
+    if (!open) return false;
+    usagePage = open->identity.usagePage;
+    usage = open->identity.usage;
+    return true;
+}
+
+bool SimulatedMouse::SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) {
+    auto& s = *state_;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto* open = s.Live(handle);
+    if (!open) return false;
+    // Only the command collection declares feature reports.
+    if (!s.IsCommandChannel(*open) || !buffer || length == 0 || s.ReportLength(buffer[0]) != length)
+        return s.Fail(kErrorInvalidParameter);
+    if (s.sendErrorsLeft > 0) {
+        --s.sendErrorsLeft;
+        return s.Fail(s.profile.sendError);
+    }
+    std::vector<uint8_t> request(buffer, buffer + length);
+    SimAnswer answer;
+    if (s.phase == Phase::kBootloader) {
+        if (!s.bootloader.AcceptsRequest(request)) return s.Fail(kErrorInvalidParameter);
+        answer = s.bootloader.Answer(request);
+    } else {
+        answer = s.application.Answer(request);
+    }
+    s.busyReportId = answer.response[0];
+    s.busyReadsLeft = s.profile.busyReads;
+    s.answers[answer.response[0]] = std::move(answer);
+    return true;
+}
+
+bool SimulatedMouse::GetFeature(HidHandle handle, uint8_t* buffer, size_t length) {
+    auto& s = *state_;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto* open = s.Live(handle);
+    if (!open) return false;
+    if (!s.IsCommandChannel(*open) || !buffer || length == 0 || s.ReportLength(buffer[0]) != length)
+        return s.Fail(kErrorInvalidParameter);
+    if (s.readErrorsLeft > 0) {
+        --s.readErrorsLeft;
+        return s.Fail(s.profile.readError);
+    }
+    const uint8_t reportId = buffer[0];
+    std::fill(buffer, buffer + length, 0);
+    buffer[0] = reportId;
+    if (reportId == s.busyReportId && s.busyReadsLeft > 0) {
+        --s.busyReadsLeft;
+        buffer[kStatusOffset] = kStatusBusy;
+        return true;
+    }
+    auto waiting = s.answers.find(reportId);
+    if (waiting == s.answers.end()) return true;
+    std::copy(waiting->second.response.begin(), waiting->second.response.end(), buffer);
+    if (waiting->second.restartWhenRead) {
+        if (s.phase == Phase::kBootloader)
+            s.EnterPhase(Phase::kRebooting, s.profile.rebootDelayMs);
+        else
+            s.EnterPhase(Phase::kStartingBootloader, s.profile.bootloaderDelayMs);
+    }
+    return true;
+}
+
+uint32_t SimulatedMouse::LastError() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->lastError;
+}
+
+void SimulatedMouse::Close(HidHandle handle) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->handles.erase(handle);
+}
+
+bool SimulatedMouse::InBootloader() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->CatchUpWithClock();
+    return state_->profile.present && state_->phase == Phase::kBootloader;
+}
+
+bool SimulatedMouse::Absent() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->CatchUpWithClock();
+    return state_->PresentInterfaces() == nullptr;
+}
+
+uint16_t SimulatedMouse::CurrentVersion() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->CatchUpWithClock();
+    return state_->application.Version();
+}
+
+int SimulatedMouse::OpenHandleCount() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return static_cast<int>(state_->handles.size());
+}
+
+int SimulatedMouse::AcceptedBlockWrites() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->bootloader.AcceptedBlockWrites();
+}
+
+int SimulatedMouse::CompletedUpdates() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->bootloader.CompletedUpdates();
+}
+
+std::vector<uint8_t> SimulatedMouse::HeldBlock(uint8_t blockNumber) const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->bootloader.HeldBlock(blockNumber);
+}
+
+}  // namespace zeltar

@@ -1,0 +1,49 @@
+#include "skin/skin_set.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace zeltar {
+
+SkinSet::SkinSet(ImageCodec& codec, std::string programFolder, char separator)
+    : codec_(codec), programFolder_(std::move(programFolder)), separator_(separator) {}
+
+void SkinSet::SetFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
+
+void SkinSet::LoadSkinSet() {
+    // Marked first: a set with missing files is still loaded only once.
+    loaded_ = true;
+    for (const SkinFile& file : SkinFiles()) {
+        slots_[static_cast<size_t>(file.slot - 1)] =
+            codec_.LoadImageFile(SkinFilePath(programFolder_, separator_, file.slot));
+    }
+}
+
+const SkinImage* SkinSet::GetSkinImage(int slot) {
+    std::call_once(loadOnce_, [this] { LoadSkinSet(); });
+    if (slot < 1 || slot > kSkinSlotCount) return nullptr;
+    return slots_[static_cast<size_t>(slot - 1)].get();
+}
+
+bool SkinSet::Loaded() const { return loaded_; }
+
+std::unique_ptr<SkinImage> SkinSet::CutSkinImage(const SkinImage* image, const SkinRect& rect) {
+    if (image == nullptr) {
+        if (onFailure_) onFailure_();
+        return nullptr;
+    }
+    const int64_t width = int64_t{rect.right} - rect.left;
+    const int64_t height = int64_t{rect.bottom} - rect.top;
+    if (width > INT32_MAX || height > INT32_MAX) return nullptr;
+    return CutImage(codec_, image, rect.left, rect.top, static_cast<int>(width), static_cast<int>(height));
+}
+
+std::unique_ptr<SkinImage> SkinSet::CutSkinPiece(const SkinPiece& piece) {
+    return CutSkinImage(GetSkinImage(piece.slot), piece.rect);
+}
+
+std::string SkinFontPath(const std::string& programFolder, char separator) {
+    return programFolder + separator + kSkinFolderName + separator + kSkinFontFileName;
+}
+
+}  // namespace zeltar

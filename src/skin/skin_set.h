@@ -1,0 +1,61 @@
+#pragma once
+// The skin set: the 32 images of the skin folder, loaded together on first
+// use and kept for the rest of the process, and the cut that every screen
+// makes from them for its controls.
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/view.h"
+#include "skin/skin_files.h"
+#include "skin/skin_image.h"
+
+namespace zeltar {
+
+// Shown when a screen cuts from a skin image that is missing or undecodable.
+constexpr const char* kSkinLoadFailedMessage = "UI load failed!";
+
+class SkinSet {
+public:
+    // Reports a cut from a missing image; the front end shows
+    // kSkinLoadFailedMessage and asks the program to end.
+    using FailureHandler = std::function<void()>;
+
+    // programFolder and separator locate the skin folder (see skin_files.h).
+    SkinSet(ImageCodec& codec, std::string programFolder, char separator);
+
+    void SetFailureHandler(FailureHandler handler);
+
+    // The image of a slot (1..32), or null when its file was missing, could
+    // not be decoded, or the slot does not exist. The first call loads every
+    // slot; the set is loaded at most once, even when files are missing.
+    const SkinImage* GetSkinImage(int slot);
+    bool Loaded() const;
+
+    // A new image of rect cut from image. A null image (a missing skin file)
+    // is reported to the failure handler and gives null; a rectangle that
+    // leaves the image gives null without a report.
+    std::unique_ptr<SkinImage> CutSkinImage(const SkinImage* image, const SkinRect& rect);
+    // The same for a piece named by slot.
+    std::unique_ptr<SkinImage> CutSkinPiece(const SkinPiece& piece);
+
+    ImageCodec& Codec() { return codec_; }
+
+private:
+    void LoadSkinSet();
+
+    ImageCodec& codec_;
+    std::string programFolder_;
+    char separator_;
+    FailureHandler onFailure_;
+    std::once_flag loadOnce_;
+    bool loaded_ = false;
+    std::array<std::unique_ptr<SkinImage>, kSkinSlotCount> slots_;
+};
+
+// The font file that the labels' face comes from.
+std::string SkinFontPath(const std::string& programFolder, char separator);
+
+}  // namespace zeltar

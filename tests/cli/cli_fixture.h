@@ -1,0 +1,170 @@
+#pragma once
+// Runs the terminal front end in-process against a program folder, a
+// simulated mouse and a trace file made for each test.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/system_services.h"
+#include "cli/cli_run.h"
+#include "cli/trace_reader.h"
+#include "package/firmware_package.h"
+
+namespace zeltar::test {
+
+// The platform's services with the log kept inside the test's folder and a
+// window search that the test decides.
+class TestSystemServices : public SystemServices {
+public:
+    TestSystemServices(SystemServices& inner, std::string appData) : inner_(inner), appData_(std::move(appData)) {}
+    bool configurationSoftwareRuns = false;
+
+    char PathSeparator() const override { return inner_.PathSeparator(); }
+    std::string ExecutablePath() override { return inner_.ExecutablePath(); }
+    std::string AppDataFolder() override { return appData_; }
+    bool PathExists(const std::string& path) override { return inner_.PathExists(path); }
+    bool CreateFolder(const std::string& path) override { return inner_.CreateFolder(path); }
+    std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
+                                  size_t maxChars) override {
+        return inner_.ReadProfileString(path, section, key, maxChars);
+    }
+    std::unique_ptr<InputFile> OpenForRead(const std::string& path) override { return inner_.OpenForRead(path); }
+    std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override {
+        return inner_.OpenForAppend(path);
+    }
+    std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override { return inner_.OpenNamedLock(name); }
+    LocalTime Now() override { return inner_.Now(); }
+    bool TopLevelWindowExists(const std::string&) override { return configurationSoftwareRuns; }
+
+private:
+    SystemServices& inner_;
+    std::string appData_;
+};
+
+struct CliResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+    std::vector<TraceEvent> trace;
+    std::vector<std::string> badTraceLines;
+};
+
+class CliFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zeltar-cli-" + std::string(info->name()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "program");
+        std::filesystem::create_directories(folder_ / "appdata");
+        platform_ = CreatePlatformSystemServices();
+        system_ = std::make_unique<TestSystemServices>(*platform_, Path("appdata"));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string ProgramFolder() const { return Path("program"); }
+    std::string TracePath() const { return Path("trace.jsonl"); }
+
+    void WriteFile(const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+
+    // config.ini naming a package of blockCount blocks with the given version.
+    void MakeProgramFolder(uint16_t packageVersion, int blockCount) {
+        char versionText[16];
+        std::snprintf(versionText, sizeof versionText, "%u.%02u", packageVersion / 100u, packageVersion % 100u);
+        std::string name = std::string("ZELTAR_Firmware_") + versionText + ".bin";
+        WriteFile(ProgramFolder() + "/config.ini",
+                  std::string("[Firmware]\r\nVersion=") + versionText + "\r\nName=" + name + "\r\n");
+        std::vector<uint8_t> image(static_cast<size_t>(blockCount) * 1024);
+        for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>((i * 7 + i / 1024) & 0xFF);
+        auto package = BuildSingleImagePackage(packageVersion, image);
+        WriteFile(ProgramFolder() + "/" + name, std::string(package.begin(), package.end()));
+    }
+
+    std::string Profile(const std::string& text) {
+        std::string path = Path("mouse.ini");
+        WriteFile(path, text);
+        return path;
+    }
+
+    // Runs with --program-folder, --simulate, --virtual-time and --trace,
+    // then the extra arguments.
+    CliResult RunSimulated(const std::string& profileText, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--program-folder", ProgramFolder(), "--simulate", Profile(profileText),
+                                         "--virtual-time",   "--trace",       TracePath()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Run(args);
+    }
+
+    CliResult Run(const std::vector<std::string>& args) {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        CliHost host;
+        host.system = system_.get();
+        host.in = &in;
+        host.out = &out;
+        host.err = &err;
+        host.inIsTerminal = inIsTerminal;
+        host.outIsTerminal = false;
+        host.openHidBackend = [this]() -> std::unique_ptr<HidPlatform> {
+            ++backendsOpened;
+            return nullptr;
+        };
+        host.acquireSingleInstance = [this]() -> std::unique_ptr<SingleInstanceLock> {
+            if (instanceHeld) return nullptr;
+            return std::make_unique<SingleInstanceLock>();
+        };
+        host.accessDeniedHelp = "help";
+
+        CliResult result;
+        result.code = RunUpdaterCli(args, host);
+        result.out = out.str();
+        result.err = err.str();
+        std::ifstream traceFile(TracePath(), std::ios::binary);
+        std::stringstream traceText;
+        traceText << traceFile.rdbuf();
+        result.trace = ReadTrace(traceText.str(), &result.badTraceLines);
+        return result;
+    }
+
+    // What the user types, and whether a terminal asks.
+    std::string input;
+    bool inIsTerminal = false;
+    bool instanceHeld = false;
+    int backendsOpened = 0;
+    std::unique_ptr<TestSystemServices> system_;
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<SystemServices> platform_;
+};
+
+// Events of one kind, in order.
+inline std::vector<TraceEvent> EventsOf(const std::vector<TraceEvent>& trace, const std::string& event) {
+    std::vector<TraceEvent> found;
+    for (const auto& e : trace) {
+        if (e.Event() == event) found.push_back(e);
+    }
+    return found;
+}
+
+inline std::vector<std::string> ScreensOf(const std::vector<TraceEvent>& trace) {
+    std::vector<std::string> screens;
+    for (const auto& e : EventsOf(trace, "screen")) screens.push_back(e.Get("screen"));
+    return screens;
+}
+
+}  // namespace zeltar::test

@@ -1,0 +1,68 @@
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+namespace zeltar {
+namespace {
+
+TEST(CliOptions, ReadsEveryOptionInBothSpellings) {
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCliOptions({"--yes", "--program-folder", "demo", "--simulate=r500.ini", "--virtual-time",
+                                 "--trace", "run.jsonl"},
+                                options, error))
+        << error;
+    EXPECT_TRUE(options.yes);
+    EXPECT_EQ(options.programFolder, "demo");
+    EXPECT_EQ(options.simulateProfile, "r500.ini");
+    EXPECT_TRUE(options.virtualTime);
+    EXPECT_EQ(options.traceFile, "run.jsonl");
+    EXPECT_FALSE(options.help);
+    EXPECT_FALSE(options.version);
+}
+
+TEST(CliOptions, NoArgumentsIsTheUpdaterItself) {
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCliOptions({}, options, error));
+    EXPECT_FALSE(options.yes);
+    EXPECT_TRUE(options.programFolder.empty());
+    EXPECT_TRUE(options.simulateProfile.empty());
+    EXPECT_TRUE(options.traceFile.empty());
+}
+
+TEST(CliOptions, RefusesWhatItCannotUseWithAMessageThatNamesIt) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"-y"}, "-y"},
+        {{"stray"}, "stray"},
+        {{"--trace"}, "--trace"},
+        {{"--simulate", "a.ini", "--program-folder"}, "--program-folder"},
+        {{"--trace="}, "--trace"},
+        {{"--yes=1"}, "--yes"},
+        {{"--yes", "--yes"}, "more than once"},
+        {{"--trace", "a", "--trace=b"}, "more than once"},
+        {{"--virtual-time"}, "--simulate"},
+    };
+    for (const auto& c : cases) {
+        CliOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseCliOptions(c.args, options, error)) << c.args[0];
+        EXPECT_NE(error.find(c.inMessage), std::string::npos) << error;
+    }
+}
+
+TEST(CliOptions, HelpNamesEveryOption) {
+    std::string usage = CliUsage();
+    for (const char* name : {"--yes", "--program-folder", "--simulate", "--virtual-time", "--trace", "--help",
+                             "--version"}) {
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+    }
+}
+
+}  // namespace
+}  // namespace zeltar

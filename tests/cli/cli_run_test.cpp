@@ -1,0 +1,275 @@
+// The terminal front end end to end: exit status, what it prints and what
+// its trace holds, with the simulated mouse on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "cli/cli_fixture.h"
+#include "device/commands.h"
+
+namespace zeltar::test {
+namespace {
+
+const char* kR500OneVersionBehind =
+    "[Mouse]\nModelCode=R500\nVersion=307\nVersionAfterUpdate=308\n";
+
+class CliRun : public CliFixture {};
+
+// A whole update of an "R500" mouse with a 120-block package.
+TEST_F(CliRun, FullUpdateEndsOnSuccessfullyUpdateAndTracesEveryBlock) {
+    MakeProgramFolder(308, 120);
+    CliResult r = RunSimulated(kR500OneVersionBehind, {"--yes"});
+
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(r.badTraceLines.empty()) << r.badTraceLines.front();
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_EQ(r.trace.back().Event(), "exit");
+    EXPECT_EQ(r.trace.back().Get("code"), "0");
+    EXPECT_EQ(ScreensOf(r.trace), (std::vector<std::string>{"05", "10", "07", "09"}));
+
+    // Times never go backwards, and every event has one.
+    long long previous = 0;
+    for (const auto& e : r.trace) {
+        ASSERT_TRUE(e.Has("t")) << e.Event();
+        long long t = std::stoll(e.Get("t"));
+        EXPECT_GE(t, previous);
+        previous = t;
+    }
+
+    // 120 writes, block numbers 20 to 139, each followed by a read-back of the
+    // same block before the next feature send of a block.
+    std::vector<int> written;
+    int pendingReadBack = -1;
+    for (const auto& e : EventsOf(r.trace, "set_feature")) {
+        auto data = HexToBytes(e.Get("data"));
+        ASSERT_GE(data.size(), 3u);
+        if (data[0] == 0x51 && data[1] == kWriteBlockCommand.code) {
+            EXPECT_EQ(data.size(), kLongReportLength);
+            EXPECT_EQ(pendingReadBack, -1) << "block " << pendingReadBack << " was not read back";
+            written.push_back(data[2]);
+            pendingReadBack = data[2];
+        } else if (data[0] == 0x50 && data[1] == kReadBlockCommand.code) {
+            EXPECT_EQ(data[2], pendingReadBack);
+            pendingReadBack = -1;
+        }
+    }
+    EXPECT_EQ(pendingReadBack, -1);
+    ASSERT_EQ(written.size(), 120u);
+    for (int i = 0; i < 120; ++i) EXPECT_EQ(written[i], 20 + i);
+
+    // One progress event per block: 2, 2, 3 ... 100, 101.
+    auto progress = EventsOf(r.trace, "progress");
+    ASSERT_EQ(progress.size(), 120u);
+    for (int i = 0; i < 120; ++i) EXPECT_EQ(progress[i].Get("value"), std::to_string(i * 100 / 120 + 2));
+
+    // The new version on screen 09, read from the mouse.
+    auto texts = EventsOf(r.trace, "text");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().Get("label"), "device");
+    EXPECT_EQ(texts.back().Get("text"), "3.08");
+
+    EXPECT_NE(r.out.find("Update firmware 3.07 -> 3.08? yes"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[09] Successfully update\n     Configured firmware: 3.08\n     Mouse firmware: 3.08"), std::string::npos) << r.out;
+    // The last block's 101 shows as the bar's full 100, once.
+    size_t full = r.out.find("Writing: 100%");
+    ASSERT_NE(full, std::string::npos);
+    EXPECT_EQ(r.out.find("Writing: 100%", full + 1), std::string::npos);
+    EXPECT_EQ(r.out.find("Writing: 101%"), std::string::npos);
+}
+
+// The waits of the trace are the clock's waits: the 10 s settling of the
+// bootloader and the 6 s between screens 07 and 09 are among them.
+TEST_F(CliRun, TraceRecordsTheSequencesWaits) {
+    MakeProgramFolder(308, 4);
+    CliResult r = RunSimulated(kR500OneVersionBehind, {"--yes"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    int settle = 0, pause = 0, blocks = 0;
+    for (const auto& e : EventsOf(r.trace, "wait")) {
+        settle += e.Get("ms") == "10000";
+        pause += e.Get("ms") == "6000";
+        blocks += e.Get("ms") == "70";
+    }
+    EXPECT_EQ(settle, 1);
+    EXPECT_EQ(pause, 1);
+    EXPECT_EQ(blocks, 4);
+    auto finds = EventsOf(r.trace, "find");
+    ASSERT_FALSE(finds.empty());
+    EXPECT_EQ(finds.front().Get("pid"), "0x1316");
+    EXPECT_EQ(finds.front().Get("found"), "true");
+}
+
+struct OfferCase {
+    const char* name;
+    uint16_t mouseVersion;
+    std::vector<std::string> extra;
+    bool terminal;
+    const char* typed;
+    int code;
+    const char* lastScreen;
+    const char* printed;
+};
+
+// The answers to an offer, on a terminal and without one.
+TEST_F(CliRun, OffersAreTakenOrDeclinedAsTheUserSays) {
+    const OfferCase cases[] = {
+        {"no terminal, no --yes", 307, {}, false, "y\n", 2, "05",
+         "Update firmware 3.07 -> 3.08? no: there is no terminal to ask on"},
+        {"terminal, yes", 307, {}, true, "y\n", 0, "09", "Update firmware 3.07 -> 3.08? [y/N] "},
+        {"terminal, YES in capitals", 307, {}, true, " YES \n", 0, "09", "[y/N]"},
+        {"terminal, no", 307, {}, true, "n\n", 2, "05", "[y/N]"},
+        {"terminal, empty line", 307, {}, true, "\n", 2, "05", "[y/N]"},
+        {"terminal, end of input", 307, {}, true, "", 2, "05", "[y/N]"},
+        {"downgrade declined", 309, {}, true, "n\n", 2, "04", "Downgrade firmware 3.09 -> 3.08? [y/N] "},
+        {"downgrade with --yes", 309, {"--yes"}, false, "", 0, "09", "Downgrade firmware 3.09 -> 3.08? yes"},
+    };
+    MakeProgramFolder(308, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        inIsTerminal = c.terminal;
+        input = c.typed;
+        std::string profile = "[Mouse]\nModelCode=R500\nVersion=" + std::to_string(c.mouseVersion) +
+                              "\nVersionAfterUpdate=308\n";
+        CliResult r = RunSimulated(profile, c.extra);
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        auto screens = ScreensOf(r.trace);
+        ASSERT_FALSE(screens.empty());
+        EXPECT_EQ(screens.back(), c.lastScreen);
+        EXPECT_NE(r.out.find(c.printed), std::string::npos) << r.out;
+        if (c.code == 2) {
+            // A declined offer never asks the mouse for its bootloader.
+            for (const auto& e : EventsOf(r.trace, "set_feature")) {
+                EXPECT_NE(HexToBytes(e.Get("data"))[1], kEnterBootloaderCommand.code);
+            }
+        }
+    }
+}
+
+struct EndCase {
+    const char* name;
+    const char* profile;
+    uint16_t packageVersion;
+    int code;
+    std::vector<std::string> screens;
+};
+
+// Runs that need no answer: the exit status follows the last screen.
+TEST_F(CliRun, ExitStatusFollowsTheLastScreen) {
+    const EndCase cases[] = {
+        {"up to date", "[Mouse]\nVersion=308\n", 308, 0, {"03"}},
+        {"no mouse", "[Mouse]\nPresent=0\n", 308, 1, {"02"}},
+        {"version query fails", "[Mouse]\nVersion=307\n[Faults]\nVersionStatus=2\n", 308, 1, {"06"}},
+        {"R500 refuses a package below 3.08", "[Mouse]\nModelCode=R500\nVersion=306\n", 307, 1, {"06"}},
+        {"mouse waiting in its bootloader", "[Mouse]\nMode=bootloader\nVersionAfterUpdate=308\n", 308, 0,
+         {"10", "07", "09"}},
+        {"mouse does not come back", "[Mouse]\nMode=bootloader\nRebootDelayMs=-1\n", 308, 1,
+         {"10", "07", "09", "06"}},
+        {"a block fails its read-back", "[Mouse]\nMode=bootloader\n[Faults]\nReadbackMismatch=21\nRewriteStatus=5\n",
+         308, 1, {"10", "06"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeProgramFolder(c.packageVersion, 3);
+        CliResult r = RunSimulated(c.profile);
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        EXPECT_EQ(ScreensOf(r.trace), c.screens) << r.out;
+        ASSERT_FALSE(r.trace.empty());
+        EXPECT_EQ(r.trace.back().Event(), "exit");
+        EXPECT_EQ(r.trace.back().Get("code"), std::to_string(c.code));
+    }
+}
+
+TEST_F(CliRun, NoMouseShowsTheBootloaderMessageAndKeepsSearching) {
+    MakeProgramFolder(308, 1);
+    CliResult r = RunSimulated("[Mouse]\nPresent=0\n");
+    EXPECT_EQ(r.code, 1);
+    auto messages = EventsOf(r.trace, "message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Get("text").find("trying to find the bootloader device"), std::string::npos);
+    // 1 normal search, 2 quick and 301 patient ones for the bootloader.
+    EXPECT_EQ(EventsOf(r.trace, "find").size(), 304u);
+    EXPECT_NE(r.out.find("is trying to find the bootloader device"), std::string::npos);
+    EXPECT_NE(r.out.find("[02] Can not find"), std::string::npos);
+}
+
+TEST_F(CliRun, TheFlashFailureIsLoggedInTheTrace) {
+    MakeProgramFolder(308, 3);
+    CliResult r = RunSimulated("[Mouse]\nMode=bootloader\n[Faults]\nReadbackMismatch=21\nRewriteStatus=5\n");
+    EXPECT_EQ(r.code, 1);
+    bool logged = false;
+    for (const auto& e : EventsOf(r.trace, "log")) {
+        const std::string line = e.Get("line");
+        logged |= line.size() >= 21 && line.compare(line.size() - 21, 21, "makesure_block failed") == 0;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(CliRun, MissingConfigurationEndsOnScreen01WithoutSearching) {
+    CliResult r = RunSimulated("[Mouse]\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(ScreensOf(r.trace), (std::vector<std::string>{"01"}));
+    EXPECT_TRUE(EventsOf(r.trace, "find").empty());
+    EXPECT_FALSE(EventsOf(r.trace, "log").empty()) << "the refusal is logged";
+    EXPECT_NE(r.out.find("[01] Firmware incorrect"), std::string::npos);
+}
+
+TEST_F(CliRun, ConfigurationSoftwareRunningEndsOnScreen11) {
+    MakeProgramFolder(308, 1);
+    system_->configurationSoftwareRuns = true;
+    CliResult r = RunSimulated("[Mouse]\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(ScreensOf(r.trace), (std::vector<std::string>{"11"}));
+    EXPECT_TRUE(EventsOf(r.trace, "find").empty());
+}
+
+TEST_F(CliRun, UsageErrorsExitWith64AndAMessage) {
+    MakeProgramFolder(308, 1);
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--virtual-time"},
+        {"--program-folder", Path("no-such-folder")},
+        {"--simulate", Path("no-such-profile.ini")},
+        {"--simulate", Profile("[Mouse]\nColour=red\n")},
+        {"--trace"},
+    };
+    for (const auto& args : cases) {
+        CliResult r = Run(args);
+        EXPECT_EQ(r.code, 64) << args[0];
+        EXPECT_NE(r.err.find("zeltar-updater-cli: "), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST_F(CliRun, HelpAndVersionExitWith0) {
+    CliResult help = Run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("Usage: zeltar-updater-cli"), std::string::npos);
+    CliResult version = Run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("zeltar-updater-cli ", 0), 0u);
+}
+
+TEST_F(CliRun, AnotherRunningUpdaterStopsTheRealOneButNotASimulation) {
+    MakeProgramFolder(308, 1);
+    instanceHeld = true;
+    CliResult real = Run({"--program-folder", ProgramFolder(), "--trace", TracePath()});
+    EXPECT_EQ(real.code, 1);
+    EXPECT_NE(real.err.find("another ZELTAR firmware updater is already running"), std::string::npos);
+    EXPECT_EQ(backendsOpened, 0) << "the mouse is left to the running updater";
+    ASSERT_EQ(real.trace.size(), 1u);
+    EXPECT_EQ(real.trace[0].Event(), "exit");
+    EXPECT_EQ(real.trace[0].Get("code"), "1");
+
+    CliResult simulated = RunSimulated("[Mouse]\nVersion=308\n");
+    EXPECT_EQ(simulated.code, 0) << simulated.err;
+}
+
+TEST_F(CliRun, AnUnwritableTraceFileIsReported) {
+    MakeProgramFolder(308, 1);
+    CliResult r = Run({"--program-folder", ProgramFolder(), "--simulate", Profile("[Mouse]\n"), "--virtual-time",
+                       "--trace", Path("no-such-folder/trace.jsonl")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot write the trace file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeltar::test

@@ -1,0 +1,209 @@
+#include "app/trace.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+
+#include "cli/trace_reader.h"
+#include "support/recording_view.h"
+
+namespace zeltar {
+namespace {
+
+struct JsonCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+TEST(JsonString, EscapesWhatJsonNeedsAndKeepsValidUtf8) {
+    const JsonCase cases[] = {
+        {"plain", "3.08", "\"3.08\""},
+        {"empty", "", "\"\""},
+        {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"line ends and tab", "a\r\nb\tc", "\"a\\r\\nb\\tc\""},
+        {"other controls", std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\\u007f\""},
+        {"NUL inside", std::string("R5\0" "0", 4), "\"R5\\u00000\""},
+        {"two-byte UTF-8", "caf\xC3\xA9", "\"caf\xC3\xA9\""},
+        {"four-byte UTF-8", "\xF0\x9F\x96\xB1", "\"\xF0\x9F\x96\xB1\""},
+        {"lone Latin-1 byte", "caf\xE9", "\"caf\\u00e9\""},
+        {"cut sequence at the end", "ab\xC3", "\"ab\\u00c3\""},
+        {"overlong form", "\xC0\xAF", "\"\\u00c0\\u00af\""},
+        {"surrogate", "\xED\xA0\x80", "\"\\u00ed\\u00a0\\u0080\""},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        AppendJsonString(out, c.input);
+        EXPECT_EQ(out, c.expected) << c.name;
+        // Whatever came in, the result reads back as one JSON string.
+        test::TraceEvent event;
+        std::string object = "{\"s\":" + out + "}";
+        EXPECT_TRUE(test::FlatJsonParser(object).Parse(event)) << c.name;
+    }
+}
+
+TEST(HexBytes, LowerCaseTwoDigitsPerByte) {
+    const uint8_t bytes[] = {0x00, 0xAB, 0x5F, 0xFF};
+    EXPECT_EQ(HexBytes(bytes, sizeof bytes), "00ab5fff");
+    EXPECT_EQ(HexBytes(bytes, 0), "");
+}
+
+TEST(TraceWriter, WritesEachEventAsOneLineWithItsFields) {
+    std::ostringstream out;
+    VirtualClock clock;
+    TraceWriter trace(out, clock);
+    const uint8_t report[] = {0x60, 0x02, 0x00};
+
+    trace.Screen(5);
+    clock.Advance(7);
+    trace.Text(ControlId::ConfiguredLabel, "3.08");
+    trace.Text(ControlId::DeviceLabel, "3.07");
+    trace.Text(ControlId::FileLabel, "3.08");
+    trace.Progress(101);
+    trace.LogLine("    [the fub firmware file name is:] \"x\"");
+    trace.Wait(1500);
+    trace.Find(0x1316, true);
+    trace.Find(0x1315, false);
+    trace.SetFeature(true, report, sizeof report);
+    trace.GetFeature(false, report, sizeof report);
+    trace.Message("trying to find");
+    trace.Exit(2);
+
+    EXPECT_EQ(out.str(),
+              "{\"t\":0,\"event\":\"screen\",\"screen\":\"05\"}\n"
+              "{\"t\":7,\"event\":\"text\",\"label\":\"configured\",\"text\":\"3.08\"}\n"
+              "{\"t\":7,\"event\":\"text\",\"label\":\"device\",\"text\":\"3.07\"}\n"
+              "{\"t\":7,\"event\":\"text\",\"label\":\"file\",\"text\":\"3.08\"}\n"
+              "{\"t\":7,\"event\":\"progress\",\"value\":101}\n"
+              "{\"t\":7,\"event\":\"log\",\"line\":\"    [the fub firmware file name is:] \\\"x\\\"\"}\n"
+              "{\"t\":7,\"event\":\"wait\",\"ms\":1500}\n"
+              "{\"t\":7,\"event\":\"find\",\"pid\":\"0x1316\",\"found\":true}\n"
+              "{\"t\":7,\"event\":\"find\",\"pid\":\"0x1315\",\"found\":false}\n"
+              "{\"t\":7,\"event\":\"set_feature\",\"ok\":true,\"data\":\"600200\"}\n"
+              "{\"t\":7,\"event\":\"get_feature\",\"ok\":false,\"data\":\"600200\"}\n"
+              "{\"t\":7,\"event\":\"message\",\"text\":\"trying to find\"}\n"
+              "{\"t\":7,\"event\":\"exit\",\"code\":2}\n");
+    EXPECT_TRUE(trace.Good());
+}
+
+TEST(TracingClock, RecordsTheWaitAtItsStartThenWaits) {
+    std::ostringstream out;
+    VirtualClock clock;
+    TraceWriter trace(out, clock);
+    TracingClock tracing(clock, trace);
+
+    tracing.WaitMs(70);
+    tracing.WaitMs(200);
+
+    EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{70, 200}));
+    EXPECT_EQ(tracing.NowMs(), 270u);
+    EXPECT_EQ(out.str(),
+              "{\"t\":0,\"event\":\"wait\",\"ms\":70}\n"
+              "{\"t\":70,\"event\":\"wait\",\"ms\":200}\n");
+}
+
+// A backend whose last error is whatever happened last on the system, as
+// on Windows, where writing a file changes the thread's last-error value.
+class FlakyBackend : public HidPlatform {
+public:
+    uint32_t systemError = 0;
+    std::vector<std::string> ListInterfaces() override { return {"only"}; }
+    HidHandle Open(const std::string&) override { return 3; }
+    bool GetAttributes(HidHandle, uint16_t& v, uint16_t& p) override {
+        v = 0x22D4, p = 0x1316;
+        return true;
+    }
+    bool GetCollection(HidHandle, uint16_t& page, uint16_t& usage) override {
+        page = 0xFF01, usage = 2;
+        return true;
+    }
+    bool SetFeature(HidHandle, const uint8_t*, size_t) override {
+        systemError = kErrorCrc;
+        return false;
+    }
+    bool GetFeature(HidHandle, uint8_t* buffer, size_t length) override {
+        for (size_t i = 0; i < length; ++i) buffer[i] = static_cast<uint8_t>(0xA0 + i);
+        return true;
+    }
+    uint32_t LastError() override { return systemError; }
+    void Close(HidHandle) override {}
+    bool SawAccessDenied() const override { return true; }
+};
+
+// A stream buffer that clears the backend's error whenever it is written to.
+class ClobberingBuffer : public std::stringbuf {
+public:
+    explicit ClobberingBuffer(FlakyBackend& backend) : backend_(backend) {}
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        backend_.systemError = 0;
+        return std::stringbuf::xsputn(s, n);
+    }
+    int_type overflow(int_type c) override {
+        backend_.systemError = 0;
+        return std::stringbuf::overflow(c);
+    }
+
+private:
+    FlakyBackend& backend_;
+};
+
+TEST(TracingHidPlatform, KeepsTheBackendsErrorAcrossTheTraceWrite) {
+    FlakyBackend backend;
+    ClobberingBuffer buffer(backend);
+    std::ostream out(&buffer);
+    VirtualClock clock;
+    TraceWriter trace(out, clock);
+    TracingHidPlatform tracing(backend, trace);
+
+    const uint8_t report[] = {0x51, 0x06, 0x14};
+    EXPECT_FALSE(tracing.SetFeature(3, report, sizeof report));
+    EXPECT_EQ(backend.systemError, 0u) << "the trace write did clear the system's value";
+    EXPECT_EQ(tracing.LastError(), kErrorCrc);
+    EXPECT_TRUE(tracing.SawAccessDenied());
+
+    uint8_t response[4] = {0x50, 0, 0, 0};
+    EXPECT_TRUE(tracing.GetFeature(3, response, sizeof response));
+    EXPECT_EQ(buffer.str(),
+              "{\"t\":0,\"event\":\"set_feature\",\"ok\":false,\"data\":\"510614\"}\n"
+              "{\"t\":0,\"event\":\"get_feature\",\"ok\":true,\"data\":\"a0a1a2a3\"}\n");
+}
+
+TEST(TracingView, RecordsScreensTextsProgressAndMessageAndPassesEverythingOn) {
+    std::ostringstream out;
+    VirtualClock clock;
+    TraceWriter trace(out, clock);
+    testing_support::RecordingView inner;
+    TracingView view(inner, trace);
+
+    view.BeginScreen(9);
+    view.SetBackground(25);
+    view.MoveControl(ControlId::DeviceLabel, 171, 77, 30, 11);
+    view.ShowControl(ControlId::DeviceLabel, true);
+    view.SetButtonImages(ControlId::Ok, {25, {316, 149, 374, 175}}, {26, {316, 149, 374, 175}},
+                         {25, {316, 149, 374, 175}});
+    view.SetLabelSlice(ControlId::DeviceLabel, {25, {171, 77, 201, 88}});
+    view.SetLabelSkinFont(ControlId::DeviceLabel);
+    view.SetLabelText(ControlId::DeviceLabel, "-.--");
+    view.SetBarImages({28, {22, 105, 356, 122}}, {29, {22, 105, 356, 122}});
+    view.SetBarRange(0, 100);
+    view.SetBarValue(42);
+    view.ShowMessage("Caption", "Text");
+    view.EndDialog();
+
+    EXPECT_EQ(inner.Calls().size(), 13u);
+    EXPECT_EQ(inner.Control(ControlId::DeviceLabel).text, "-.--");
+    EXPECT_EQ(inner.BarValue(), 42);
+    EXPECT_EQ(inner.EndDialogCount(), 1);
+    EXPECT_EQ(out.str(),
+              "{\"t\":0,\"event\":\"screen\",\"screen\":\"09\"}\n"
+              "{\"t\":0,\"event\":\"text\",\"label\":\"device\",\"text\":\"-.--\"}\n"
+              "{\"t\":0,\"event\":\"progress\",\"value\":42}\n"
+              "{\"t\":0,\"event\":\"message\",\"text\":\"Text\"}\n");
+}
+
+}  // namespace
+}  // namespace zeltar

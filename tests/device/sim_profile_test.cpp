@@ -1,0 +1,150 @@
+// Reading the simulated mouse's profile.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "sim/simulated_mouse.h"
+
+namespace zeltar::test {
+namespace {
+
+TEST(SimProfile, EmptyTextGivesTheDefaults) {
+    SimProfile profile;
+    profile.version = 1;
+    std::string error;
+    ASSERT_TRUE(ParseSimProfile("", profile, error)) << error;
+    const SimProfile defaults;
+    EXPECT_TRUE(profile.present);
+    EXPECT_FALSE(profile.startInBootloader);
+    EXPECT_EQ(profile.modelCode, "R500");
+    EXPECT_EQ(profile.version, 304);
+    EXPECT_EQ(profile.versionAfterUpdate, 304);
+    EXPECT_EQ(profile.bootloaderDelayMs, 3000);
+    EXPECT_EQ(profile.rebootDelayMs, 3000);
+    EXPECT_EQ(profile.infoVid, 0x22D4);
+    EXPECT_EQ(profile.infoPid, 0x1315);
+    EXPECT_EQ(profile.busyReads, 0);
+    EXPECT_TRUE(profile.readbackMismatch.empty());
+    EXPECT_EQ(profile.sendErrorCount, 0);
+    EXPECT_EQ(profile.readErrorCount, 0);
+}
+
+TEST(SimProfile, EveryKeyWithDecimalAndHex) {
+    const char* text =
+        "; a mouse that needs attention\n"
+        "[Mouse]\n"
+        "Present = 1\n"
+        "Mode = Bootloader\n"
+        "ModelCode = X7\n"
+        "Version = 0x12C\n"
+        "VersionAfterUpdate = 310\n"
+        "BootloaderDelayMs = -1\n"
+        "RebootDelayMs = 0\n"
+        "[faults]\n"
+        "ModelCodeStatus = 5\n"
+        "VersionStatus = 0x09\n"
+        "VersionStatusAfterUpdate = 2\n"
+        "InfoVid = 0x1234\n"
+        "InfoPid = 4886\n"
+        "EchoCorrupt = 1\n"
+        "BusyReads = 11\n"
+        "ReadbackMismatch = 20, 0x16 ,139\n"
+        "RewriteStatus = 6\n"
+        "SendError = 23\n"
+        "SendErrorCount = 3\n"
+        "ReadError = 0x15\n";
+    SimProfile profile;
+    std::string error;
+    ASSERT_TRUE(ParseSimProfile(text, profile, error)) << error;
+    EXPECT_TRUE(profile.startInBootloader);
+    EXPECT_EQ(profile.modelCode, "X7");
+    EXPECT_EQ(profile.version, 300);
+    EXPECT_EQ(profile.versionAfterUpdate, 310);
+    EXPECT_EQ(profile.bootloaderDelayMs, -1);
+    EXPECT_EQ(profile.rebootDelayMs, 0);
+    EXPECT_EQ(profile.modelCodeStatus, 5);
+    EXPECT_EQ(profile.versionStatus, 9);
+    EXPECT_EQ(profile.versionStatusAfterUpdate, 2);
+    EXPECT_EQ(profile.infoVid, 0x1234);
+    EXPECT_EQ(profile.infoPid, 0x1316);
+    EXPECT_TRUE(profile.echoCorrupt);
+    EXPECT_EQ(profile.busyReads, 11);
+    EXPECT_EQ(profile.readbackMismatch, (std::vector<int>{20, 22, 139}));
+    EXPECT_EQ(profile.rewriteStatus, 6);
+    EXPECT_EQ(profile.sendError, 23u);
+    EXPECT_EQ(profile.sendErrorCount, 3);
+    EXPECT_EQ(profile.readError, 21u);
+    EXPECT_EQ(profile.readErrorCount, 1) << "an error code alone fails the next call";
+}
+
+TEST(SimProfile, VersionAfterUpdateFollowsVersion) {
+    SimProfile profile;
+    std::string error;
+    ASSERT_TRUE(ParseSimProfile("[Mouse]\nVersion=250\n", profile, error)) << error;
+    EXPECT_EQ(profile.versionAfterUpdate, 250);
+}
+
+struct BadProfileCase {
+    const char* name;
+    const char* text;
+    const char* mentioned;  // the message names the culprit
+};
+
+void PrintTo(const BadProfileCase& c, std::ostream* os) { *os << c.name; }
+
+class BadProfileTest : public ::testing::TestWithParam<BadProfileCase> {};
+
+TEST_P(BadProfileTest, IsRefusedWithAMessageNamingIt) {
+    const auto& c = GetParam();
+    SimProfile profile;
+    profile.version = 777;
+    std::string error;
+    EXPECT_FALSE(ParseSimProfile(c.text, profile, error));
+    EXPECT_NE(error.find(c.mentioned), std::string::npos) << error;
+    EXPECT_EQ(profile.version, 777) << "a refused profile leaves the caller's untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, BadProfileTest,
+    ::testing::Values(BadProfileCase{"UnknownSection", "[Mouse]\nVersion=300\n[Mice]\n", "[Mice]"},
+                      BadProfileCase{"UnknownKey", "[Faults]\nBusyRead=3\n", "BusyRead"},
+                      BadProfileCase{"KeyInTheWrongSection", "[Mouse]\nBusyReads=3\n", "BusyReads"},
+                      BadProfileCase{"KeyOutsideSections", "Version=3\n[Mouse]\n", "Version"},
+                      BadProfileCase{"NotANumber", "[Mouse]\nVersion=3.08\n", "Version"},
+                      BadProfileCase{"VersionTooLarge", "[Mouse]\nVersion=65536\n", "Version"},
+                      BadProfileCase{"HexWithoutDigits", "[Faults]\nInfoVid=0x\n", "InfoVid"},
+                      BadProfileCase{"NegativeCount", "[Faults]\nBusyReads=-1\n", "BusyReads"},
+                      BadProfileCase{"DelayBelowNever", "[Mouse]\nRebootDelayMs=-2\n", "RebootDelayMs"},
+                      BadProfileCase{"HugeNumber", "[Mouse]\nBootloaderDelayMs=99999999999999999999999\n",
+                                     "BootloaderDelayMs"},
+                      BadProfileCase{"ModelCodeTooLong", "[Mouse]\nModelCode=R5000\n", "ModelCode"},
+                      BadProfileCase{"UnknownMode", "[Mouse]\nMode=sleeping\n", "Mode"},
+                      BadProfileCase{"PresentNotAFlag", "[Mouse]\nPresent=2\n", "Present"},
+                      BadProfileCase{"BlockListGarbage", "[Faults]\nReadbackMismatch=20,,x\n", "ReadbackMismatch"},
+                      BadProfileCase{"BlockNumberTooLarge", "[Faults]\nReadbackMismatch=256\n", "ReadbackMismatch"},
+                      BadProfileCase{"CountWithoutCode", "[Faults]\nReadErrorCount=2\n", "ReadErrorCount"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimProfile, LoadNamesAMissingFile) {
+    SimProfile profile;
+    std::string error;
+    EXPECT_FALSE(LoadSimProfile("no-such-profile.ini", profile, error));
+    EXPECT_NE(error.find("no-such-profile.ini"), std::string::npos) << error;
+}
+
+TEST(SimProfile, LoadReadsAFile) {
+    const std::string path = ::testing::TempDir() + "sim_profile_test.ini";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "[Mouse]\r\nModelCode=R500\r\nVersion=305\r\n";
+    }
+    SimProfile profile;
+    std::string error;
+    EXPECT_TRUE(LoadSimProfile(path, profile, error)) << error;
+    EXPECT_EQ(profile.version, 305);
+    std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace zeltar::test

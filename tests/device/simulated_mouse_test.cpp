@@ -1,0 +1,363 @@
+// The simulated mouse driven through the device link with a virtual clock.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "device/bootloader_commands.h"
+#include "device/commands.h"
+#include "device/device_link.h"
+#include "package/firmware_image.h"
+#include "sim/simulated_mouse.h"
+
+namespace zeltar::test {
+namespace {
+
+constexpr uint8_t kFirstBlockNumber = 20;
+
+std::vector<uint8_t> TestImage(int blocks) {
+    std::vector<uint8_t> image(static_cast<size_t>(blocks) * kBlockSize);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>((i * 7 + i / 1024) & 0xFF);
+    return image;
+}
+
+uint32_t ImageChecksum(const std::vector<uint8_t>& image) {
+    return std::accumulate(image.begin(), image.end(), 0u);
+}
+
+class SimulatedMouseTest : public ::testing::Test {
+protected:
+    void TearDown() override { InstallDeviceLink(nullptr, nullptr); }
+
+    SimulatedMouse& Start(const std::string& profileText = "") {
+        std::string error;
+        EXPECT_TRUE(ParseSimProfile(profileText, profile, error)) << error;
+        mouse = std::make_unique<SimulatedMouse>(profile, clock);
+        InstallDeviceLink(mouse.get(), &clock);
+        return *mouse;
+    }
+
+    // Searches the way the flash sequence does: a try a second.
+    bool FindWithin(uint16_t productId, int attempts) {
+        for (int i = 0; i < attempts; ++i) {
+            if (FindHidDevice(productId)) return true;
+            clock.WaitMs(1000);
+        }
+        return false;
+    }
+
+    // Enter-bootloader request through to the bootloader's handle.
+    void EnterBootloader() {
+        ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+        ASSERT_EQ(SendBlRequest(), 1);
+        CloseHidDevice();
+        ASSERT_TRUE(FindWithin(kBootloaderProductId, 10));
+    }
+
+    // Exchanges a raw request and returns the response's status.
+    uint8_t RawStatus(std::vector<uint8_t> request, const CommandSpec& command, uint8_t responseId,
+                      uint32_t responseLength) {
+        std::vector<uint8_t> response;
+        auto outcome = ExchangeCommand(request, command.waitMs, responseId, responseLength, response);
+        return CommandResultOf(outcome, response);
+    }
+
+    VirtualClock clock;
+    SimProfile profile;
+    std::unique_ptr<SimulatedMouse> mouse;
+};
+
+TEST_F(SimulatedMouseTest, WholeUpdateSession) {
+    auto& sim = Start("[Mouse]\nVersion=304\nVersionAfterUpdate=0x134\n");
+    const auto image = TestImage(5);
+    const auto ids = ReportIdPairFor("R500");
+
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ModelCodeBytes code{};
+    ASSERT_EQ(QueryModelCode(code), 1);
+    EXPECT_EQ(std::string(code.begin(), code.end()), "R500");
+    VersionRecord version{};
+    ASSERT_EQ(QueryFirmwareVersion(version), 1);
+    EXPECT_EQ(FirmwareVersionOf(version), 304);
+
+    ASSERT_EQ(SendBlRequest(), 1);
+    CloseHidDevice();
+    EXPECT_TRUE(sim.Absent());
+    ASSERT_TRUE(FindWithin(kBootloaderProductId, 301));
+    EXPECT_TRUE(sim.InBootloader());
+    clock.WaitMs(10000);
+
+    ASSERT_EQ(SendBldrEcho(image.data(), ids.longId), 1);
+    BldrInfoRecord info{};
+    ASSERT_EQ(GetBldrInfo(info, ids.shortId), 1);
+    EXPECT_EQ(info[0] | (info[1] << 8), kVendorId);
+    EXPECT_EQ(info[2] | (info[3] << 8), kBootloaderProductId);
+    clock.WaitMs(1000);
+
+    ASSERT_EQ(SendBldrStart(5, ImageChecksum(image), ids.shortId), 1);
+    for (int i = 0; i < 5; ++i) {
+        const uint8_t* block = image.data() + i * kBlockSize;
+        const auto number = static_cast<uint8_t>(i + kFirstBlockNumber);
+        ASSERT_EQ(WriteBlock(block, number, ids.longId, ids.shortId), 1) << "block " << i;
+        ASSERT_EQ(MakeSureBlock(block, number, ids.shortId, ids.longId), 1) << "block " << i;
+        clock.WaitMs(70);
+    }
+    clock.WaitMs(200);
+    ASSERT_EQ(SendBldrComplete(ids.shortId), 1);
+    EXPECT_EQ(sim.CompletedUpdates(), 1);
+    CloseHidDevice();
+
+    clock.WaitMs(6000);
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(QueryFirmwareVersion(version), 1);
+    EXPECT_EQ(FirmwareVersionOf(version), 308);
+    EXPECT_FALSE(sim.InBootloader());
+    CloseHidDevice();
+    EXPECT_EQ(sim.OpenHandleCount(), 0);
+}
+
+TEST_F(SimulatedMouseTest, CommandChannelIsFoundAmongOtherCollections) {
+    auto& sim = Start();
+    const auto paths = sim.ListInterfaces();
+    EXPECT_GT(paths.size(), 1u);
+    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_EQ(sim.OpenHandleCount(), 0);
+    EXPECT_EQ(FindHidDevice(kNormalProductId), 1);
+    EXPECT_EQ(sim.OpenHandleCount(), 1);
+    CloseHidDevice();
+    EXPECT_EQ(sim.OpenHandleCount(), 0);
+}
+
+TEST_F(SimulatedMouseTest, NormalHandleIsDeadOnceTheRequestIsAnswered) {
+    Start();
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(SendBlRequest(), 1);
+    VersionRecord version{};
+    EXPECT_EQ(QueryFirmwareVersion(version), 2) << "the send fails like a device that is gone";
+    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+}
+
+TEST_F(SimulatedMouseTest, BootloaderAppearsAfterItsDelay) {
+    auto& sim = Start("[Mouse]\nBootloaderDelayMs=2500\n");
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(SendBlRequest(), 1);
+    clock.Advance(2499);
+    EXPECT_TRUE(sim.Absent());
+    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
+    clock.Advance(1);
+    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 1);
+}
+
+TEST_F(SimulatedMouseTest, NeverDelaysKeepTheMouseAway) {
+    auto& sim = Start("[Mouse]\nBootloaderDelayMs=-1\n");
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(SendBlRequest(), 1);
+    clock.Advance(3600 * 1000);
+    EXPECT_TRUE(sim.Absent());
+    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+}
+
+TEST_F(SimulatedMouseTest, WrongGuardIsRefusedAndTheMouseStays) {
+    auto& sim = Start();
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    auto request = NewRequest(kNormalReportId, kEnterBootloaderCommand.code, kShortReportLength);
+    request[4] = 0x01;
+    EXPECT_EQ(RawStatus(request, kEnterBootloaderCommand, kNormalReportId, kShortReportLength), kSimStatusRejected);
+    clock.Advance(10000);
+    EXPECT_FALSE(sim.InBootloader());
+    EXPECT_FALSE(sim.Absent());
+}
+
+TEST_F(SimulatedMouseTest, AbsentMouseIsNeverFound) {
+    Start("[Mouse]\nPresent=0\n");
+    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
+}
+
+TEST_F(SimulatedMouseTest, StartsInBootloaderWhenAsked) {
+    Start("[Mouse]\nMode=bootloader\n");
+    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+    ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
+    ModelCodeBytes code{};
+    EXPECT_EQ(QueryBldrModelCode(code), 1);
+    EXPECT_EQ(std::string(code.begin(), code.end()), "R500");
+}
+
+// The bootloader talks on the pair its model code selects; the model-code
+// query stays on 0x50 for every model.
+struct PairCase {
+    const char* modelCode;
+    uint8_t usedShortId;
+    uint8_t refusedShortId;
+};
+
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.modelCode; }
+
+class BootloaderPairTest : public SimulatedMouseTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(BootloaderPairTest, RefusesTheOtherPair) {
+    const auto& c = GetParam();
+    Start(std::string("[Mouse]\nMode=bootloader\nModelCode=") + c.modelCode + "\n");
+    ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
+    BldrInfoRecord info{};
+    EXPECT_EQ(GetBldrInfo(info, c.usedShortId), 1);
+    EXPECT_EQ(GetBldrInfo(info, c.refusedShortId), 2);
+    ModelCodeBytes code{};
+    EXPECT_EQ(QueryBldrModelCode(code), 1);
+    EXPECT_EQ(std::string(code.begin(), code.end()).c_str(), std::string(c.modelCode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, BootloaderPairTest,
+                         ::testing::Values(PairCase{"R500", 0x50, 0x80}, PairCase{"X700", 0x80, 0x50},
+                                           PairCase{"r500", 0x80, 0x50}));
+
+TEST_F(SimulatedMouseTest, BusyAnswersComeBeforeEveryAnswer) {
+    Start("[Faults]\nBusyReads=3\n");
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    clock.ClearWaits();
+    ModelCodeBytes code{};
+    EXPECT_EQ(QueryModelCode(code), 1);
+    EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{100, 0, 100}));
+}
+
+TEST_F(SimulatedMouseTest, LongBusySpellOutlastsTheSchedule) {
+    Start("[Faults]\nBusyReads=20\n");
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ModelCodeBytes code{};
+    EXPECT_EQ(QueryModelCode(code), 3);
+}
+
+TEST_F(SimulatedMouseTest, InjectedSendAndReadErrors) {
+    Start("[Faults]\nSendError=23\nSendErrorCount=2\nReadError=5\n");
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    clock.ClearWaits();
+    ModelCodeBytes code{};
+    EXPECT_EQ(QueryModelCode(code), 0) << "the read fails with access denied, once";
+    EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{50, 100}));
+    EXPECT_EQ(QueryModelCode(code), 1);
+}
+
+TEST_F(SimulatedMouseTest, StatusFaultsOfTheIdentityQueries) {
+    Start("[Mouse]\nVersionAfterUpdate=400\n[Faults]\nModelCodeStatus=5\nVersionStatus=9\n");
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ModelCodeBytes code{};
+    EXPECT_EQ(QueryModelCode(code), 5);
+    EXPECT_EQ(std::string(code.begin(), code.end()), "R500");
+    VersionRecord version{};
+    EXPECT_EQ(QueryFirmwareVersion(version), 9);
+}
+
+TEST_F(SimulatedMouseTest, EchoCorruptionIsNoticed) {
+    Start("[Faults]\nEchoCorrupt=1\n");
+    EnterBootloader();
+    const auto image = TestImage(1);
+    EXPECT_EQ(SendBldrEcho(image.data(), 0x51), 2);
+}
+
+TEST_F(SimulatedMouseTest, InfoReportsTheProfilesIds) {
+    Start("[Faults]\nInfoPid=0x1316\n");
+    EnterBootloader();
+    BldrInfoRecord info{};
+    ASSERT_EQ(GetBldrInfo(info, 0x50), 1);
+    EXPECT_EQ(info[2] | (info[3] << 8), 0x1316);
+}
+
+TEST_F(SimulatedMouseTest, BlockWithWrongSumIsRefused) {
+    auto& sim = Start();
+    EnterBootloader();
+    const auto image = TestImage(1);
+    ASSERT_EQ(SendBldrStart(1, ImageChecksum(image), 0x50), 1);
+    auto request = NewRequest(0x51, kWriteBlockCommand.code, kLongReportLength);
+    request[2] = kFirstBlockNumber;
+    std::copy(image.begin(), image.end(), request.begin() + kPayloadOffset);
+    request[3] = static_cast<uint8_t>(BlockSum(image.data()) + 1);
+    request[4] = static_cast<uint8_t>(BlockSum(image.data()) >> 8);
+    EXPECT_EQ(RawStatus(request, kWriteBlockCommand, 0x50, kShortReportLength), kSimStatusBadBlockSum);
+    EXPECT_EQ(sim.AcceptedBlockWrites(), 0);
+}
+
+TEST_F(SimulatedMouseTest, ReadBackCarriesSumAndData) {
+    Start();
+    EnterBootloader();
+    const auto image = TestImage(1);
+    ASSERT_EQ(SendBldrStart(1, ImageChecksum(image), 0x50), 1);
+    ASSERT_EQ(WriteBlock(image.data(), kFirstBlockNumber, 0x51, 0x50), 1);
+    std::vector<uint8_t> readBack(kLongReportLength, 0);
+    ASSERT_EQ(ReadBlock(kFirstBlockNumber, readBack.data(), 0x50, 0x51), 1);
+    EXPECT_EQ(readBack[6] | (readBack[7] << 8), BlockSum(image.data()));
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), readBack.begin() + kPayloadOffset));
+}
+
+struct MismatchCase {
+    const char* name;
+    const char* faults;
+    uint8_t expected;
+};
+
+void PrintTo(const MismatchCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadbackMismatchTest : public SimulatedMouseTest, public ::testing::WithParamInterface<MismatchCase> {};
+
+TEST_P(ReadbackMismatchTest, ConfirmationRewritesTheBlock) {
+    const auto& c = GetParam();
+    Start(std::string("[Faults]\n") + c.faults);
+    EnterBootloader();
+    const auto image = TestImage(2);
+    ASSERT_EQ(SendBldrStart(2, ImageChecksum(image), 0x50), 1);
+    const uint8_t* second = image.data() + kBlockSize;
+    ASSERT_EQ(WriteBlock(second, kFirstBlockNumber + 1, 0x51, 0x50), 1);
+    EXPECT_EQ(MakeSureBlock(second, kFirstBlockNumber + 1, 0x50, 0x51), c.expected);
+    EXPECT_EQ(MakeSureBlock(second, kFirstBlockNumber + 1, 0x50, 0x51), 1) << "only the first read-back is wrong";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReadbackMismatchTest,
+    ::testing::Values(MismatchCase{"RewriteAccepted", "ReadbackMismatch=21\n", 1},
+                      MismatchCase{"RewritesRefused", "ReadbackMismatch=0x15, 40\nRewriteStatus=6\n", 2},
+                      MismatchCase{"OtherBlockListed", "ReadbackMismatch=20\nRewriteStatus=6\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CompleteCase {
+    const char* name;
+    int blocksWritten;
+    uint32_t checksumOffset;
+};
+
+void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.name; }
+
+class CompleteCheckTest : public SimulatedMouseTest, public ::testing::WithParamInterface<CompleteCase> {};
+
+TEST_P(CompleteCheckTest, RefusesAnIncompleteOrWrongImage) {
+    const auto& c = GetParam();
+    auto& sim = Start("[Mouse]\nRebootDelayMs=0\n");
+    EnterBootloader();
+    const auto image = TestImage(3);
+    ASSERT_EQ(SendBldrStart(3, ImageChecksum(image) + c.checksumOffset, 0x50), 1);
+    for (int i = 0; i < c.blocksWritten; ++i)
+        ASSERT_EQ(WriteBlock(image.data() + i * kBlockSize, static_cast<uint8_t>(kFirstBlockNumber + i), 0x51, 0x50),
+                  1);
+    EXPECT_EQ(SendBldrComplete(0x50), kSimStatusBadImage);
+    EXPECT_TRUE(sim.InBootloader());
+    EXPECT_EQ(sim.CompletedUpdates(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, CompleteCheckTest,
+                         ::testing::Values(CompleteCase{"BlockMissing", 2, 0}, CompleteCase{"WrongChecksum", 3, 1},
+                                           CompleteCase{"NothingWritten", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimulatedMouseTest, RebootAnswersWithTheStatusAfterUpdate) {
+    auto& sim = Start("[Mouse]\nVersionAfterUpdate=310\nRebootDelayMs=500\n[Faults]\nVersionStatusAfterUpdate=5\n");
+    EnterBootloader();
+    ASSERT_EQ(SendBldrStart(0, 0, 0x50), 1);
+    ASSERT_EQ(SendBldrComplete(0x50), 1);
+    EXPECT_TRUE(sim.Absent());
+    clock.Advance(500);
+    EXPECT_EQ(sim.CurrentVersion(), 310);
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    VersionRecord version{};
+    EXPECT_EQ(QueryFirmwareVersion(version), 5);
+}
+
+}  // namespace
+}  // namespace zeltar::test

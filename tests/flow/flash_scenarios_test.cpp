@@ -1,0 +1,295 @@
+// The flash sequence through the core: the worker, the simulated mouse in
+// its bootloader, the virtual clock and the UI handover.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/screens.h"
+#include "device/bootloader_commands.h"
+#include "device/commands.h"
+#include "device/flash_sequence.h"
+#include "flow/flow_fixture.h"
+
+namespace zeltar {
+namespace {
+
+using flow_testing::FlowTest;
+using flow_testing::SentReport;
+
+SimProfile Mouse(const std::string& modelCode, uint16_t version, uint16_t versionAfterUpdate) {
+    SimProfile profile;
+    profile.modelCode = modelCode;
+    profile.version = version;
+    profile.versionAfterUpdate = versionAfterUpdate;
+    return profile;
+}
+
+const char* const kFailureMessages[] = {kMsgBlRequestFailed, kMsgOpenBldrFailed, kMsgEchoFailed,
+                                        kMsgInfoFailed,      kMsgInfoVidPidFailed, kMsgStartFailed,
+                                        kMsgBlockFailed,     kMsgCompleteFailed};
+
+class FlashTest : public FlowTest {
+protected:
+    // An offered update of a mouse one version behind a package of blocks.
+    void UpdateWith(const SimProfile& profile, int blocks) {
+        WriteConfigAndPackage(308, blocks);
+        PlugIn(profile);
+        RunCheck();
+        ASSERT_EQ(view.LastScreen(), 5);
+        ConfirmUpdate(*context);
+        FinishWorker();
+    }
+
+    std::vector<SentReport> SentWith(uint8_t command, uint8_t reportId) {
+        std::vector<SentReport> found;
+        for (const SentReport& r : hid->Sent()) {
+            if (r.command == command && r.reportId == reportId) found.push_back(r);
+        }
+        return found;
+    }
+
+    // The failure lines of the flash sequence that reached the log.
+    std::vector<std::string> FailureLines() {
+        std::vector<std::string> lines;
+        for (const std::string& message : LogMessages()) {
+            for (const char* failure : kFailureMessages) {
+                if (message == failure) lines.push_back(message);
+            }
+        }
+        return lines;
+    }
+
+    size_t WaitsOf(uint32_t ms) {
+        const std::vector<uint32_t> waits = clock.Waits();
+        return static_cast<size_t>(std::count(waits.begin(), waits.end(), ms));
+    }
+
+    void ExpectFailedWith(const char* message) {
+        EXPECT_EQ(FailureLines(), std::vector<std::string>{message});
+        EXPECT_EQ(view.LastScreen(), 6);
+        EXPECT_EQ(context->updateMode, kUpdateModeNone);
+        EXPECT_FALSE(DeviceLinkHoldsHandle());
+    }
+};
+
+std::vector<int> ExpectedProgress(int blocks) {
+    std::vector<int> values;
+    for (int i = 0; i < blocks; ++i) values.push_back(i * 100 / blocks + 2);
+    return values;
+}
+
+TEST_F(FlashTest, R500UpdateWritesAndReadsBackEveryBlock) {
+    UpdateWith(Mouse("R500", 307, 308), 120);
+    EXPECT_EQ(view.Screens(), (std::vector<int>{5, 10, 7, 9}));
+    EXPECT_EQ(FailureLines(), std::vector<std::string>{});
+
+    // Writes on 0x51 and read-backs on 0x50: block numbers 20 to 139, each
+    // write followed by the read-back of the same block.
+    std::vector<SentReport> blockTraffic;
+    for (const SentReport& r : hid->Sent()) {
+        if (r.command == kWriteBlockCommand.code || r.command == kReadBlockCommand.code) blockTraffic.push_back(r);
+    }
+    ASSERT_EQ(blockTraffic.size(), 240u);
+    for (int i = 0; i < 120; ++i) {
+        const auto number = static_cast<uint8_t>(20 + i);
+        EXPECT_EQ(blockTraffic[2 * i], (SentReport{0x51, kWriteBlockCommand.code, number})) << i;
+        EXPECT_EQ(blockTraffic[2 * i + 1], (SentReport{0x50, kReadBlockCommand.code, number})) << i;
+    }
+
+    const std::vector<int> progress = view.BarValues();
+    EXPECT_EQ(progress, ExpectedProgress(120));
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_EQ(progress[0], 2);
+    EXPECT_EQ(progress[1], 2);
+    EXPECT_EQ(progress[2], 3);
+    EXPECT_EQ(progress.back(), 101);
+    EXPECT_EQ(context->progressPercent, 101);
+
+    EXPECT_EQ(WaitsOf(kAfterBlockWaitMs), 120u);
+    EXPECT_EQ(WaitsOf(kBootloaderSettleMs), 1u);
+    EXPECT_EQ(TimeBetweenScreens(7, 9), kCompletedScreenMs);
+    EXPECT_EQ(context->updateMode, kUpdateModeCompleted);
+    // Screen 09 shows the new version; the context keeps the old one.
+    EXPECT_EQ(view.Control(ControlId::DeviceLabel).text, "3.08");
+    EXPECT_TRUE(view.Control(ControlId::DeviceLabel).skinFont);
+    EXPECT_EQ(context->deviceVersionText, "3.07");
+    EXPECT_TRUE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(mouse->CurrentVersion(), 308);
+}
+
+TEST_F(FlashTest, OtherModelsConfirmOnlyTheFirst88Blocks) {
+    UpdateWith(Mouse("X700", 307, 308), 120);
+    EXPECT_EQ(view.Screens(), (std::vector<int>{5, 10, 7, 9}));
+    const std::vector<SentReport> writes = SentWith(kWriteBlockCommand.code, 0x81);
+    const std::vector<SentReport> reads = SentWith(kReadBlockCommand.code, 0x80);
+    ASSERT_EQ(writes.size(), 120u);
+    ASSERT_EQ(reads.size(), 88u);
+    EXPECT_EQ(reads.front().argument, 20);
+    EXPECT_EQ(reads.back().argument, 107);
+    EXPECT_EQ(writes.back().argument, 139);
+}
+
+TEST_F(FlashTest, EmptyModelCodeIsHandledAsAnotherModel) {
+    SimProfile profile = Mouse("X700", 307, 308);
+    profile.modelCodeStatus = 2;
+    UpdateWith(profile, 100);
+    EXPECT_EQ(context->modelCodeText, "");
+    EXPECT_EQ(SentWith(kReadBlockCommand.code, 0x80).size(), 88u);
+    ASSERT_FALSE(view.BarValues().empty());
+    EXPECT_EQ(view.BarValues().back(), 101);
+}
+
+TEST_F(FlashTest, MouseInItsBootloaderIsFlashedAtOnceWithoutRequestEchoOrInfo) {
+    SimProfile profile = Mouse("R500", 307, 308);
+    profile.startInBootloader = true;
+    WriteConfigAndPackage(308, 8);
+    PlugIn(profile);
+    RunCheck();
+    EXPECT_EQ(view.Screens().front(), 10);
+    EXPECT_TRUE(context->WorkerStarted());
+    FinishWorker();
+    EXPECT_EQ(view.Screens(), (std::vector<int>{10, 7, 9}));
+    EXPECT_EQ(context->modelCodeText, "R500");
+    EXPECT_FALSE(hid->SentCommand(kNormalReportId, kEnterBootloaderCommand.code));
+    EXPECT_FALSE(hid->SentCommand(0x51, kEchoCommand.code));
+    EXPECT_FALSE(hid->SentCommand(0x50, kBldrInfoCommand.code));
+    EXPECT_TRUE(hid->SentCommand(0x50, kBldrStartCommand.code));
+    EXPECT_EQ(SentWith(kWriteBlockCommand.code, 0x51).size(), 8u);
+    EXPECT_EQ(FailureLines(), std::vector<std::string>{});
+    EXPECT_EQ(view.Control(ControlId::DeviceLabel).text, "3.08");
+}
+
+// Each failure of the flash writes its own line and ends on screen 06.
+struct Failure {
+    const char* what;
+    const char* message;
+    void (*arrange)(SimProfile&);
+    uint8_t failReportId;  // 0: no send fails
+    uint8_t failCommand;
+};
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.what; }
+
+class FlashFailures : public FlashTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(FlashFailures, WriteTheirLineAndShowTheProblemScreen) {
+    const Failure& f = GetParam();
+    SimProfile profile = Mouse("R500", 307, 308);
+    if (f.arrange != nullptr) f.arrange(profile);
+    WriteConfigAndPackage(308, 12);
+    PlugIn(profile);
+    RunCheck();
+    ASSERT_EQ(view.LastScreen(), 5);
+    if (f.failReportId != 0) hid->FailSends(f.failReportId, f.failCommand);
+    ConfirmUpdate(*context);
+    FinishWorker();
+    ExpectFailedWith(f.message);
+    const std::vector<int> screens = view.Screens();
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), 6), 1);
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), 7), 0);
+    // OK on the problem screen ends the program.
+    ConfirmUpdate(*context);
+    EXPECT_EQ(view.EndDialogCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, FlashFailures,
+    ::testing::Values(
+        Failure{"Request", kMsgBlRequestFailed, nullptr, kNormalReportId, kEnterBootloaderCommand.code},
+        Failure{"BootloaderNeverAppears", kMsgOpenBldrFailed, [](SimProfile& p) { p.bootloaderDelayMs = -1; }, 0, 0},
+        Failure{"EchoMismatch", kMsgEchoFailed, [](SimProfile& p) { p.echoCorrupt = true; }, 0, 0},
+        Failure{"EchoSend", kMsgEchoFailed, nullptr, 0x51, kEchoCommand.code},
+        Failure{"InfoSend", kMsgInfoFailed, nullptr, 0x50, kBldrInfoCommand.code},
+        Failure{"InfoWrongProductId", kMsgInfoVidPidFailed, [](SimProfile& p) { p.infoPid = 0x1316; }, 0, 0},
+        Failure{"InfoWrongVendorId", kMsgInfoVidPidFailed, [](SimProfile& p) { p.infoVid = 0x1234; }, 0, 0},
+        Failure{"Start", kMsgStartFailed, nullptr, 0x50, kBldrStartCommand.code},
+        Failure{"BlockWrite", kMsgBlockFailed, nullptr, 0x51, kWriteBlockCommand.code},
+        Failure{"Complete", kMsgCompleteFailed, nullptr, 0x50, kBldrCompleteCommand.code}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.what); });
+
+TEST_F(FlashTest, BootloaderNeverAppearingCosts301SearchesASecondApart) {
+    SimProfile profile = Mouse("R500", 307, 308);
+    profile.bootloaderDelayMs = -1;
+    UpdateWith(profile, 4);
+    ExpectFailedWith(kMsgOpenBldrFailed);
+    // Three searches at start-up (normal mode only), then 301 for the bootloader.
+    EXPECT_EQ(FindCount(kBootloaderProductId), 301);
+    EXPECT_GE(WaitsOf(kBootloaderSearchWaitMs), 301u);
+    EXPECT_EQ(WaitsOf(kBootloaderSettleMs), 0u);
+}
+
+TEST_F(FlashTest, ReadBackMismatchWithFailingRewritesStopsAtThatBlock) {
+    SimProfile profile = Mouse("R500", 307, 308);
+    profile.readbackMismatch = {25};  // block index 5
+    profile.rewriteStatus = 2;
+    UpdateWith(profile, 12);
+    ExpectFailedWith(kMsgBlockFailed);
+    std::vector<uint8_t> written;
+    for (const SentReport& r : SentWith(kWriteBlockCommand.code, 0x51)) written.push_back(r.argument);
+    // Blocks 20 to 25, then the ten rewrites of 25; nothing later.
+    ASSERT_EQ(written.size(), 6u + 10u);
+    EXPECT_EQ(*std::max_element(written.begin(), written.end()), 25);
+    EXPECT_FALSE(hid->SentCommand(0x50, kBldrCompleteCommand.code));
+    // The failed block's progress was shown before the failure.
+    ASSERT_FALSE(view.BarValues().empty());
+    EXPECT_EQ(view.BarValues().back(), 5 * 100 / 12 + 2);
+}
+
+TEST_F(FlashTest, MouseNotComingBackEndsOnScreen06AfterElevenSearches) {
+    SimProfile profile = Mouse("R500", 307, 308);
+    profile.rebootDelayMs = -1;
+    UpdateWith(profile, 4);
+    EXPECT_EQ(view.Screens(), (std::vector<int>{5, 10, 7, 9, 6}));
+    EXPECT_EQ(context->updateMode, kUpdateModeNone);
+    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    // One search at start-up, eleven after the update; ten waits between 09 and 06.
+    EXPECT_EQ(FindCount(kNormalProductId), 1 + 11);
+    EXPECT_EQ(TimeBetweenScreens(9, 6), 10u * kReturnSearchWaitMs);
+    EXPECT_EQ(FailureLines(), std::vector<std::string>{});
+}
+
+TEST_F(FlashTest, UnreadableVersionAfterTheUpdateShowsDashes) {
+    SimProfile profile = Mouse("R500", 307, 308);
+    profile.versionStatusAfterUpdate = 2;
+    UpdateWith(profile, 4);
+    EXPECT_EQ(view.LastScreen(), 9);
+    EXPECT_EQ(view.Control(ControlId::DeviceLabel).text, "-.--");
+    EXPECT_EQ(context->updateMode, kUpdateModeCompleted);
+}
+
+TEST_F(FlashTest, BlockCountZeroSendsStartAndCompleteOnly) {
+    SimProfile profile = Mouse("R500", 307, 308);
+    profile.startInBootloader = true;
+    PlugIn(profile);
+    ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
+    context = std::make_unique<UpdaterContext>(view, clock, ui);
+    context->modelCodeText = "R500";
+    context->firmware.blockCount = 0;
+    EXPECT_EQ(FlashFirmware(*context), 1);
+    EXPECT_TRUE(hid->SentCommand(0x50, kBldrStartCommand.code));
+    EXPECT_TRUE(hid->SentCommand(0x50, kBldrCompleteCommand.code));
+    EXPECT_TRUE(SentWith(kWriteBlockCommand.code, 0x51).empty());
+    EXPECT_EQ(context->progressPercent, 2);
+    EXPECT_TRUE(view.BarValues().empty());
+    EXPECT_EQ(WaitsOf(kBeforeCompleteWaitMs), 1u);
+    EXPECT_EQ(view.Screens(), (std::vector<int>{7, 9}));
+}
+
+TEST(FlashRules, BlockNumbersProgressAndConfirmation) {
+    EXPECT_EQ(BlockNumberOf(0), 20);
+    EXPECT_EQ(BlockNumberOf(119), 139);
+    EXPECT_EQ(BlockNumberOf(236), 0);
+    EXPECT_EQ(BlockNumberOf(255), 19);
+    EXPECT_EQ(ProgressAfterBlock(0, 120), 2);
+    EXPECT_EQ(ProgressAfterBlock(1, 120), 2);
+    EXPECT_EQ(ProgressAfterBlock(119, 120), 101);
+    EXPECT_EQ(ProgressAfterBlock(0, 1), 2);
+    EXPECT_TRUE(ConfirmsBlock("R500", 119));
+    EXPECT_TRUE(ConfirmsBlock("X700", 87));
+    EXPECT_FALSE(ConfirmsBlock("X700", 88));
+    EXPECT_FALSE(ConfirmsBlock("r500", 88));
+    EXPECT_FALSE(ConfirmsBlock("", 100));
+}
+
+}  // namespace
+}  // namespace zeltar

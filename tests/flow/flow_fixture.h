@@ -1,0 +1,305 @@
+#pragma once
+// Runs the updater's flow through the core against the simulated mouse and
+// a virtual clock: a temporary program folder with config.ini and a
+// package, a recording view that notes the time of each screen, the real
+// UI handover (the test's thread is the UI thread) and a record of every
+// report sent to the mouse.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/clock.h"
+#include "app/startup_check.h"
+#include "app/system_services.h"
+#include "app/ui_dispatcher.h"
+#include "app/updater_context.h"
+#include "device/device_link.h"
+#include "package/firmware_package.h"
+#include "sim/simulated_mouse.h"
+#include "support/recording_view.h"
+
+namespace zeltar {
+namespace flow_testing {
+
+// The platform's services with the program folder, the data folder and the
+// configuration software's window under the test's control.
+class FlowSystem : public SystemServices {
+public:
+    FlowSystem(std::string programFolder, std::string dataFolder)
+        : inner_(CreatePlatformSystemServices()),
+          programFolder_(std::move(programFolder)),
+          dataFolder_(std::move(dataFolder)) {}
+
+    bool windowPresent = false;
+    std::vector<std::string> windowQueries;
+
+    char PathSeparator() const override { return inner_->PathSeparator(); }
+    std::string ExecutablePath() override { return programFolder_ + PathSeparator() + "updater"; }
+    std::string AppDataFolder() override { return dataFolder_; }
+    bool PathExists(const std::string& path) override { return inner_->PathExists(path); }
+    bool CreateFolder(const std::string& path) override { return inner_->CreateFolder(path); }
+    std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
+                                  size_t maxChars) override {
+        return inner_->ReadProfileString(path, section, key, maxChars);
+    }
+    std::unique_ptr<InputFile> OpenForRead(const std::string& path) override { return inner_->OpenForRead(path); }
+    std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override {
+        return inner_->OpenForAppend(path);
+    }
+    std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override {
+        return inner_->OpenNamedLock(name);
+    }
+    LocalTime Now() override { return inner_->Now(); }
+    bool TopLevelWindowExists(const std::string& title) override {
+        windowQueries.push_back(title);
+        return windowPresent && title == "ZELTAR Software";
+    }
+
+private:
+    std::unique_ptr<SystemServices> inner_;
+    std::string programFolder_;
+    std::string dataFolder_;
+};
+
+// One report sent to the mouse: its id, its command byte and byte 2 (the
+// block number of block writes and reads).
+struct SentReport {
+    uint8_t reportId;
+    uint8_t command;
+    uint8_t argument;
+    bool operator==(const SentReport& o) const {
+        return reportId == o.reportId && command == o.command && argument == o.argument;
+    }
+};
+
+class RecordingHid : public HidPlatform {
+public:
+    explicit RecordingHid(HidPlatform& inner) : inner_(inner) {}
+    std::vector<std::string> ListInterfaces() override { return inner_.ListInterfaces(); }
+    HidHandle Open(const std::string& path) override { return inner_.Open(path); }
+    bool GetAttributes(HidHandle h, uint16_t& vid, uint16_t& pid) override { return inner_.GetAttributes(h, vid, pid); }
+    bool GetCollection(HidHandle h, uint16_t& page, uint16_t& usage) override {
+        return inner_.GetCollection(h, page, usage);
+    }
+    bool SetFeature(HidHandle h, const uint8_t* buffer, size_t length) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const SentReport report{buffer[0], length > 1 ? buffer[1] : uint8_t(0), length > 2 ? buffer[2] : uint8_t(0)};
+            sent_.push_back(report);
+            injectedFailure_ = report.reportId == failReportId_ && report.command == failCommand_;
+            if (injectedFailure_) return false;
+        }
+        return inner_.SetFeature(h, buffer, length);
+    }
+    bool GetFeature(HidHandle h, uint8_t* buffer, size_t length) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            injectedFailure_ = false;
+        }
+        return inner_.GetFeature(h, buffer, length);
+    }
+    uint32_t LastError() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            // Access denied is not tried again by the transport.
+            if (injectedFailure_) return kErrorAccessDenied;
+        }
+        return inner_.LastError();
+    }
+    // Every send of this command fails from now on.
+    void FailSends(uint8_t reportId, uint8_t command) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failReportId_ = reportId;
+        failCommand_ = command;
+    }
+    void Close(HidHandle h) override { inner_.Close(h); }
+
+    std::vector<SentReport> Sent() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return sent_;
+    }
+    bool SentCommand(uint8_t reportId, uint8_t command) const {
+        for (const SentReport& r : Sent()) {
+            if (r.reportId == reportId && r.command == command) return true;
+        }
+        return false;
+    }
+
+private:
+    HidPlatform& inner_;
+    mutable std::mutex mutex_;
+    std::vector<SentReport> sent_;
+    uint8_t failReportId_ = 0;
+    uint8_t failCommand_ = 0;
+    bool injectedFailure_ = false;
+};
+
+// Notes the virtual time at which each screen begins and each message shows.
+class TimedView : public testing_support::RecordingView {
+public:
+    explicit TimedView(VirtualClock& clock) : clock_(clock) {}
+    void BeginScreen(int screen) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            screenTimes_.emplace_back(screen, clock_.NowMs());
+        }
+        RecordingView::BeginScreen(screen);
+    }
+    void ShowMessage(const std::string& caption, const std::string& text) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            waitsBeforeMessage_.push_back(clock_.Waits().size());
+        }
+        RecordingView::ShowMessage(caption, text);
+    }
+    std::vector<std::pair<int, uint64_t>> ScreenTimes() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return screenTimes_;
+    }
+    std::vector<size_t> WaitsBeforeMessage() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return waitsBeforeMessage_;
+    }
+
+private:
+    VirtualClock& clock_;
+    mutable std::mutex mutex_;
+    std::vector<std::pair<int, uint64_t>> screenTimes_;
+    std::vector<size_t> waitsBeforeMessage_;
+};
+
+// Image bytes that differ from block to block.
+inline std::vector<uint8_t> TestImage(int blocks) {
+    std::vector<uint8_t> data(static_cast<size_t>(blocks) * 1024);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 1024);
+    return data;
+}
+
+class FlowTest : public ::testing::Test {
+protected:
+    FlowTest() : view(clock) {}
+
+    void SetUp() override {
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zeltar_flow_" + std::to_string(random()) + "_" + std::to_string(random()));
+        std::filesystem::create_directories(folder_ / "data");
+        system_ = std::make_unique<FlowSystem>(folder_.string(), (folder_ / "data").string());
+        previousSystem_ = InstalledSystem();
+        InstallSystem(system_.get());
+        SetFindObserver([this](uint16_t productId, bool found) {
+            std::lock_guard<std::mutex> lock(findMutex_);
+            finds_.emplace_back(productId, found);
+        });
+    }
+
+    void TearDown() override {
+        context.reset();
+        if (hid) CloseHidDevice();
+        SetFindObserver(nullptr);
+        InstallDeviceLink(nullptr, nullptr);
+        InstallSystem(previousSystem_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    FlowSystem& Sys() { return *system_; }
+
+    void WriteFile(const std::string& name, const std::string& bytes) {
+        std::ofstream out(folder_ / name, std::ios::binary);
+        out << bytes;
+    }
+    void WriteConfig(const std::string& version = "3.08", const std::string& name = "fw_3.08.bin") {
+        WriteFile("config.ini", "[Firmware]\r\nVersion=" + version + "\r\nName=" + name + "\r\n");
+    }
+    void WritePackage(uint16_t version, int blocks, const std::string& name = "fw_3.08.bin") {
+        const std::vector<uint8_t> bytes = BuildSingleImagePackage(version, TestImage(blocks));
+        WriteFile(name, std::string(bytes.begin(), bytes.end()));
+    }
+    // config.ini and a package of the given version, both in place.
+    void WriteConfigAndPackage(uint16_t packageVersion, int blocks = 4) {
+        WriteConfig();
+        WritePackage(packageVersion, blocks);
+    }
+
+    void PlugIn(const SimProfile& profile) {
+        mouse = std::make_unique<SimulatedMouse>(profile, clock);
+        hid = std::make_unique<RecordingHid>(*mouse);
+        InstallDeviceLink(hid.get(), &clock);
+    }
+
+    // Creates the context and runs the start-up check, as the dialog does.
+    void RunCheck() {
+        context = std::make_unique<UpdaterContext>(view, clock, ui);
+        context->log.SetLineObserver([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex_);
+            logLines_.push_back(line);
+        });
+        RunStartupCheck(*context);
+    }
+
+    // The test's thread is the UI thread: it carries out the worker's view
+    // calls until the worker has ended.
+    void FinishWorker() {
+        ui.ProcessUntil([this] { return !context->WorkerRunning(); });
+        context->JoinWorker();
+    }
+
+    std::vector<std::pair<uint16_t, bool>> Finds() {
+        std::lock_guard<std::mutex> lock(findMutex_);
+        return finds_;
+    }
+    int FindCount(uint16_t productId) {
+        int count = 0;
+        for (const auto& f : Finds()) count += f.first == productId ? 1 : 0;
+        return count;
+    }
+    std::vector<std::string> LogLines() {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        return logLines_;
+    }
+    // The messages of the log lines, without their time pieces.
+    std::vector<std::string> LogMessages() {
+        std::vector<std::string> messages;
+        for (const std::string& line : LogLines()) {
+            const size_t comma = line.rfind("],");
+            messages.push_back(comma == std::string::npos ? line : line.substr(comma + 2));
+        }
+        return messages;
+    }
+    // The time from one screen's start to the next screen's start.
+    uint64_t TimeBetweenScreens(int first, int second) {
+        uint64_t from = 0;
+        for (const auto& entry : view.ScreenTimes()) {
+            if (entry.first == first) from = entry.second;
+            if (entry.first == second) return entry.second - from;
+        }
+        return 0;
+    }
+
+    VirtualClock clock;
+    QueueDispatcher ui;
+    TimedView view;
+    std::unique_ptr<SimulatedMouse> mouse;
+    std::unique_ptr<RecordingHid> hid;
+    std::unique_ptr<UpdaterContext> context;
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<FlowSystem> system_;
+    SystemServices* previousSystem_ = nullptr;
+    std::mutex findMutex_;
+    std::vector<std::pair<uint16_t, bool>> finds_;
+    std::mutex logMutex_;
+    std::vector<std::string> logLines_;
+};
+
+}  // namespace flow_testing
+}  // namespace zeltar

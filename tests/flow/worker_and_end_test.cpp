@@ -1,0 +1,202 @@
+// The flash worker's handover to the UI thread and the deferred end.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "app/screens.h"
+#include "app/startup_check.h"
+#include "device/device_link.h"
+#include "flow/flow_fixture.h"
+
+namespace zeltar {
+namespace {
+
+using flow_testing::FlowTest;
+
+// A gate that a worker waits at until the test opens it.
+class Gate {
+public:
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+// Notes the thread of every view call, and lets a test act when a screen begins.
+class ThreadNotingView : public testing_support::RecordingView {
+public:
+    std::function<void(int)> onScreen;
+
+    void BeginScreen(int screen) override {
+        Note();
+        RecordingView::BeginScreen(screen);
+        if (onScreen) onScreen(screen);
+    }
+    void SetBarValue(int value) override {
+        Note();
+        RecordingView::SetBarValue(value);
+    }
+    void SetLabelText(ControlId id, const std::string& text) override {
+        Note();
+        RecordingView::SetLabelText(id, text);
+    }
+    void ShowControl(ControlId id, bool visible) override {
+        Note();
+        RecordingView::ShowControl(id, visible);
+    }
+    void EndDialog() override {
+        Note();
+        RecordingView::EndDialog();
+    }
+    std::set<std::thread::id> Threads() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return threads_;
+    }
+
+private:
+    void Note() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        threads_.insert(std::this_thread::get_id());
+    }
+    std::mutex mutex_;
+    std::set<std::thread::id> threads_;
+};
+
+class WorkerTest : public ::testing::Test {
+protected:
+    VirtualClock clock;
+    QueueDispatcher ui;
+    ThreadNotingView view;
+};
+
+TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread) {
+    Gate gate;
+    UpdaterContext context(view, clock, ui);
+    ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext& c) {
+        gate.Wait();
+        c.ui.RunOnUi([&c] { c.view.SetBarValue(7); });
+    }));
+    CloseUpdater(context);
+    EXPECT_TRUE(context.EndDeferred());
+    EXPECT_FALSE(context.Ended());
+    EXPECT_EQ(view.EndDialogCount(), 0);
+    // The system's close and Escape arrive the same way; still one end.
+    CloseUpdater(context);
+    gate.Open();
+    ui.ProcessUntil([&] { return context.Ended(); });
+    EXPECT_EQ(view.BarValue(), 7);
+    EXPECT_EQ(view.EndDialogCount(), 1);
+    EXPECT_EQ(view.Calls().back(), "endDialog");
+    EXPECT_EQ(view.Threads(), std::set<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_FALSE(context.WorkerRunning());
+}
+
+TEST_F(WorkerTest, DestroyingTheContextCarriesOutTheWorkersViewCallsAndJoinsIt) {
+    Gate gate;
+    auto context = std::make_unique<UpdaterContext>(view, clock, ui);
+    context->StartWorker([&gate](UpdaterContext& c) {
+        gate.Wait();
+        for (int value = 1; value <= 3; ++value) c.ui.RunOnUi([&c, value] { c.view.SetBarValue(value); });
+    });
+    gate.Open();
+    context.reset();
+    EXPECT_EQ(view.BarValues(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(view.EndDialogCount(), 0);
+    EXPECT_EQ(view.Threads(), std::set<std::thread::id>{std::this_thread::get_id()});
+}
+
+TEST_F(WorkerTest, OnlyOneWorkerPerRun) {
+    UpdaterContext context(view, clock, ui);
+    int runs = 0;
+    EXPECT_TRUE(context.StartWorker([&runs](UpdaterContext&) { ++runs; }));
+    EXPECT_FALSE(context.StartWorker([&runs](UpdaterContext&) { ++runs; }));
+    ui.ProcessUntil([&] { return !context.WorkerRunning(); });
+    context.JoinWorker();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(context.StartWorker([&runs](UpdaterContext&) { ++runs; }));
+}
+
+TEST_F(WorkerTest, WithoutAWorkerTheEndIsImmediate) {
+    UpdaterContext context(view, clock, ui);
+    CloseUpdater(context);
+    EXPECT_TRUE(context.Ended());
+    EXPECT_FALSE(context.EndDeferred());
+    EXPECT_EQ(view.EndDialogCount(), 1);
+}
+
+TEST(QueueDispatcher, RunsHandedOverTasksOnTheUiThreadAndWakes) {
+    QueueDispatcher ui;
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::thread::id ranOn;
+    bool workerDone = false;
+    std::thread worker([&] {
+        ui.RunOnUi([&] { ranOn = std::this_thread::get_id(); });
+        // RunOnUi has returned, so the task has run.
+        EXPECT_EQ(ranOn, uiThread);
+        workerDone = true;
+        ui.Wake();
+    });
+    ui.ProcessUntil([&] { return ranOn == uiThread; });
+    worker.join();
+    EXPECT_TRUE(workerDone);
+    // On the UI thread itself a task runs at once.
+    bool ran = false;
+    ui.RunOnUi([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+// A full update with the real screens: every view call of the worker is
+// carried out on the test's (UI) thread, and Close pressed while screen 09
+// looks for the mouse ends the program only after the worker's last call.
+class DeferredEndTest : public FlowTest {};
+
+TEST_F(DeferredEndTest, CloseOnScreen09WaitsForTheMouseCheck) {
+    ThreadNotingView noting;
+    SimProfile profile;
+    profile.modelCode = "R500";
+    profile.version = 307;
+    profile.versionAfterUpdate = 308;
+    WriteConfigAndPackage(308, 6);
+    PlugIn(profile);
+    context = std::make_unique<UpdaterContext>(noting, clock, ui);
+    RunStartupCheck(*context);
+    ASSERT_EQ(noting.LastScreen(), 5);
+    bool endWasDeferred = false;
+    noting.onScreen = [&](int screen) {
+        if (screen != 9) return;
+        // Close, then OK, pressed as screen 09 appears.
+        CloseUpdater(*context);
+        ConfirmUpdate(*context);
+        endWasDeferred = context->EndDeferred();
+    };
+    ConfirmUpdate(*context);
+    ui.ProcessUntil([&] { return context->Ended(); });
+    context->JoinWorker();
+    EXPECT_TRUE(endWasDeferred);
+    EXPECT_EQ(noting.EndDialogCount(), 1);
+    const std::vector<std::string> calls = noting.Calls();
+    ASSERT_GE(calls.size(), 2u);
+    // The mouse check finished and showed the version before the end.
+    EXPECT_EQ(calls[calls.size() - 2], "text DeviceLabel 3.08");
+    EXPECT_EQ(calls.back(), "endDialog");
+    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(noting.Threads(), std::set<std::thread::id>{std::this_thread::get_id()});
+    noting.onScreen = nullptr;
+}
+
+}  // namespace
+}  // namespace zeltar

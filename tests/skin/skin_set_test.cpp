@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "skin/skin_set.h"
+#include "skin/fake_codec.h"
+
+namespace zeltar {
+namespace {
+
+using testing::FakeCodec;
+using testing::FakeImage;
+
+constexpr const char* kProgramFolder = "/opt/updater";
+
+std::string PathOf(int slot) { return SkinFilePath(kProgramFolder, '/', slot); }
+
+class SkinSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int slot = 1; slot <= kSkinSlotCount; ++slot) codec.files[PathOf(slot)] = {375, 175};
+        skins.SetFailureHandler([this] { ++failures; });
+    }
+
+    FakeCodec codec;
+    SkinSet skins{codec, kProgramFolder, '/'};
+    int failures = 0;
+};
+
+TEST_F(SkinSetTest, LoadsEveryFileOnceInTableOrderOnFirstUse) {
+    EXPECT_FALSE(skins.Loaded());
+    EXPECT_TRUE(codec.loads.empty());
+
+    ASSERT_NE(skins.GetSkinImage(13), nullptr);
+    EXPECT_TRUE(skins.Loaded());
+    ASSERT_EQ(codec.loads.size(), 32u);
+    EXPECT_EQ(codec.loads.front(), "/opt/updater/ZELTARUpdater_Skins/01 Firmware incorrect Normal.bmp");
+    EXPECT_EQ(codec.loads[27], "/opt/updater/ZELTARUpdater_Skins/10 Firmware update Normal.bmp");
+    EXPECT_EQ(codec.loads.back(), "/opt/updater/ZELTARUpdater_Skins/11 Please exit Push.bmp");
+
+    skins.GetSkinImage(1);
+    skins.GetSkinImage(32);
+    EXPECT_EQ(codec.loads.size(), 32u);
+}
+
+TEST_F(SkinSetTest, SlotHoldsTheImageOfItsOwnFile) {
+    for (int slot = 1; slot <= kSkinSlotCount; ++slot) {
+        auto* image = static_cast<const FakeImage*>(skins.GetSkinImage(slot));
+        ASSERT_NE(image, nullptr) << slot;
+        EXPECT_EQ(image->source, PathOf(slot));
+    }
+    EXPECT_EQ(skins.GetSkinImage(0), nullptr);
+    EXPECT_EQ(skins.GetSkinImage(33), nullptr);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(SkinSetTest, CutCopiesTheRectangleFromItsTopLeftPixel) {
+    auto piece = skins.CutSkinImage(skins.GetSkinImage(1), {317, 150, 373, 174});
+    ASSERT_NE(piece, nullptr);
+    auto& image = static_cast<const FakeImage&>(*piece);
+    EXPECT_EQ(image.Width(), 56);
+    EXPECT_EQ(image.Height(), 24);
+    EXPECT_EQ(image.originX, 317);
+    EXPECT_EQ(image.originY, 150);
+    EXPECT_EQ(image.source, PathOf(1));
+}
+
+TEST_F(SkinSetTest, PiecesReachTheCornersOfTheSmallestSkin) {
+    // The close button reaches x = 375, the large OK button y = 175.
+    EXPECT_NE(skins.CutSkinPiece({16, {348, 0, 375, 23}}), nullptr);
+    EXPECT_NE(skins.CutSkinPiece({16, {316, 149, 374, 175}}), nullptr);
+    EXPECT_EQ(skins.CutSkinPiece({16, {316, 149, 374, 176}}), nullptr);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(SkinSetTest, MissingFileIsReportedAtEachCutAndLoadsOnce) {
+    codec.files.erase(PathOf(2));
+    EXPECT_EQ(skins.GetSkinImage(2), nullptr);
+    EXPECT_NE(skins.GetSkinImage(1), nullptr);
+
+    EXPECT_EQ(skins.CutSkinPiece({2, {317, 150, 373, 174}}), nullptr);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(skins.CutSkinPiece({2, {348, 0, 375, 23}}), nullptr);
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(codec.loads.size(), 32u);
+}
+
+TEST_F(SkinSetTest, UnusedFilesMayBeMissing) {
+    for (int slot : {3, 6, 9, 12, 15, 18, 21, 22, 23, 24, 27, 32}) codec.files.erase(PathOf(slot));
+    for (int slot : {1, 2, 4, 5, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20, 25, 26, 28, 29, 30, 31}) {
+        EXPECT_NE(skins.CutSkinPiece({slot, {240, 5, 290, 20}}), nullptr) << slot;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(SkinSetTest, RectangleOutsideTheImageGivesNoPieceAndNoReport) {
+    codec.files[PathOf(1)] = {300, 150};
+    EXPECT_EQ(skins.CutSkinPiece({1, {348, 0, 375, 23}}), nullptr);
+    EXPECT_EQ(skins.CutSkinPiece({1, {0, 0, INT_MAX, 10}}), nullptr);
+    EXPECT_EQ(skins.CutSkinPiece({1, {-5, 0, INT_MAX, 10}}), nullptr);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(CutImageTest, RefusesAreasThatCannotBeCopied) {
+    FakeCodec codec;
+    FakeImage source("s", 100, 50);
+    struct Case {
+        int x, y, w, h;
+        bool cut;
+    } cases[] = {
+        {0, 0, 100, 50, true},   {99, 49, 1, 1, true},    {0, 0, 0, 10, false},      {0, 0, 10, -1, false},
+        {-1, 0, 10, 10, false},  {0, -1, 10, 10, false},  {91, 0, 10, 10, false},    {0, 41, 10, 10, false},
+        {1, 1, INT_MAX, 1, false}, {1, 1, 1, INT_MAX, false}, {INT_MAX, 0, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        auto piece = CutImage(codec, &source, c.x, c.y, c.w, c.h);
+        EXPECT_EQ(piece != nullptr, c.cut) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    }
+    EXPECT_EQ(CutImage(codec, nullptr, 0, 0, 1, 1), nullptr);
+    EXPECT_EQ(codec.copies, 2);
+}
+
+TEST(SkinFontPathTest, LiesInTheSkinFolder) {
+    EXPECT_EQ(SkinFontPath("C:\\Tools", '\\'), "C:\\Tools\\ZELTARUpdater_Skins\\NeoSans-Light.otf");
+}
+
+}  // namespace
+}  // namespace zeltar

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Checks the drawn skin folder against what the program cuts out of it.
+
+    check_skin_set.py SKIN_DIR
+
+The table below is the program's own view of the skin: the file of every
+image, and the rectangles that its screens cut for buttons, version labels
+and the progress bar. Only the standard library is used, so the BMPs are
+read here independently of the library that drew them.
+"""
+
+import os
+import struct
+import sys
+
+WIDTH, HEIGHT = 375, 175
+
+CLOSE = (348, 0, 375, 23)
+OK_SMALL = (317, 150, 373, 174)
+OK_LARGE = (316, 149, 374, 175)
+OK_PAIR = (256, 151, 311, 174)
+CANCEL_PAIR = (318, 151, 373, 174)
+PACKAGE_VERSION = (240, 5, 290, 20)
+PROGRESS = (22, 105, 356, 122)
+
+# number, name, states, button rectangles, version-label rectangles, progress bar
+SETS = [
+    ("01", "Firmware incorrect", "NHP", [OK_SMALL, CLOSE], [], None),
+    ("02", "Can not find", "NHP", [OK_SMALL, CLOSE], [], None),
+    ("03", "Firmware up to date", "NHP", [OK_SMALL, CLOSE], [(243, 61, 275, 73)], None),
+    ("04", "Firmware Newer", "NHP", [OK_PAIR, CANCEL_PAIR, CLOSE],
+     [(262, 62, 306, 74), (270, 77, 296, 88)], None),
+    ("05", "Update firmware", "NHP", [OK_PAIR, CANCEL_PAIR, CLOSE],
+     [(111, 77, 137, 88), (218, 77, 242, 88)], None),
+    ("06", "encountered problem", "NHP", [OK_LARGE, CLOSE], [], None),
+    ("07", "Update Completed", "NHP", [CLOSE], [], None),
+    # No screen reads set 08; it is drawn like set 09, with OK and Close.
+    ("08", "Complete", "NHP", [OK_LARGE, CLOSE], [], None),
+    ("09", "Successfully update", "NHP", [OK_LARGE, CLOSE], [(171, 77, 201, 88)], None),
+    ("10", "Firmware update", "NH", [], [], PROGRESS),
+    ("11", "Please exit", "NHP", [OK_LARGE], [], None),
+]
+STATE_NAMES = {"N": "Normal", "H": "Hover", "P": "Push"}
+
+# The program writes the version texts in white straight onto the label's
+# piece of the background: it must be dark and plain for them to read.
+DARKEST_TEXT_BACKGROUND = 90   # highest luminance allowed under a version text
+QUIET_SPREAD = 12              # highest difference between any two of its pixels, per channel
+
+
+class Bitmap:
+    """An uncompressed 24-bit BMP, read with the standard library only."""
+
+    def __init__(self, path):
+        with open(path, "rb") as stream:
+            data = stream.read()
+        if len(data) < 54 or data[:2] != b"BM":
+            raise ValueError("not a BMP file")
+        offset, = struct.unpack_from("<I", data, 10)
+        header_size, width, height, planes, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
+        if header_size < 40 or planes != 1:
+            raise ValueError("unexpected BMP header")
+        if bits != 24 or compression != 0:
+            raise ValueError(f"{bits} bits per pixel, compression {compression}; want 24-bit uncompressed")
+        self.width, self.height = width, abs(height)
+        self._bottom_up = height > 0
+        self._stride = (width * 3 + 3) & ~3
+        self._pixels = data[offset:]
+        if len(self._pixels) < self._stride * self.height:
+            raise ValueError("pixel data is cut short")
+
+    def pixel(self, x, y):
+        row = self.height - 1 - y if self._bottom_up else y
+        at = row * self._stride + x * 3
+        blue, green, red = self._pixels[at:at + 3]
+        return red, green, blue
+
+
+def inside(x, y, rect):
+    left, top, right, bottom = rect
+    return left <= x < right and top <= y < bottom
+
+
+def points(rect):
+    left, top, right, bottom = rect
+    return ((x, y) for y in range(top, bottom) for x in range(left, right))
+
+
+def luminance(rgb):
+    red, green, blue = rgb
+    return (299 * red + 587 * green + 114 * blue) // 1000
+
+
+class Checker:
+    def __init__(self, folder):
+        self.folder = folder
+        self.failures = []
+
+    def fail(self, message):
+        self.failures.append(message)
+
+    def load(self, name):
+        path = os.path.join(self.folder, name)
+        if not os.path.isfile(path):
+            self.fail(f"missing: {name}")
+            return None
+        try:
+            image = Bitmap(path)
+        except ValueError as error:
+            self.fail(f"{name}: {error}")
+            return None
+        if (image.width, image.height) != (WIDTH, HEIGHT):
+            self.fail(f"{name}: {image.width}x{image.height}, want {WIDTH}x{HEIGHT}")
+            return None
+        return image
+
+    def check_folder_contents(self):
+        expected = {f"{number} {name} {STATE_NAMES[s]}.bmp"
+                    for number, name, states, *_ in SETS for s in states}
+        present = {name for name in os.listdir(self.folder) if name.lower().endswith(".bmp")}
+        for name in sorted(present - expected):
+            self.fail(f"unexpected image in the skin folder: {name}")
+        if len(expected) != 32:
+            self.fail(f"the table names {len(expected)} images, want 32")
+
+    def check_state(self, name, normal, other, lit_rects):
+        """other equals normal outside lit_rects and differs inside each of them."""
+        for rect in lit_rects:
+            if all(normal.pixel(x, y) == other.pixel(x, y) for x, y in points(rect)):
+                self.fail(f"{name}: looks the same as Normal inside {rect}")
+        outside = next(((x, y) for y in range(HEIGHT) for x in range(WIDTH)
+                        if not any(inside(x, y, r) for r in lit_rects)
+                        and normal.pixel(x, y) != other.pixel(x, y)), None)
+        if outside:
+            self.fail(f"{name}: differs from Normal at {outside}, outside every button and bar")
+
+    def check_label_background(self, name, image, rect):
+        colours = [image.pixel(x, y) for x, y in points(rect)]
+        brightest = max(luminance(c) for c in colours)
+        if brightest > DARKEST_TEXT_BACKGROUND:
+            self.fail(f"{name}: version box {rect} is too light for white text ({brightest})")
+        spread = max(max(c[i] for c in colours) - min(c[i] for c in colours) for i in range(3))
+        if spread > QUIET_SPREAD:
+            self.fail(f"{name}: version box {rect} is not plain (colours vary by {spread})")
+
+    def check_progress(self, name, normal, hover, rect):
+        track = sum(luminance(normal.pixel(x, y)) for x, y in points(rect))
+        bar = sum(luminance(hover.pixel(x, y)) for x, y in points(rect))
+        area = (rect[2] - rect[0]) * (rect[3] - rect[1])
+        if bar - track < 40 * area:
+            self.fail(f"{name}: the full bar does not stand out from the empty track")
+        # The bar reveals the fill from its left edge, so every column must be filled.
+        left, top, right, bottom = rect
+        for x in range(left, right):
+            if all(normal.pixel(x, y) == hover.pixel(x, y) for y in range(top, bottom)):
+                self.fail(f"{name}: the full bar leaves column {x} empty")
+                break
+
+    def check_set(self, number, set_name, states, buttons, labels, progress):
+        stem = f"{number} {set_name}"
+        images = {s: self.load(f"{stem} {STATE_NAMES[s]}.bmp") for s in states}
+        normal = images["N"]
+        if normal is None:
+            return
+        for rect in labels + [PACKAGE_VERSION]:
+            self.check_label_background(f"{stem} Normal", normal, rect)
+        lit = buttons + ([progress] if progress else [])
+        for state in states[1:]:
+            if images[state] is not None:
+                self.check_state(f"{stem} {STATE_NAMES[state]}", normal, images[state], lit)
+        if progress and images.get("H") is not None:
+            self.check_progress(f"{stem} Hover", normal, images["H"], progress)
+
+    def run(self):
+        if not os.path.isdir(self.folder):
+            self.fail(f"no skin folder at {self.folder}")
+            return
+        self.check_folder_contents()
+        for entry in SETS:
+            self.check_set(*entry)
+
+
+def main(argv):
+    if len(argv) != 1:
+        print("usage: check_skin_set.py SKIN_DIR", file=sys.stderr)
+        return 2
+    checker = Checker(argv[0])
+    checker.run()
+    for failure in checker.failures:
+        print(f"FAIL {failure}")
+    if checker.failures:
+        return 1
+    print(f"skin set in {argv[0]}: all {sum(len(s[2]) for s in SETS)} images pass")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,210 @@
+"""Reads and checks the readable description of the skin set (skin.json).
+
+Only the standard library is used here, so that the build can ask for the
+list of image names before any drawing library is needed.
+"""
+
+import json
+from dataclasses import dataclass, field
+
+STATES = ("Normal", "Hover", "Push")
+ICONS = ("success", "error", "warning", "update", "restart")
+BUTTON_STYLES = ("primary", "secondary", "close")
+
+
+class DescriptionError(Exception):
+    """The description is unreadable or breaks a layout rule."""
+
+
+@dataclass(frozen=True)
+class Rect:
+    left: int
+    top: int
+    right: int
+    bottom: int
+
+    @property
+    def width(self):
+        return self.right - self.left
+
+    @property
+    def height(self):
+        return self.bottom - self.top
+
+    def intersects(self, other):
+        return (self.left < other.right and other.left < self.right
+                and self.top < other.bottom and other.top < self.bottom)
+
+    def as_box(self):
+        return (self.left, self.top, self.right, self.bottom)
+
+
+@dataclass(frozen=True)
+class Button:
+    name: str
+    rect: Rect
+    style: str
+    caption: str
+
+
+@dataclass(frozen=True)
+class Label:
+    rect: Rect
+    caption: str
+    caption_x: int = None    # left edge of the caption; by default it ends just before the box
+
+
+@dataclass(frozen=True)
+class TextBlock:
+    baseline: int
+    lines: tuple
+
+
+@dataclass
+class SkinSet:
+    number: str
+    name: str
+    states: tuple
+    icon: str
+    headline: str
+    text: list
+    buttons: list
+    labels: list
+    progress: Rect = None
+    card: Rect = None
+    footer_hint: str = ""
+
+    def file_name(self, state):
+        return f"{self.number} {self.name} {state}.bmp"
+
+    def file_names(self):
+        return [self.file_name(state) for state in self.states]
+
+    def reserved_rects(self):
+        """Areas that the program paints over or cuts out: no wording may enter them."""
+        rects = [button.rect for button in self.buttons]
+        rects += [label.rect for label in self.labels]
+        if self.progress:
+            rects.append(self.progress)
+        return rects
+
+
+@dataclass
+class SkinDescription:
+    folder: str
+    width: int
+    height: int
+    fonts: list
+    theme: dict
+    title_bar: dict
+    footer_top: int
+    package_version: Label
+    sets: list = field(default_factory=list)
+
+    def file_names(self):
+        return [name for skin_set in self.sets for name in skin_set.file_names()]
+
+
+def _require(mapping, key, where):
+    if key not in mapping:
+        raise DescriptionError(f"{where}: missing \"{key}\"")
+    return mapping[key]
+
+
+def _rect(value, where, width, height):
+    if (not isinstance(value, list) or len(value) != 4
+            or not all(isinstance(v, int) for v in value)):
+        raise DescriptionError(f"{where}: a rectangle is four whole numbers [left, top, right, bottom]")
+    rect = Rect(*value)
+    if rect.width <= 0 or rect.height <= 0:
+        raise DescriptionError(f"{where}: rectangle {value} is empty")
+    if rect.left < 0 or rect.top < 0 or rect.right > width or rect.bottom > height:
+        raise DescriptionError(f"{where}: rectangle {value} leaves the {width}x{height} image")
+    return rect
+
+
+def _label(raw, where, width, height):
+    caption_x = raw.get("caption_x")
+    return Label(_rect(_require(raw, "rect", where), where, width, height),
+                 str(_require(raw, "caption", where)),
+                 int(caption_x) if caption_x is not None else None)
+
+
+def _placements(raw, width, height):
+    placements = {}
+    for name, spec in raw.items():
+        where = f"placement \"{name}\""
+        style = _require(spec, "style", where)
+        if style not in BUTTON_STYLES:
+            raise DescriptionError(f"{where}: style must be one of {', '.join(BUTTON_STYLES)}")
+        placements[name] = Button(name, _rect(_require(spec, "rect", where), where, width, height),
+                                  style, str(_require(spec, "caption", where)))
+    return placements
+
+
+def _skin_set(raw, placements, width, height):
+    number = str(_require(raw, "number", "set"))
+    where = f"set {number}"
+    states = tuple(_require(raw, "states", where))
+    if not states or states[0] != "Normal" or any(s not in STATES for s in states):
+        raise DescriptionError(f"{where}: states start with Normal and use only {', '.join(STATES)}")
+    icon = _require(raw, "icon", where)
+    if icon not in ICONS:
+        raise DescriptionError(f"{where}: icon must be one of {', '.join(ICONS)}")
+    buttons = []
+    for name in _require(raw, "buttons", where):
+        if name not in placements:
+            raise DescriptionError(f"{where}: unknown button placement \"{name}\"")
+        buttons.append(placements[name])
+    text = [TextBlock(int(_require(block, "y", where)), tuple(_require(block, "lines", where)))
+            for block in _require(raw, "text", where)]
+    labels = [_label(label, where, width, height) for label in _require(raw, "labels", where)]
+    progress = raw.get("progress")
+    card = raw.get("card")
+    skin_set = SkinSet(number=number, name=str(_require(raw, "name", where)), states=states,
+                       icon=icon, headline=str(_require(raw, "headline", where)), text=text,
+                       buttons=buttons, labels=labels,
+                       progress=_rect(progress, where, width, height) if progress else None,
+                       card=_rect(card, where, width, height) if card else None,
+                       footer_hint=str(raw.get("footer_hint", "")))
+    if skin_set.card:
+        # The card's edge and rounded corners must stay clear of the boxes that
+        # the program cuts out for its version texts.
+        inner = skin_set.card
+        for label in labels:
+            r = label.rect
+            if not (r.left >= inner.left + 4 and r.right <= inner.right - 4
+                    and r.top >= inner.top + 2 and r.bottom <= inner.bottom - 2):
+                raise DescriptionError(f"{where}: version box {list(r.as_box())} is not well inside the card")
+    if "Hover" not in states and (buttons or progress):
+        raise DescriptionError(f"{where}: a set with buttons or a progress bar needs a Hover image")
+    return skin_set
+
+
+def load_description(path):
+    try:
+        with open(path, encoding="utf-8") as stream:
+            raw = json.load(stream)
+    except OSError as error:
+        raise DescriptionError(f"cannot read {path}: {error.strerror}") from None
+    except json.JSONDecodeError as error:
+        raise DescriptionError(f"{path}: not valid JSON ({error})") from None
+
+    width, height = _require(raw, "size", "description")
+    placements = _placements(_require(raw, "placements", "description"), width, height)
+    description = SkinDescription(
+        folder=str(_require(raw, "folder", "description")),
+        width=width, height=height,
+        fonts=list(_require(raw, "fonts", "description")),
+        theme=dict(_require(raw, "theme", "description")),
+        title_bar=dict(_require(raw, "title_bar", "description")),
+        footer_top=int(_require(raw, "footer_top", "description")),
+        package_version=_label(_require(raw, "package_version", "description"),
+                               "package_version", width, height),
+        sets=[_skin_set(entry, placements, width, height)
+              for entry in _require(raw, "sets", "description")])
+
+    names = description.file_names()
+    if len(set(names)) != len(names):
+        raise DescriptionError("two images share a file name")
+    return description
