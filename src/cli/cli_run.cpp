@@ -85,6 +85,24 @@ public:
     DeviceLinkForRun& operator=(const DeviceLinkForRun&) = delete;
 };
 
+// Keeps the terminal's interrupts from ending the process while the flash
+// worker writes the mouse.
+class InterruptHold {
+public:
+    InterruptHold(const CliHost& host, bool hold) : host_(host), held_(hold && host.holdInterrupts) {
+        if (held_) host_.holdInterrupts(true);
+    }
+    ~InterruptHold() {
+        if (held_) host_.holdInterrupts(false);
+    }
+    InterruptHold(const InterruptHold&) = delete;
+    InterruptHold& operator=(const InterruptHold&) = delete;
+
+private:
+    const CliHost& host_;
+    bool held_;
+};
+
 // One updater run on the terminal, from the start-up check to its end.
 int RunUpdater(const CliOptions& options, const CliHost& host, HidPlatform& backend, Clock& baseClock,
                TraceWriter* trace) {
@@ -129,6 +147,7 @@ int RunUpdater(const CliOptions& options, const CliHost& host, HidPlatform& back
         }
         // The terminal shows no buttons: once the screen is final (at once,
         // or when the flash worker has ended) the run is over.
+        InterruptHold hold(host, ctx.WorkerStarted());
         if (!ctx.Ended()) ctx.RequestEnd();
         ui.ProcessUntil([&ctx] { return ctx.Ended(); });
     }

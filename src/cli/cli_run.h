@@ -33,6 +33,9 @@ struct CliHost {
     std::function<std::unique_ptr<HidPlatform>()> openHidBackend;
     // The single-instance lock; null when another updater holds it.
     std::function<std::unique_ptr<SingleInstanceLock>()> acquireSingleInstance;
+    // Holds (true) or releases (false) the terminal's interrupts while the
+    // mouse is being written; may be empty.
+    std::function<void(bool hold)> holdInterrupts;
     // How to get permission to open the mouse on this platform.
     std::string accessDeniedHelp;
 };

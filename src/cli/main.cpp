@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     host.outIsTerminal = zeltar::StdoutIsTerminal();
     host.openHidBackend = zeltar::CreateNativeHidPlatform;
     host.acquireSingleInstance = [] { return zeltar::AcquireSingleInstance(zeltar::kSingleInstanceName); };
+    host.holdInterrupts = zeltar::HoldInterrupts;
     host.accessDeniedHelp = zeltar::NativeAccessDeniedHelp();
     return zeltar::RunUpdaterCli(args, host);
 }

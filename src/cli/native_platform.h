@@ -12,6 +12,12 @@ std::unique_ptr<HidPlatform> CreateNativeHidPlatform();
 // How a user gets permission to open the mouse on this platform.
 const char* NativeAccessDeniedHelp();
 
+// While the mouse is being written, an interrupt from the terminal (Ctrl+C,
+// a termination request, a closed pipe) must not end the process half way:
+// with hold true such interrupts only print a note and the run goes on to
+// its end; with hold false the system's usual handling comes back.
+void HoldInterrupts(bool hold);
+
 // Whether standard input and output are interactive terminals.
 bool StdinIsTerminal();
 bool StdoutIsTerminal();

@@ -1,4 +1,5 @@
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -12,6 +13,22 @@ std::unique_ptr<HidPlatform> CreateNativeHidPlatform() { return std::make_unique
 const char* NativeAccessDeniedHelp() {
     return "Another program holds the mouse's command interface for itself: close it and run the updater again.";
 }
+
+namespace {
+
+// Ctrl+C and Ctrl+Break are swallowed with a note; closing the console or
+// logging off cannot be refused and keep the system's handling.
+BOOL WINAPI NoteHeldInterrupt(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    static const char note[] = "\nThe mouse is being written: the updater ends when it is done.\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), note, sizeof note - 1, &written, nullptr);
+    return TRUE;
+}
+
+}  // namespace
+
+void HoldInterrupts(bool hold) { SetConsoleCtrlHandler(NoteHeldInterrupt, hold ? TRUE : FALSE); }
 
 bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 

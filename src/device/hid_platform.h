@@ -18,6 +18,8 @@ constexpr uint32_t kErrorAccessDenied = 5;
 constexpr uint32_t kErrorNotReady = 21;
 constexpr uint32_t kErrorCrc = 23;
 constexpr uint32_t kErrorWriteFault = 29;
+// Any other failure of the device; never retried.
+constexpr uint32_t kErrorGeneralFailure = 31;
 constexpr uint32_t kErrorInvalidParameter = 87;
 constexpr uint32_t kErrorDeviceNotConnected = 1167;
 constexpr uint32_t kErrorFunctionFailed = 1627;

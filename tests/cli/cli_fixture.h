@@ -127,6 +127,7 @@ protected:
             if (instanceHeld) return nullptr;
             return std::make_unique<SingleInstanceLock>();
         };
+        host.holdInterrupts = [this](bool hold) { holds.push_back(hold); };
         host.accessDeniedHelp = "help";
 
         CliResult result;
@@ -145,6 +146,7 @@ protected:
     bool inIsTerminal = false;
     bool instanceHeld = false;
     int backendsOpened = 0;
+    std::vector<bool> holds;  // the calls of holdInterrupts, in order
     std::unique_ptr<TestSystemServices> system_;
 
 private:

@@ -178,6 +178,26 @@ TEST_F(CliRun, ExitStatusFollowsTheLastScreen) {
     }
 }
 
+// Interrupts are held exactly while a flash worker may write the mouse.
+TEST_F(CliRun, InterruptsAreHeldOnlyWhileTheMouseIsWritten) {
+    MakeProgramFolder(308, 2);
+    CliResult upToDate = RunSimulated("[Mouse]\nVersion=308\n");
+    EXPECT_EQ(upToDate.code, 0);
+    EXPECT_TRUE(holds.empty());
+
+    CliResult declined = RunSimulated(kR500OneVersionBehind);
+    EXPECT_EQ(declined.code, 2);
+    EXPECT_TRUE(holds.empty());
+
+    CliResult updated = RunSimulated(kR500OneVersionBehind, {"--yes"});
+    EXPECT_EQ(updated.code, 0);
+    EXPECT_EQ(holds, (std::vector<bool>{true, false}));
+
+    holds.clear();
+    CliResult flashOnly = RunSimulated("[Mouse]\nMode=bootloader\n");
+    EXPECT_EQ(holds, (std::vector<bool>{true, false}));
+}
+
 TEST_F(CliRun, NoMouseShowsTheBootloaderMessageAndKeepsSearching) {
     MakeProgramFolder(308, 1);
     CliResult r = RunSimulated("[Mouse]\nPresent=0\n");

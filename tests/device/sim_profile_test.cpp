@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/system_services.h"
 #include "sim/simulated_mouse.h"
 
 namespace zeltar::test {
@@ -126,14 +127,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BadProfileCase{"CountWithoutCode", "[Faults]\nReadErrorCount=2\n", "ReadErrorCount"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SimProfile, LoadNamesAMissingFile) {
+// Profile files are read through the platform's file services.
+class SimProfileFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (InstalledSystem()) return;
+        services_ = CreatePlatformSystemServices();
+        InstallSystem(services_.get());
+    }
+    void TearDown() override {
+        if (services_) InstallSystem(nullptr);
+    }
+
+private:
+    std::unique_ptr<SystemServices> services_;
+};
+
+TEST_F(SimProfileFileTest, LoadNamesAMissingFile) {
     SimProfile profile;
     std::string error;
     EXPECT_FALSE(LoadSimProfile("no-such-profile.ini", profile, error));
     EXPECT_NE(error.find("no-such-profile.ini"), std::string::npos) << error;
 }
 
-TEST(SimProfile, LoadReadsAFile) {
+TEST_F(SimProfileFileTest, LoadReadsAFile) {
     const std::string path = ::testing::TempDir() + "sim_profile_test.ini";
     {
         std::ofstream file(path, std::ios::binary);
