@@ -15,6 +15,7 @@ constexpr HidHandle kNoHidHandle = -1;
 
 // Error codes as the transport sees them.
 constexpr uint32_t kErrorAccessDenied = 5;
+constexpr uint32_t kErrorInvalidHandle = 6;
 constexpr uint32_t kErrorNotReady = 21;
 constexpr uint32_t kErrorCrc = 23;
 constexpr uint32_t kErrorWriteFault = 29;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "device/commands.h"
 #include "device/device_link.h"
@@ -122,7 +123,7 @@ struct SimulatedMouse::State {
         CatchUpWithClock();
         auto found = handles.find(handle);
         if (found == handles.end()) {
-            Fail(kErrorInvalidParameter);
+            Fail(kErrorInvalidHandle);
             return nullptr;
         }
         if (found->second.generation != generation || !PresentInterfaces()) {

@@ -1,7 +1,9 @@
 // The simulated mouse driven through the device link with a virtual clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
@@ -113,6 +115,37 @@ TEST_F(SimulatedMouseTest, WholeUpdateSession) {
     EXPECT_FALSE(sim.InBootloader());
     CloseHidDevice();
     EXPECT_EQ(sim.OpenHandleCount(), 0);
+}
+
+TEST_F(SimulatedMouseTest, InspectionFromAnotherThreadDuringASession) {
+    auto& sim = Start("[Mouse]\nVersionAfterUpdate=305\n");
+    std::atomic<bool> done{false};
+    auto session = [&] {
+        EnterBootloader();
+        const auto image = TestImage(3);
+        ASSERT_EQ(SendBldrStart(3, ImageChecksum(image), 0x50), 1);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(WriteBlock(image.data() + i * kBlockSize, static_cast<uint8_t>(kFirstBlockNumber + i), 0x51, 0x50),
+                      1);
+        ASSERT_EQ(SendBldrComplete(0x50), 1);
+        CloseHidDevice();
+    };
+    std::thread worker([&] {
+        session();
+        done = true;
+    });
+    int looks = 0;
+    while (!done) {
+        sim.InBootloader();
+        sim.CurrentVersion();
+        sim.AcceptedBlockWrites();
+        sim.OpenHandleCount();
+        ++looks;
+    }
+    worker.join();
+    clock.Advance(3000);
+    EXPECT_EQ(sim.CurrentVersion(), 305);
+    EXPECT_GT(looks, 0);
 }
 
 TEST_F(SimulatedMouseTest, CommandChannelIsFoundAmongOtherCollections) {

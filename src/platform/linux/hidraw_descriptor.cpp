@@ -1,6 +1,6 @@
 #include "platform/linux/hidraw_descriptor.h"
 
-#include <optional>
+#include <cstddef>
 
 namespace zeltar {
 
@@ -22,8 +22,9 @@ constexpr uint32_t kApplicationCollection = 0x01;
 constexpr size_t kMaxPushDepth = 64;
 
 struct PendingUsage {
-    uint32_t value;
-    bool extended;  // a 4-byte usage carries its own usage page
+    bool present = false;
+    uint32_t value = 0;
+    bool extended = false;  // a 4-byte usage carries its own usage page
 };
 
 uint32_t ItemData(const uint8_t* data, size_t size) {
@@ -37,7 +38,7 @@ uint32_t ItemData(const uint8_t* data, size_t size) {
 bool FindApplicationCollection(const std::vector<uint8_t>& descriptor, CollectionUsage& found) {
     uint16_t usagePage = 0;
     std::vector<uint16_t> pushedPages;
-    std::optional<PendingUsage> firstUsage;
+    PendingUsage firstUsage;
     int depth = 0;
     size_t pos = 0;
     while (pos < descriptor.size()) {
@@ -70,17 +71,16 @@ bool FindApplicationCollection(const std::vector<uint8_t>& descriptor, Collectio
                 pushedPages.pop_back();
             }
         } else if (type == kLocal) {
-            if ((tag == kLocalUsage || tag == kLocalUsageMinimum) && !firstUsage)
-                firstUsage = PendingUsage{value, size == 4};
+            if ((tag == kLocalUsage || tag == kLocalUsageMinimum) && !firstUsage.present)
+                firstUsage = PendingUsage{true, value, size == 4};
         } else if (type == kMain) {
             if (tag == kMainCollection) {
                 if (depth == 0 && value == kApplicationCollection) {
                     // A short usage takes the usage page in force at the main
                     // item, so a page given after the usage still applies.
-                    const uint32_t usage = firstUsage ? firstUsage->value : 0;
-                    const bool extended = firstUsage && firstUsage->extended;
-                    found.usagePage = extended ? static_cast<uint16_t>(usage >> 16) : usagePage;
-                    found.usage = static_cast<uint16_t>(usage);
+                    found.usagePage =
+                        firstUsage.extended ? static_cast<uint16_t>(firstUsage.value >> 16) : usagePage;
+                    found.usage = static_cast<uint16_t>(firstUsage.value);
                     return true;
                 }
                 ++depth;
@@ -89,7 +89,7 @@ bool FindApplicationCollection(const std::vector<uint8_t>& descriptor, Collectio
                 --depth;
             }
             // Local items apply to the next main item only.
-            firstUsage.reset();
+            firstUsage = PendingUsage{};
         }
     }
     return false;

@@ -1,0 +1,110 @@
+#include "platform/linux/hidraw_platform.h"
+
+#include <fcntl.h>
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "device/device_link.h"
+#include "platform/linux/hidraw_descriptor.h"
+#include "platform/linux/hidraw_errors.h"
+
+namespace zeltar {
+
+namespace {
+
+// The last error belongs to the thread that made the failed call.
+thread_local uint32_t tLastError = 0;
+
+// The ioctl numbers carry the report length; the kernel accepts up to 4096.
+constexpr size_t kMaxFeatureLength = 4096;
+
+}  // namespace
+
+HidrawPlatform::HidrawPlatform(std::string classFolder, std::string deviceFolder)
+    : sysfs_(std::move(classFolder)), deviceFolder_(std::move(deviceFolder)) {}
+
+HidrawPlatform::~HidrawPlatform() {
+    for (const auto& open : openNodes_) ::close(static_cast<int>(open.first));
+}
+
+bool HidrawPlatform::Fail(int err) {
+    tLastError = HidrawErrorCode(err);
+    return false;
+}
+
+std::vector<std::string> HidrawPlatform::ListInterfaces() {
+    sawAccessDenied_ = false;
+    std::vector<std::string> paths;
+    for (const auto& node : sysfs_.NodeNames()) paths.push_back(deviceFolder_ + "/" + node);
+    return paths;
+}
+
+HidHandle HidrawPlatform::Open(const std::string& path) {
+    const std::string node = path.substr(path.find_last_of('/') + 1);
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        uint16_t vendorId = 0, productId = 0;
+        if ((err == EACCES || err == EPERM) && sysfs_.ReadIds(node, vendorId, productId) && vendorId == kVendorId)
+            sawAccessDenied_ = true;
+        Fail(err);
+        return kNoHidHandle;
+    }
+    openNodes_[fd] = node;
+    return fd;
+}
+
+const std::string* HidrawPlatform::NodeOf(HidHandle handle) {
+    auto found = openNodes_.find(handle);
+    if (found == openNodes_.end()) {
+        Fail(EBADF);
+        return nullptr;
+    }
+    return &found->second;
+}
+
+bool HidrawPlatform::GetAttributes(HidHandle handle, uint16_t& vendorId, uint16_t& productId) {
+    const std::string* node = NodeOf(handle);
+    if (!node) return false;
+    if (!sysfs_.ReadIds(*node, vendorId, productId)) return Fail(ENODEV);
+    return true;
+}
+
+bool HidrawPlatform::GetCollection(HidHandle handle, uint16_t& usagePage, uint16_t& usage) {
+    const std::string* node = NodeOf(handle);
+    if (!node) return false;
+    std::vector<uint8_t> descriptor;
+    CollectionUsage found;
+    if (!sysfs_.ReadReportDescriptor(*node, descriptor) || !FindApplicationCollection(descriptor, found))
+        return Fail(ENODEV);
+    usagePage = found.usagePage;
+    usage = found.usage;
+    return true;
+}
+
+bool HidrawPlatform::SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) {
+    if (!NodeOf(handle)) return false;
+    if (!buffer || length == 0 || length > kMaxFeatureLength) return Fail(EINVAL);
+    // The ioctl takes a writable pointer but only reads the report.
+    if (::ioctl(static_cast<int>(handle), HIDIOCSFEATURE(length), const_cast<uint8_t*>(buffer)) < 0)
+        return Fail(errno);
+    return true;
+}
+
+bool HidrawPlatform::GetFeature(HidHandle handle, uint8_t* buffer, size_t length) {
+    if (!NodeOf(handle)) return false;
+    if (!buffer || length == 0 || length > kMaxFeatureLength) return Fail(EINVAL);
+    if (::ioctl(static_cast<int>(handle), HIDIOCGFEATURE(length), buffer) < 0) return Fail(errno);
+    return true;
+}
+
+uint32_t HidrawPlatform::LastError() { return tLastError; }
+
+void HidrawPlatform::Close(HidHandle handle) {
+    if (openNodes_.erase(handle)) ::close(static_cast<int>(handle));
+}
+
+}  // namespace zeltar

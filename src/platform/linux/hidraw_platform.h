@@ -1,0 +1,40 @@
+#pragma once
+// The HID seam over the kernel's hidraw interface: /sys/class/hidraw lists
+// the nodes and describes them, /dev/hidrawN carries the feature reports.
+#include <map>
+#include <string>
+
+#include "device/hid_platform.h"
+#include "platform/linux/hidraw_sysfs.h"
+
+namespace zeltar {
+
+class HidrawPlatform : public HidPlatform {
+public:
+    // The folders can be moved for tests; the defaults are the system's.
+    explicit HidrawPlatform(std::string classFolder = "/sys/class/hidraw", std::string deviceFolder = "/dev");
+    ~HidrawPlatform() override;
+
+    std::vector<std::string> ListInterfaces() override;
+    HidHandle Open(const std::string& path) override;
+    bool GetAttributes(HidHandle handle, uint16_t& vendorId, uint16_t& productId) override;
+    bool GetCollection(HidHandle handle, uint16_t& usagePage, uint16_t& usage) override;
+    bool SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) override;
+    bool GetFeature(HidHandle handle, uint8_t* buffer, size_t length) override;
+    uint32_t LastError() override;
+    void Close(HidHandle handle) override;
+    // Only a node of the mouse's vendor counts: the nodes of other devices are
+    // normally closed to users, and that is no reason to blame permissions.
+    bool SawAccessDenied() const override { return sawAccessDenied_; }
+
+private:
+    bool Fail(int err);
+    const std::string* NodeOf(HidHandle handle);
+
+    HidrawSysfs sysfs_;
+    std::string deviceFolder_;
+    std::map<HidHandle, std::string> openNodes_;  // descriptor -> node name
+    bool sawAccessDenied_ = false;
+};
+
+}  // namespace zeltar

@@ -1,0 +1,13 @@
+// The product's device: the mouse on the HID bus, with the protocol's real waits.
+#include "app/device_backend.h"
+#include "platform/win32/win32_hid_platform.h"
+
+namespace zeltar::gui {
+
+bool CreateDeviceBackend(DeviceBackend& backend, std::wstring& error) {
+    backend.clock = std::make_unique<RealClock>();
+    backend.hid = std::make_unique<Win32HidPlatform>();
+    return true;
+}
+
+}  // namespace zeltar::gui

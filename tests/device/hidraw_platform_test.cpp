@@ -1,0 +1,155 @@
+// The hidraw backend's error table and its view of a hand-made sysfs tree.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "device/device_link.h"
+#include "platform/linux/hidraw_errors.h"
+#include "platform/linux/hidraw_platform.h"
+#include "platform/linux/hidraw_sysfs.h"
+
+namespace zeltar::test {
+namespace {
+
+struct ErrnoCase {
+    int err;
+    uint32_t code;
+    bool retryable;
+};
+
+class HidrawErrorTest : public ::testing::TestWithParam<ErrnoCase> {};
+
+TEST_P(HidrawErrorTest, MapsOntoTheTransportsCodes) {
+    EXPECT_EQ(HidrawErrorCode(GetParam().err), GetParam().code);
+    EXPECT_EQ(IsRetryableError(HidrawErrorCode(GetParam().err)), GetParam().retryable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errno, HidrawErrorTest,
+    ::testing::Values(ErrnoCase{EPIPE, kErrorFunctionFailed, true}, ErrnoCase{EPROTO, kErrorCrc, true},
+                      ErrnoCase{EILSEQ, kErrorCrc, true}, ErrnoCase{ETIME, kErrorCrc, true},
+                      ErrnoCase{EOVERFLOW, kErrorCrc, true}, ErrnoCase{ETIMEDOUT, kErrorNotReady, true},
+                      ErrnoCase{EAGAIN, kErrorNotReady, true}, ErrnoCase{EBUSY, kErrorNotReady, true},
+                      ErrnoCase{EINTR, kErrorNotReady, true}, ErrnoCase{EIO, kErrorWriteFault, true},
+                      ErrnoCase{EINVAL, kErrorInvalidParameter, true}, ErrnoCase{EACCES, kErrorAccessDenied, false},
+                      ErrnoCase{EPERM, kErrorAccessDenied, false}, ErrnoCase{ENODEV, kErrorDeviceNotConnected, false},
+                      ErrnoCase{ENXIO, kErrorDeviceNotConnected, false},
+                      ErrnoCase{ESHUTDOWN, kErrorDeviceNotConnected, false},
+                      ErrnoCase{ENOENT, kErrorGeneralFailure, false}, ErrnoCase{ENOTTY, kErrorGeneralFailure, false}));
+
+struct HidIdCase {
+    const char* uevent;
+    bool ok;
+    uint16_t vendorId;
+    uint16_t productId;
+};
+
+class HidIdTest : public ::testing::TestWithParam<HidIdCase> {};
+
+TEST_P(HidIdTest, ReadsVendorAndProduct) {
+    uint16_t vendorId = 0, productId = 0;
+    EXPECT_EQ(ParseHidId(GetParam().uevent, vendorId, productId), GetParam().ok);
+    if (GetParam().ok) {
+        EXPECT_EQ(vendorId, GetParam().vendorId);
+        EXPECT_EQ(productId, GetParam().productId);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uevents, HidIdTest,
+    ::testing::Values(HidIdCase{"DRIVER=hid-generic\nHID_ID=0003:000022D4:00001316\nHID_NAME=Mouse\n", true, 0x22D4,
+                                0x1316},
+                      HidIdCase{"HID_ID=0003:000022d4:00001315", true, 0x22D4, 0x1315},
+                      HidIdCase{"HID_NAME=Mouse\n", false, 0, 0}, HidIdCase{"HID_ID=0003:000022D4\n", false, 0, 0},
+                      HidIdCase{"HID_ID=0003:0001FFFF:00001316\n", false, 0, 0},
+                      HidIdCase{"HID_ID=0003:zz:00001316\n", false, 0, 0}));
+
+// A sysfs class folder and a device folder under a temporary folder; the
+// "device nodes" are plain files, which open but answer no feature ioctl.
+class HidrawTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = ::testing::TempDir() + "hidraw_tree_" + std::to_string(::getpid());
+        classFolder_ = root_ + "/class";
+        deviceFolder_ = root_ + "/dev";
+        ::mkdir(root_.c_str(), 0700);
+        ::mkdir(classFolder_.c_str(), 0700);
+        ::mkdir(deviceFolder_.c_str(), 0700);
+    }
+    void TearDown() override {
+        InstallDeviceLink(nullptr, nullptr);
+        for (const auto& path : made_) ::unlink(path.c_str());
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) ::rmdir(it->c_str());
+        ::rmdir(deviceFolder_.c_str());
+        ::rmdir(classFolder_.c_str());
+        ::rmdir(root_.c_str());
+    }
+
+    void Write(const std::string& path, const std::string& bytes, mode_t mode = 0600) {
+        std::ofstream(path, std::ios::binary) << bytes;
+        ::chmod(path.c_str(), mode);
+        made_.push_back(path);
+    }
+
+    void AddNode(const std::string& node, const std::string& hidId, const std::vector<uint8_t>& descriptor,
+                 mode_t mode = 0600) {
+        const std::string folder = classFolder_ + "/" + node;
+        ::mkdir(folder.c_str(), 0700);
+        ::mkdir((folder + "/device").c_str(), 0700);
+        folders_.push_back(folder);
+        folders_.push_back(folder + "/device");
+        Write(folder + "/device/uevent", "HID_ID=" + hidId + "\n");
+        Write(folder + "/device/report_descriptor", std::string(descriptor.begin(), descriptor.end()));
+        Write(deviceFolder_ + "/" + node, "", mode);
+    }
+
+    std::string root_, classFolder_, deviceFolder_;
+    std::vector<std::string> made_, folders_;
+};
+
+const std::vector<uint8_t> kMouseCollection = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0xC0};
+const std::vector<uint8_t> kCommandCollection = {0x06, 0x01, 0xFF, 0x09, 0x02, 0xA1, 0x01, 0xC0};
+
+TEST_F(HidrawTreeTest, ListsNodesInNumericOrder) {
+    AddNode("hidraw10", "0003:000022D4:00001316", kMouseCollection);
+    AddNode("hidraw2", "0003:000022D4:00001316", kMouseCollection);
+    AddNode("hidraw0", "0003:000022D4:00001316", kMouseCollection);
+    HidrawPlatform platform(classFolder_, deviceFolder_);
+    EXPECT_EQ(platform.ListInterfaces(), (std::vector<std::string>{deviceFolder_ + "/hidraw0", deviceFolder_ + "/hidraw2",
+                                                                    deviceFolder_ + "/hidraw10"}));
+}
+
+TEST_F(HidrawTreeTest, FindsTheCommandCollection) {
+    AddNode("hidraw0", "0003:000022D4:00001316", kMouseCollection);
+    AddNode("hidraw1", "0003:000022D4:00001316", kCommandCollection);
+    HidrawPlatform platform(classFolder_, deviceFolder_);
+    InstallDeviceLink(&platform, nullptr);
+    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_EQ(FindHidDevice(kNormalProductId), 1);
+    std::vector<uint8_t> report(64, 0);
+    report[0] = 0x60;
+    EXPECT_EQ(SetFeatureReport(report.data(), 64), 0) << "a plain file answers no feature ioctl";
+    EXPECT_EQ(platform.LastError(), kErrorGeneralFailure);
+    CloseHidDevice();
+}
+
+TEST_F(HidrawTreeTest, RemembersADeniedMouseNodeOnly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root opens every node";
+    AddNode("hidraw0", "0003:00001234:00005678", kMouseCollection, 0000);
+    HidrawPlatform platform(classFolder_, deviceFolder_);
+    InstallDeviceLink(&platform, nullptr);
+    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+    EXPECT_FALSE(platform.SawAccessDenied()) << "another vendor's closed node says nothing about the mouse";
+
+    AddNode("hidraw1", "0003:000022D4:00001316", kCommandCollection, 0000);
+    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+    EXPECT_TRUE(platform.SawAccessDenied());
+    EXPECT_EQ(platform.LastError(), kErrorAccessDenied);
+}
+
+}  // namespace
+}  // namespace zeltar::test

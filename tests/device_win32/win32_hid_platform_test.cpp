@@ -1,0 +1,81 @@
+// The Windows HID backend on a machine without the mouse: every interface
+// that the search opens must be closed again.
+#include <gtest/gtest.h>
+
+#include "device/device_link.h"
+#include "platform/win32/win32_hid_platform.h"
+
+namespace zeltar::test {
+namespace {
+
+// Passes every call to the real backend and counts the handles it hands out.
+class CountingPlatform : public HidPlatform {
+public:
+    std::vector<std::string> ListInterfaces() override { return real_.ListInterfaces(); }
+    HidHandle Open(const std::string& path) override {
+        HidHandle handle = real_.Open(path);
+        if (handle != kNoHidHandle) ++open_;
+        return handle;
+    }
+    bool GetAttributes(HidHandle handle, uint16_t& vendorId, uint16_t& productId) override {
+        return real_.GetAttributes(handle, vendorId, productId);
+    }
+    bool GetCollection(HidHandle handle, uint16_t& usagePage, uint16_t& usage) override {
+        return real_.GetCollection(handle, usagePage, usage);
+    }
+    bool SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) override {
+        return real_.SetFeature(handle, buffer, length);
+    }
+    bool GetFeature(HidHandle handle, uint8_t* buffer, size_t length) override {
+        return real_.GetFeature(handle, buffer, length);
+    }
+    uint32_t LastError() override { return real_.LastError(); }
+    void Close(HidHandle handle) override {
+        real_.Close(handle);
+        --open_;
+    }
+    int OpenHandles() const { return open_; }
+
+private:
+    Win32HidPlatform real_;
+    int open_ = 0;
+};
+
+class Win32HidTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallDeviceLink(&platform, &clock); }
+    void TearDown() override { InstallDeviceLink(nullptr, nullptr); }
+
+    CountingPlatform platform;
+    VirtualClock clock;
+};
+
+TEST_F(Win32HidTest, NoMouseIsFoundAndNoHandleStaysOpen) {
+    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(platform.OpenHandles(), 0);
+}
+
+TEST_F(Win32HidTest, PresentInterfacesDescribeThemselves) {
+    Win32HidPlatform real;
+    for (const auto& path : real.ListInterfaces()) {
+        HidHandle handle = real.Open(path);
+        if (handle == kNoHidHandle) continue;  // collections the system holds for itself
+        uint16_t vendorId = 0, productId = 0, usagePage = 0, usage = 0;
+        EXPECT_TRUE(real.GetAttributes(handle, vendorId, productId)) << path;
+        EXPECT_TRUE(real.GetCollection(handle, usagePage, usage)) << path;
+        EXPECT_NE(vendorId, kVendorId) << "no mouse is attached here";
+        real.Close(handle);
+    }
+}
+
+TEST_F(Win32HidTest, TransportWithoutTheMouseFails) {
+    std::vector<uint8_t> report(64, 0);
+    report[0] = 0x60;
+    EXPECT_EQ(SetFeatureReport(report.data(), 64), 0);
+    EXPECT_EQ(GetFeatureReport(report.data(), 64), 0);
+}
+
+}  // namespace
+}  // namespace zeltar::test

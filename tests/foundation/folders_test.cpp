@@ -1,0 +1,149 @@
+#include <filesystem>
+
+#include "app/folders.h"
+#include "foundation_fixture.h"
+
+#ifndef _WIN32
+#include <cstdlib>
+
+#include "platform/linux/linux_system_services.h"
+#endif
+
+namespace zeltar::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Text written with '/' in the platform's own form.
+std::string Native(std::string path) {
+    for (char& c : path) {
+        if (c == '/') c = System().PathSeparator();
+    }
+    return path;
+}
+
+using FoldersTest = FoundationTest;
+
+TEST_F(FoldersTest, ProgramFolderIsTheExecutablePathCutBeforeItsLastSeparator) {
+    const struct {
+        const char* executable;
+        const char* folder;
+    } cases[] = {
+        {"C:/Tools/Up/app.exe", "C:/Tools/Up"},
+        {"/opt/up/app", "/opt/up"},
+        {"app.exe", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        system_.SetExecutablePath(Native(c.executable));
+        EXPECT_EQ(GetProgramFolder(), Native(c.folder)) << c.executable;
+    }
+}
+
+TEST_F(FoldersTest, FolderChainTakesALastComponentWithAFullStopForAFileName) {
+    const struct {
+        const char* path;
+        std::vector<const char*> folders;  // exist afterwards
+        std::vector<const char*> absent;   // do not exist afterwards
+    } cases[] = {
+        {"A/B/log.txt", {"A", "A/B"}, {"A/B/log.txt"}},
+        {"A/B.C", {"A"}, {"A/B.C"}},
+        {"A.B/C", {"A.B", "A.B/C"}, {}},
+        {"A/B/C", {"A", "A/B", "A/B/C"}, {}},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder scratch;
+        EnsureFolderChain(scratch.Join(c.path));
+        for (const char* folder : c.folders) EXPECT_TRUE(fs::is_directory(scratch.Join(folder))) << c.path;
+        for (const char* absent : c.absent) EXPECT_FALSE(fs::exists(scratch.Join(absent))) << c.path;
+    }
+}
+
+TEST_F(FoldersTest, FolderChainLeavesAnExistingFileAlone) {
+    WriteFile("log.d", "kept");
+    EnsureFolderChain(At("log.d"));
+    EXPECT_TRUE(fs::is_regular_file(At("log.d")));
+    EnsureFolderChain(At("log.d/inner"));  // cannot be made; nothing breaks
+    EXPECT_TRUE(fs::is_regular_file(At("log.d")));
+}
+
+TEST_F(FoldersTest, LogFileLiesBelowTheDataFolderWhoseFoldersAreMadeButNotTheFile) {
+    const std::string path = GetLogFilePath();
+    EXPECT_EQ(path, At("data/Varnel/ZELTAR/Log/ZELTARLog.log"));
+    EXPECT_TRUE(fs::is_directory(At("data/Varnel/ZELTAR/Log")));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(FoldersTest, WithoutADataFolderTheLogIsOff) {
+    system_.SetAppDataFolder("");
+    EXPECT_EQ(GetLogFilePath(), "");
+}
+
+TEST(PlatformFolders, ExecutablePathNamesThisTestProgram) {
+    std::unique_ptr<SystemServices> system = CreatePlatformSystemServices();
+    const std::string path = system->ExecutablePath();
+    const std::string name = path.substr(path.rfind(system->PathSeparator()) + 1);
+#ifdef _WIN32
+    EXPECT_EQ(name, "test_foundation.exe");
+#else
+    EXPECT_EQ(name, "test_foundation");
+#endif
+    EXPECT_FALSE(system->AppDataFolder().empty());
+}
+
+#ifndef _WIN32
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        hadOld_ = old != nullptr;
+        if (hadOld_) old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (hadOld_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool hadOld_ = false;
+    std::string old_;
+};
+
+TEST(LinuxFolders, DataFolderFollowsTheStateHomeRules) {
+    const struct {
+        const char* stateHome;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/var/state", "/home/u", "/var/state"},
+        {"relative/state", "/home/u", "/home/u/.local/state"},  // relative values are ignored
+        {"", "/home/u", "/home/u/.local/state"},
+        {nullptr, "/home/u", "/home/u/.local/state"},
+    };
+    LinuxSystemServices system;
+    for (const auto& c : cases) {
+        ScopedEnv state("XDG_STATE_HOME", c.stateHome);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(system.AppDataFolder(), c.expected) << (c.stateHome ? c.stateHome : "(unset)");
+    }
+}
+
+TEST(LinuxFolders, NoDisplayMeansNoWindowIsFound) {
+    ScopedEnv display("DISPLAY", ":9999");
+    LinuxSystemServices system;
+    EXPECT_FALSE(system.TopLevelWindowExists("ZELTAR Software"));
+}
+#endif
+
+}  // namespace
+}  // namespace zeltar::test
