@@ -20,13 +20,3 @@ function(zeltar_add_test_suite name)
     PROPERTIES ENVIRONMENT "ZELTAR_TEST_BIN=$<TARGET_FILE_DIR:${name}>")
 endfunction()
 
-# A static library of the given sources; usage requirements are INTERFACE so
-# that a folder without sources yet still yields a target to link against.
-function(zeltar_library name)
-  if(ARGN)
-    add_library(${name} STATIC ${ARGN})
-    target_link_libraries(${name} PRIVATE zeltar_core)
-  else()
-    add_library(${name} INTERFACE)
-  endif()
-endfunction()

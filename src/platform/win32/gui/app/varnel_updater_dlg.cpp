@@ -11,6 +11,8 @@ namespace {
 
 // The caption of the program's own messages.
 const wchar_t kProgramTitle[] = L"ZELTARUpdater";
+// Never drawn (the window has no caption); named on the taskbar button.
+const wchar_t kWindowTitle[] = L"ZELTAR Firmware Updater";
 
 // Moves the window with the mouse: the system's move loop, as if the
 // caption had been pressed.
@@ -66,6 +68,7 @@ BOOL CVarnelUpdaterDlg::OnInitDialog() {
     // Dragging the caption-less window shows its contents, not a frame.
     SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
     SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) & ~WS_CAPTION);
+    SetWindowTextW(Handle(), kWindowTitle);
     CenterWindow();
 
     // The skin font, by face name for the labels; failure leaves them a fallback.

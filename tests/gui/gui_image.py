@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Pixel checks on screenshots of the updater's window for the GUI tests.
+
+  same SHOT IMAGE [--region X,Y,W,H] [--mask-texts]
+      exit 0 when SHOT shows IMAGE's pixels (in the region, or everywhere
+      outside the label and progress-bar places with --mask-texts)
+  screen SHOT SKIN_DIR
+      prints the number of the skin set whose Normal image SHOT shows
+      (label and bar places aside), or 0
+  fill SHOT EMPTY_SHOT
+      prints how many columns of the progress bar differ from the empty bar
+  text SHOT X,Y,W,H OTHER_SHOT X,Y,W,H
+      exit 0 when both label places hold the same lettering (light pixels)
+"""
+
+import os
+import sys
+
+from PIL import Image
+
+# Where version texts and the progress bar go: their pixels change with
+# the run, the rest of each screen is the skin's.
+TEXT_PLACES = [
+    (240, 5, 53, 15),
+    (243, 61, 32, 12),
+    (262, 62, 44, 12),
+    (111, 77, 26, 11),
+    (171, 77, 30, 11),
+    (270, 77, 26, 11),
+    (218, 77, 24, 11),
+    (22, 105, 334, 17),
+]
+BAR = (22, 105, 334, 17)
+SCREENS = ("01", "02", "03", "04", "05", "06", "07", "09", "10", "11")
+LIGHT = 150
+
+
+def load(path):
+    return Image.open(path).convert("RGB")
+
+
+def rect(text):
+    x, y, w, h = (int(v) for v in text.split(","))
+    return (x, y, x + w, y + h)
+
+
+def masked(image):
+    image = image.copy()
+    for x, y, w, h in TEXT_PLACES:
+        image.paste((0, 0, 0), (x, y, x + w, y + h))
+    return image
+
+
+def differing(a, b):
+    if a.size != b.size:
+        return -1
+    return sum(1 for p, q in zip(a.getdata(), b.getdata()) if p != q)
+
+
+def same(args):
+    shot, image = load(args[0]), load(args[1])
+    if "--region" in args:
+        box = rect(args[args.index("--region") + 1])
+        shot, image = shot.crop(box), image.crop(box)
+    elif "--mask-texts" in args:
+        shot, image = masked(shot), masked(image)
+    count = differing(shot, image)
+    print(f"{count} differing pixels" if count >= 0 else f"sizes differ: {shot.size} {image.size}")
+    return 0 if count == 0 else 1
+
+
+def screen(args):
+    shot = masked(load(args[0]))
+    for number in SCREENS:
+        names = [n for n in os.listdir(args[1]) if n.startswith(number + " ") and n.endswith(" Normal.bmp")]
+        if names and differing(shot, masked(load(os.path.join(args[1], names[0])))) == 0:
+            print(int(number))
+            return 0
+    print(0)
+    return 0
+
+
+def bar_row(image):
+    x, y, w, h = BAR
+    middle = y + h // 2
+    return [image.getpixel((column, middle)) for column in range(x + 1, x + w - 1)]
+
+
+def fill(args):
+    now, empty = bar_row(load(args[0])), bar_row(load(args[1]))
+    print(sum(1 for p, q in zip(now, empty) if p != q))
+    return 0
+
+
+def lettering(image, box):
+    part = image.crop(box).convert("L")
+    return [[1 if part.getpixel((x, y)) >= LIGHT else 0 for x in range(part.width)] for y in range(part.height)]
+
+
+def text(args):
+    a = lettering(load(args[0]), rect(args[1]))
+    b = lettering(load(args[2]), rect(args[3]))
+    width = min(len(a[0]), len(b[0]))
+    rows = min(len(a), len(b))
+    cut_a = [row[:width] for row in a[:rows]]
+    cut_b = [row[:width] for row in b[:rows]]
+    # Whatever lies beyond the shorter place must be blank in the longer one.
+    blank_rest = all(not any(row[width:]) for row in a + b)
+    lit = sum(map(sum, cut_a))
+    return 0 if cut_a == cut_b and blank_rest and lit > 0 else 1
+
+
+COMMANDS = {"same": same, "screen": screen, "fill": fill, "text": text}
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:
+        sys.exit(__doc__)
+    sys.exit(COMMANDS[sys.argv[1]](sys.argv[2:]))
