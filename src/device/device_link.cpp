@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "device/commands.h"
+
 namespace zeltar {
 
 namespace {
@@ -64,16 +66,16 @@ bool RetryAfterFailure(Call call, int retries, uint8_t* buffer, const std::vecto
 }
 
 // Asks again while the device answers busy; the k-th further read pauses
-// k x 100 ms after a busy answer. A final status other than busy ends the
-// schedule: asking again could replace an error answer with a later one.
+// k x 100 ms after a busy answer. Any other answer that is not done is asked
+// again at once: the mouse reports passing states there while it works.
 int RunBusySchedule(uint8_t* buffer, uint32_t length, const std::vector<uint8_t>& original) {
     bool lastRead = false;
     for (int k = 0; k < kBusyReads; ++k) {
         std::copy(original.begin(), original.end(), buffer);
         lastRead = Read(buffer, length);
         if (!lastRead) continue;
-        if (!IsBusyStatus(buffer[1])) return 1;
-        DeviceLinkClock().WaitMs(static_cast<uint32_t>(k) * kBusyWaitStepMs);
+        if (buffer[1] == kStatusDone) return 1;
+        if (IsBusyStatus(buffer[1])) DeviceLinkClock().WaitMs(static_cast<uint32_t>(k) * kBusyWaitStepMs);
     }
     return lastRead ? 1 : 0;
 }

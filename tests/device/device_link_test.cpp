@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FailedBusyReadGoesOnAtOnce", {Ok(3), Fails(kErrorCrc), Ok(4), Ok(1)}, 1, 4, {100}, 1},
         ReadCase{"BusyThenLastReadFails", Join(Repeat(Ok(3), 10), {Fails(kErrorCrc)}), 0, 11,
                  {0, 100, 200, 300, 400, 500, 600, 700, 800}, 0},
-        ReadCase{"BusyThenErrorStatusEnds", {Ok(3), Ok(3), Ok(5), Ok(1)}, 1, 3, {0}, 5},
+        ReadCase{"BusyThenOtherStatusAsksAgain", {Ok(3), Ok(3), Ok(5), Ok(1)}, 1, 4, {0}, 1},
         ReadCase{"NotReadyThenBusyNoSchedule", {Fails(kErrorNotReady), Ok(4)}, 1, 2, {}, 4},
         ReadCase{"RetriedFourTimes", Repeat(Fails(kErrorNotReady), 5), 0, 5, {50, 50, 50, 50}, 0},
         ReadCase{"AccessDeniedOnce", {Fails(kErrorAccessDenied)}, 0, 1, {}, 0},
