@@ -7,6 +7,7 @@
 #include "device/commands.h"
 #include "device/device_link.h"
 #include "device/fake_hid_platform.h"
+#include "device/param_names.h"
 #include "package/firmware_image.h"
 
 namespace zeltar::test {
@@ -152,6 +153,8 @@ struct PairCase {
     uint8_t longId;
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) { *os << TestNameOf(c.modelCode); }
+
 class ReportIdPairTest : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(ReportIdPairTest, OnlyExactlyR500SelectsTheFiftiesPair) {
@@ -164,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, ReportIdPairTest,
                          ::testing::Values(PairCase{"R500", 0x50, 0x51}, PairCase{"r500", 0x80, 0x81},
                                            PairCase{"", 0x80, 0x81}, PairCase{"R5000", 0x80, 0x81},
                                            PairCase{"R50", 0x80, 0x81}, PairCase{std::string("R500\0", 5), 0x80, 0x81},
-                                           PairCase{"X700", 0x80, 0x81}));
+                                           PairCase{"X700", 0x80, 0x81}),
+                         [](const auto& info) { return TestNameOf(info.param.modelCode); });
 
 // ---- Bootloader command layouts ----
 
@@ -184,6 +188,8 @@ struct BlockSumCase {
     uint8_t high;
 };
 
+void PrintTo(const BlockSumCase& c, std::ostream* os) { *os << TestNameOf("Fill", c.fill); }
+
 class WriteBlockSumTest : public CommandsTest, public ::testing::WithParamInterface<BlockSumCase> {};
 
 TEST_P(WriteBlockSumTest, SumAndDataInTheRequest) {
@@ -201,7 +207,8 @@ TEST_P(WriteBlockSumTest, SumAndDataInTheRequest) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, WriteBlockSumTest,
                          ::testing::Values(BlockSumCase{0xFF, 0x00, 0xFC}, BlockSumCase{0x00, 0x00, 0x00},
-                                           BlockSumCase{0x01, 0x00, 0x04}));
+                                           BlockSumCase{0x01, 0x00, 0x04}),
+                         [](const auto& info) { return TestNameOf("Fill", info.param.fill); });
 
 TEST_F(CommandsTest, StartCarriesCountAndChecksum) {
     EXPECT_EQ(SendBldrStart(120, 0x12345678, 0x50), 1);

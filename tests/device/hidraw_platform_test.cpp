@@ -16,10 +16,13 @@ namespace zeltar::test {
 namespace {
 
 struct ErrnoCase {
+    const char* name;
     int err;
     uint32_t code;
     bool retryable;
 };
+
+void PrintTo(const ErrnoCase& c, std::ostream* os) { *os << c.name; }
 
 class HidrawErrorTest : public ::testing::TestWithParam<ErrnoCase> {};
 
@@ -28,25 +31,34 @@ TEST_P(HidrawErrorTest, MapsOntoTheTransportsCodes) {
     EXPECT_EQ(IsRetryableError(HidrawErrorCode(GetParam().err)), GetParam().retryable);
 }
 
+// The errno's own name names the case.
+#define ERRNO_CASE(err, code, retryable) ErrnoCase{#err, err, code, retryable}
+
 INSTANTIATE_TEST_SUITE_P(
     Errno, HidrawErrorTest,
-    ::testing::Values(ErrnoCase{EPIPE, kErrorFunctionFailed, true}, ErrnoCase{EPROTO, kErrorCrc, true},
-                      ErrnoCase{EILSEQ, kErrorCrc, true}, ErrnoCase{ETIME, kErrorCrc, true},
-                      ErrnoCase{EOVERFLOW, kErrorCrc, true}, ErrnoCase{ETIMEDOUT, kErrorNotReady, true},
-                      ErrnoCase{EAGAIN, kErrorNotReady, true}, ErrnoCase{EBUSY, kErrorNotReady, true},
-                      ErrnoCase{EINTR, kErrorNotReady, true}, ErrnoCase{EIO, kErrorWriteFault, true},
-                      ErrnoCase{EINVAL, kErrorInvalidParameter, true}, ErrnoCase{EACCES, kErrorAccessDenied, false},
-                      ErrnoCase{EPERM, kErrorAccessDenied, false}, ErrnoCase{ENODEV, kErrorDeviceNotConnected, false},
-                      ErrnoCase{ENXIO, kErrorDeviceNotConnected, false},
-                      ErrnoCase{ESHUTDOWN, kErrorDeviceNotConnected, false},
-                      ErrnoCase{ENOENT, kErrorGeneralFailure, false}, ErrnoCase{ENOTTY, kErrorGeneralFailure, false}));
+    ::testing::Values(ERRNO_CASE(EPIPE, kErrorFunctionFailed, true), ERRNO_CASE(EPROTO, kErrorCrc, true),
+                      ERRNO_CASE(EILSEQ, kErrorCrc, true), ERRNO_CASE(ETIME, kErrorCrc, true),
+                      ERRNO_CASE(EOVERFLOW, kErrorCrc, true), ERRNO_CASE(ETIMEDOUT, kErrorNotReady, true),
+                      ERRNO_CASE(EAGAIN, kErrorNotReady, true), ERRNO_CASE(EBUSY, kErrorNotReady, true),
+                      ERRNO_CASE(EINTR, kErrorNotReady, true), ERRNO_CASE(EIO, kErrorWriteFault, true),
+                      ERRNO_CASE(EINVAL, kErrorInvalidParameter, true), ERRNO_CASE(EACCES, kErrorAccessDenied, false),
+                      ERRNO_CASE(EPERM, kErrorAccessDenied, false), ERRNO_CASE(ENODEV, kErrorDeviceNotConnected, false),
+                      ERRNO_CASE(ENXIO, kErrorDeviceNotConnected, false),
+                      ERRNO_CASE(ESHUTDOWN, kErrorDeviceNotConnected, false),
+                      ERRNO_CASE(ENOENT, kErrorGeneralFailure, false), ERRNO_CASE(ENOTTY, kErrorGeneralFailure, false)),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#undef ERRNO_CASE
 
 struct HidIdCase {
+    const char* name;
     const char* uevent;
     bool ok;
     uint16_t vendorId;
     uint16_t productId;
 };
+
+void PrintTo(const HidIdCase& c, std::ostream* os) { *os << c.name; }
 
 class HidIdTest : public ::testing::TestWithParam<HidIdCase> {};
 
@@ -61,12 +73,15 @@ TEST_P(HidIdTest, ReadsVendorAndProduct) {
 
 INSTANTIATE_TEST_SUITE_P(
     Uevents, HidIdTest,
-    ::testing::Values(HidIdCase{"DRIVER=hid-generic\nHID_ID=0003:000022D4:00001316\nHID_NAME=Mouse\n", true, 0x22D4,
-                                0x1316},
-                      HidIdCase{"HID_ID=0003:000022d4:00001315", true, 0x22D4, 0x1315},
-                      HidIdCase{"HID_NAME=Mouse\n", false, 0, 0}, HidIdCase{"HID_ID=0003:000022D4\n", false, 0, 0},
-                      HidIdCase{"HID_ID=0003:0001FFFF:00001316\n", false, 0, 0},
-                      HidIdCase{"HID_ID=0003:zz:00001316\n", false, 0, 0}));
+    ::testing::Values(
+        HidIdCase{"FullUevent", "DRIVER=hid-generic\nHID_ID=0003:000022D4:00001316\nHID_NAME=Mouse\n", true, 0x22D4,
+                  0x1316},
+        HidIdCase{"LowerCaseHex", "HID_ID=0003:000022d4:00001315", true, 0x22D4, 0x1315},
+        HidIdCase{"NoHidId", "HID_NAME=Mouse\n", false, 0, 0},
+        HidIdCase{"NoProductId", "HID_ID=0003:000022D4\n", false, 0, 0},
+        HidIdCase{"VendorBeyond16Bits", "HID_ID=0003:0001FFFF:00001316\n", false, 0, 0},
+        HidIdCase{"VendorNotHex", "HID_ID=0003:zz:00001316\n", false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A sysfs class folder and a device folder under a temporary folder; the
 // "device nodes" are plain files, which open but answer no feature ioctl.

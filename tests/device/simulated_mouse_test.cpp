@@ -8,6 +8,7 @@
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
 #include "device/device_link.h"
+#include "device/param_names.h"
 #include "package/firmware_image.h"
 #include "sim/simulated_mouse.h"
 
@@ -130,22 +131,25 @@ TEST_F(SimulatedMouseTest, InspectionFromAnotherThreadDuringASession) {
         ASSERT_EQ(SendBldrComplete(0x50), 1);
         CloseHidDevice();
     };
+    // The session starts only once the inspection has begun, so that the two
+    // overlap however the threads are scheduled: on virtual time a whole
+    // session may otherwise be over before the first look.
+    std::atomic<int> looks{0};
     std::thread worker([&] {
+        while (looks.load() == 0) std::this_thread::yield();
         session();
         done = true;
     });
-    int looks = 0;
-    while (!done) {
+    do {
         sim.InBootloader();
         sim.CurrentVersion();
         sim.AcceptedBlockWrites();
         sim.OpenHandleCount();
         ++looks;
-    }
+    } while (!done);
     worker.join();
     clock.Advance(3000);
     EXPECT_EQ(sim.CurrentVersion(), 305);
-    EXPECT_GT(looks, 0);
 }
 
 TEST_F(SimulatedMouseTest, CommandChannelIsFoundAmongOtherCollections) {
@@ -242,7 +246,8 @@ TEST_P(BootloaderPairTest, RefusesTheOtherPair) {
 
 INSTANTIATE_TEST_SUITE_P(Models, BootloaderPairTest,
                          ::testing::Values(PairCase{"R500", 0x50, 0x80}, PairCase{"X700", 0x80, 0x50},
-                                           PairCase{"r500", 0x80, 0x50}));
+                                           PairCase{"r500", 0x80, 0x50}),
+                         [](const auto& info) { return TestNameOf(info.param.modelCode); });
 
 TEST_F(SimulatedMouseTest, BusyAnswersComeBeforeEveryAnswer) {
     Start("[Faults]\nBusyReads=3\n");
