@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "app/screens.h"
 #include "device/bootloader_commands.h"
@@ -66,6 +67,12 @@ protected:
 
     void ExpectFailedWith(const char* message) {
         EXPECT_EQ(FailureLines(), std::vector<std::string>{message});
+        // The whole line: time stamp, the optional elapsed piece, no tag, the message.
+        const std::regex untagged(R"(\[[ \d]{2}-[ \d]{2} [ \d]{2}:[ \d]{2}:[ \d]{2}\.[ \d]{3}\],(\[-?\d+\],)?)" +
+                                  std::string(message));
+        int matching = 0;
+        for (const std::string& line : LogLines()) matching += std::regex_match(line, untagged) ? 1 : 0;
+        EXPECT_EQ(matching, 1) << message;
         EXPECT_EQ(view.LastScreen(), 6);
         EXPECT_EQ(context->updateMode, kUpdateModeNone);
         EXPECT_FALSE(DeviceLinkHoldsHandle());
@@ -214,7 +221,7 @@ TEST_F(FlashTest, BootloaderNeverAppearingCosts301SearchesASecondApart) {
     ExpectFailedWith(kMsgOpenBldrFailed);
     // Three searches at start-up (normal mode only), then 301 for the bootloader.
     EXPECT_EQ(FindCount(kBootloaderProductId), 301);
-    EXPECT_GE(WaitsOf(kBootloaderSearchWaitMs), 301u);
+    EXPECT_EQ(WaitsOf(kBootloaderSearchWaitMs), 301u);
     EXPECT_EQ(WaitsOf(kBootloaderSettleMs), 0u);
 }
 
@@ -247,6 +254,42 @@ TEST_F(FlashTest, MouseNotComingBackEndsOnScreen06AfterElevenSearches) {
     EXPECT_EQ(TimeBetweenScreens(9, 6), 10u * kReturnSearchWaitMs);
     EXPECT_EQ(FailureLines(), std::vector<std::string>{});
 }
+
+// Screen 09 searches once, then up to ten more times with a second's wait
+// after each failed retry; the version query follows at once.
+struct ReturnCase {
+    const char* name;
+    int32_t rebootDelayMs;  // counted from the complete command's answer
+    int searches;
+    std::vector<uint32_t> waitsAfterScreen07;
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
+
+class MouseReturn : public FlashTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(MouseReturn, IsLookedForUntilItIsBackThenAskedForItsVersion) {
+    const ReturnCase& c = GetParam();
+    SimProfile profile = Mouse("R500", 307, 308);
+    profile.rebootDelayMs = c.rebootDelayMs;
+    UpdateWith(profile, 4);
+    EXPECT_EQ(view.Screens(), (std::vector<int>{5, 10, 7, 9}));
+    EXPECT_EQ(FindCount(kNormalProductId), 1 + c.searches);
+    const std::vector<uint32_t> waits = clock.Waits();
+    const auto pause = std::find(waits.begin(), waits.end(), kCompletedScreenMs);
+    ASSERT_NE(pause, waits.end());
+    EXPECT_EQ(std::vector<uint32_t>(pause + 1, waits.end()), c.waitsAfterScreen07);
+    EXPECT_EQ(view.Control(ControlId::DeviceLabel).text, "3.08");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, MouseReturn,
+    ::testing::Values(
+        ReturnCase{"BackAtTheFirstSearch", 3000, 1, {kFirmwareVersionCommand.waitMs}},
+        // Back 1.5 s after screen 09: the searches at 0 s, 0 s and 1 s miss it.
+        ReturnCase{"BackAtTheFourthSearch", 7500, 4,
+                   {kReturnSearchWaitMs, kReturnSearchWaitMs, kFirmwareVersionCommand.waitMs}}),
+    [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FlashTest, UnreadableVersionAfterTheUpdateShowsDashes) {
     SimProfile profile = Mouse("R500", 307, 308);

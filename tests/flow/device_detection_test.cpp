@@ -1,0 +1,111 @@
+// Finding the mouse at start-up: the order of the searches, their waits and
+// the message, with the simulated mouse changing modes on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "app/device_detection.h"
+#include "device/bootloader_commands.h"
+#include "flow/flow_fixture.h"
+
+namespace zeltar {
+namespace {
+
+using flow_testing::FlowTest;
+
+// How the mouse stands when the search begins.
+enum class Start {
+    Normal,                 // running its application firmware
+    Bootloader,             // waiting in its bootloader
+    EnteringBootloader,     // restarting into its bootloader, there after delayMs
+    LeavingBootloader,      // restarting into normal mode, there after delayMs
+};
+
+struct DetectionCase {
+    const char* name;
+    Start start;
+    int32_t delayMs;
+    int result;
+    int deviceMode;
+    std::vector<uint32_t> waits;
+    int normalSearches;
+    int bootloaderSearches;
+    bool message;
+};
+
+void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<uint32_t> NoMouseWaits() {
+    std::vector<uint32_t> waits(kQuickBootloaderPasses, kQuickPassWaitMs);
+    waits.insert(waits.end(), kPatientBootloaderAttempts, kPatientAttemptWaitMs);
+    return waits;
+}
+
+class DetectionTest : public FlowTest, public ::testing::WithParamInterface<DetectionCase> {
+protected:
+    // Puts the simulated mouse into the case's state through its own
+    // commands, then forgets what that cost.
+    void Arrange(const DetectionCase& c) {
+        SimProfile profile;
+        profile.startInBootloader = c.start == Start::Bootloader || c.start == Start::LeavingBootloader;
+        profile.bootloaderDelayMs = c.delayMs;
+        profile.rebootDelayMs = c.delayMs;
+        PlugIn(profile);
+        if (c.start == Start::EnteringBootloader) {
+            ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+            ASSERT_EQ(SendBlRequest(), 1);
+        } else if (c.start == Start::LeavingBootloader) {
+            ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
+            ASSERT_EQ(SendBldrStart(0, 0, 0x50), 1);
+            ASSERT_EQ(SendBldrComplete(0x50), 1);
+        }
+        CloseHidDevice();
+        clock.ClearWaits();
+        findsBefore_ = Finds().size();
+    }
+
+    int Searches(uint16_t productId) {
+        const auto finds = Finds();
+        int count = 0;
+        for (size_t i = findsBefore_; i < finds.size(); ++i) count += finds[i].first == productId ? 1 : 0;
+        return count;
+    }
+
+private:
+    size_t findsBefore_ = 0;
+};
+
+TEST_P(DetectionTest, SearchesWaitsAndMessage) {
+    const DetectionCase& c = GetParam();
+    Arrange(c);
+    context = std::make_unique<UpdaterContext>(view, clock, ui);
+    int deviceMode = -1;
+    EXPECT_EQ(LocateDevice(*context, deviceMode), c.result);
+    EXPECT_EQ(deviceMode, c.deviceMode);
+    EXPECT_EQ(clock.Waits(), c.waits);
+    EXPECT_EQ(Searches(kNormalProductId), c.normalSearches);
+    EXPECT_EQ(Searches(kBootloaderProductId), c.bootloaderSearches);
+    EXPECT_EQ(view.Messages().size(), c.message ? 1u : 0u);
+    if (c.message) {
+        // After the two quick passes and their waits, before the patient phase.
+        EXPECT_EQ(view.WaitsBeforeMessage(), std::vector<size_t>{2});
+    }
+    EXPECT_EQ(DeviceLinkHoldsHandle(), c.result == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, DetectionTest,
+    ::testing::Values(
+        DetectionCase{"NormalModeAtTheFirstSearch", Start::Normal, 0, 1, kDeviceModeNormal, {}, 1, 0, false},
+        DetectionCase{"BootloaderAtTheFirstQuickPass", Start::Bootloader, 0, 1, kDeviceModeBootloader, {}, 1, 1,
+                      false},
+        DetectionCase{"BootloaderAtTheSecondQuickPass", Start::EnteringBootloader, 1000, 1, kDeviceModeBootloader,
+                      {1500}, 1, 2, false},
+        // Up at 5 s: the patient attempts at 3 s and 4 s miss it, the one at 5 s finds it.
+        DetectionCase{"BootloaderDuringThePatientPhase", Start::EnteringBootloader, 5000, 1, kDeviceModeBootloader,
+                      {1500, 1500, 1000, 1000}, 1, 5, true},
+        // The normal mode is looked for once only, at the start.
+        DetectionCase{"NormalModeBackDuringTheWaitsIsNotFound", Start::LeavingBootloader, 2000, 0, kDeviceModeNone,
+                      NoMouseWaits(), 1, 2 + 301, true}),
+    [](const ::testing::TestParamInfo<DetectionCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zeltar
