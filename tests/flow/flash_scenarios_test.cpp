@@ -318,6 +318,28 @@ TEST_F(FlashTest, BlockCountZeroSendsStartAndCompleteOnly) {
     EXPECT_EQ(view.Screens(), (std::vector<int>{7, 9}));
 }
 
+// A block count that the image buffer or the start command's byte cannot
+// carry is refused before anything reaches the mouse.
+TEST_F(FlashTest, ImpossibleBlockCountsAreRefusedBeforeTheStartCommand) {
+    SimProfile profile = Mouse("R500", 307, 308);
+    profile.startInBootloader = true;
+    PlugIn(profile);
+    for (int32_t blockCount : {kMaxBlocks + 1, -1}) {
+        SCOPED_TRACE(blockCount);
+        ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
+        MakeContext();
+        context->modelCodeText = "R500";
+        context->firmware.blockCount = blockCount;
+        EXPECT_EQ(FlashFirmware(*context), 0);
+        EXPECT_EQ(view.LastScreen(), 6);
+        EXPECT_FALSE(DeviceLinkHoldsHandle());
+        ASSERT_FALSE(FailureLines().empty());
+        EXPECT_EQ(FailureLines().back(), kMsgStartFailed);
+    }
+    EXPECT_EQ(FailureLines().size(), 2u);
+    EXPECT_TRUE(hid->Sent().empty());
+}
+
 TEST(FlashRules, BlockNumbersProgressAndConfirmation) {
     EXPECT_EQ(BlockNumberOf(0), 20);
     EXPECT_EQ(BlockNumberOf(119), 139);

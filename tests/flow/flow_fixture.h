@@ -21,6 +21,7 @@
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
 #include "device/device_link.h"
+#include "log/clog.h"
 #include "package/firmware_package.h"
 #include "sim/simulated_mouse.h"
 #include "support/recording_view.h"
@@ -235,13 +236,19 @@ protected:
         InstallDeviceLink(hid.get(), &clock);
     }
 
-    // Creates the context and runs the start-up check, as the dialog does.
-    void RunCheck() {
+    // A new context whose log lines the test sees (LogLines).
+    void MakeContext() {
         context = std::make_unique<UpdaterContext>(view, clock, ui);
+        context->log.SetPath(GetLogFilePath());
         context->log.SetLineObserver([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(logMutex_);
             logLines_.push_back(line);
         });
+    }
+
+    // Creates the context and runs the start-up check, as the dialog does.
+    void RunCheck() {
+        MakeContext();
         RunStartupCheck(*context);
     }
 
