@@ -166,6 +166,22 @@ TEST_F(FlashTest, MouseInItsBootloaderIsFlashedAtOnceWithoutRequestEchoOrInfo) {
     EXPECT_EQ(view.Control(ControlId::DeviceLabel).text, "3.08");
 }
 
+// The bootloader's model-code query failing leaves the model code empty:
+// the flash goes on with the other pair and confirms the first 88 blocks.
+TEST_F(FlashTest, BootloaderWithoutAModelCodeIsFlashedOnTheOtherPair) {
+    SimProfile profile = Mouse("X700", 307, 308);
+    profile.startInBootloader = true;
+    profile.modelCodeStatus = 2;
+    WriteConfigAndPackage(308, 100);
+    PlugIn(profile);
+    RunCheck();
+    FinishWorker();
+    EXPECT_EQ(context->modelCodeText, "");
+    EXPECT_EQ(view.Screens(), (std::vector<int>{10, 7, 9}));
+    EXPECT_EQ(SentWith(kWriteBlockCommand.code, 0x81).size(), 100u);
+    EXPECT_EQ(SentWith(kReadBlockCommand.code, 0x80).size(), 88u);
+}
+
 // Each failure of the flash writes its own line and ends on screen 06.
 struct Failure {
     const char* what;
