@@ -10,9 +10,14 @@ namespace zeltar {
 
 std::unique_ptr<HidPlatform> CreateNativeHidPlatform() { return std::make_unique<HidrawPlatform>(); }
 
+// The rule is spelt out in full: an installed updater has no source tree
+// beside it to copy the rule file from.
 const char* NativeAccessDeniedHelp() {
-    return "Install the udev rule that comes with the updater, then unplug the mouse and plug it in again:\n"
-           "  sudo cp dist/linux/70-zeltar-mouse.rules /etc/udev/rules.d/\n"
+    return "Give the user at the seat access with a udev rule, then unplug the mouse and plug it in again:\n"
+           "  sudo tee /etc/udev/rules.d/70-zeltar-mouse.rules <<'EOF'\n"
+           "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"22d4\", ATTRS{idProduct}==\"1316\", TAG+=\"uaccess\"\n"
+           "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"22d4\", ATTRS{idProduct}==\"1315\", TAG+=\"uaccess\"\n"
+           "EOF\n"
            "  sudo udevadm control --reload-rules && sudo udevadm trigger";
 }
 
