@@ -7,8 +7,9 @@
   screen SHOT SKIN_DIR
       prints the number of the skin set whose Normal image SHOT shows
       (label and bar places aside), or 0
-  fill SHOT EMPTY_SHOT
-      prints how many columns of the progress bar differ from the empty bar
+  fills SKIN_DIR EMPTY_SHOT FRAME...
+      prints, for each FRAME in turn, how many columns of the progress bar
+      differ from the empty bar, or - when the frame does not show screen 10
   text SHOT X,Y,W,H OTHER_SHOT X,Y,W,H
       exit 0 when both label places hold the same lettering (light pixels)
 """
@@ -69,14 +70,26 @@ def same(args):
     return 0 if count == 0 else 1
 
 
-def screen(args):
-    shot = masked(load(args[0]))
+def masked_normals(skin_dir):
+    """The Normal image of each screen's set, label and bar places masked."""
+    normals = {}
     for number in SCREENS:
-        names = [n for n in os.listdir(args[1]) if n.startswith(number + " ") and n.endswith(" Normal.bmp")]
-        if names and differing(shot, masked(load(os.path.join(args[1], names[0])))) == 0:
-            print(int(number))
-            return 0
-    print(0)
+        names = [n for n in os.listdir(skin_dir) if n.startswith(number + " ") and n.endswith(" Normal.bmp")]
+        if names:
+            normals[int(number)] = masked(load(os.path.join(skin_dir, names[0])))
+    return normals
+
+
+def screen_number(shot, normals):
+    shot = masked(shot)
+    for number, normal in normals.items():
+        if differing(shot, normal) == 0:
+            return number
+    return 0
+
+
+def screen(args):
+    print(screen_number(load(args[0]), masked_normals(args[1])))
     return 0
 
 
@@ -86,9 +99,15 @@ def bar_row(image):
     return [image.getpixel((column, middle)) for column in range(x + 1, x + w - 1)]
 
 
-def fill(args):
-    now, empty = bar_row(load(args[0])), bar_row(load(args[1]))
-    print(sum(1 for p, q in zip(now, empty) if p != q))
+def fills(args):
+    normals = masked_normals(args[0])
+    empty = bar_row(load(args[1]))
+    for path in args[2:]:
+        frame = load(path)
+        if screen_number(frame, normals) != 10:
+            print("-")
+            continue
+        print(sum(1 for p, q in zip(bar_row(frame), empty) if p != q))
     return 0
 
 
@@ -110,7 +129,7 @@ def text(args):
     return 0 if cut_a == cut_b and blank_rest and lit > 0 else 1
 
 
-COMMANDS = {"same": same, "screen": screen, "fill": fill, "text": text}
+COMMANDS = {"same": same, "screen": screen, "fills": fills, "text": text}
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:

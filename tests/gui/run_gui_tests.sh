@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # GUI tests of the Windows program under Wine: drives the window with
-# xdotool, finds it with xwininfo and reads its pixels from screenshots.
+# xdotool, finds it with xdotool and xwininfo, reads its pixels from
+# screenshots and its styles and message texts through a small probe.
 #
-#   run_gui_tests.sh SCENARIO BIN_DIR HELPER_EXE PYTHON SCREENSHOT_DIR
+#   run_gui_tests.sh SCENARIO BIN_DIR HELPER_DIR PYTHON SCREENSHOT_DIR
 #
 # BIN_DIR holds both executables, the skin folder and the example files;
-# HELPER_EXE shows a window with a given title; PYTHON has Pillow. WINEPREFIX
-# and DISPLAY name a prepared Wine prefix and a running X server. Every
-# screen seen is kept as SCREENSHOT_DIR/<name>.png.
+# HELPER_DIR holds zeltar_titled_window.exe (shows a window with a given
+# title) and zeltar_window_probe.exe; PYTHON has Pillow. WINEPREFIX and
+# DISPLAY name a prepared Wine prefix and a running X server. Every screen
+# seen is kept as SCREENSHOT_DIR/screen-NN.png.
+#
+# Every wait is for a condition, with a deadline; no step relies on a fixed
+# pause being long enough.
 set -uo pipefail
 
 scenario=$1
 bin=$2
-helper=$3
+helpers=$3
 python=$4
 shots=$5
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,21 +25,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 : "${DISPLAY:?the GUI tests need an X display (Xvfb)}"
 : "${WINEPREFIX:?the GUI tests need a prepared Wine prefix}"
 
-main_title='^ZELTAR Firmware Updater$'
-bootloader_title='^ZELTAR Firmware Updater Software$'
-skin_failure_title='^ZELTARUpdater$'
+main_title='ZELTAR Firmware Updater'
+bootloader_title='ZELTAR Firmware Updater Software'
+bootloader_text='ZELTAR Firmware Updater Software is trying to find the bootloader device, this may take several minutes'
+message_title='ZELTARUpdater'
 skins=$bin/ZELTARUpdater_Skins
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zeltar-gui.XXXXXX")
 mkdir -p "$shots"
 started=()
-
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -42,37 +41,49 @@ fail() {
 }
 
 image() { "$python" "$here/gui_image.py" "$@"; }
+probe() { wine "$helpers/zeltar_window_probe.exe" "$1" 2>/dev/null | tr -d '\r'; }
 
-# A program folder of its own: the demo, the skin, the example configuration
-# and package, and a simulated mouse described by the remaining arguments
-# (profile lines). Sets FOLDER.
-make_folder() {
-  FOLDER=$work/$1
+# until_ok SECONDS COMMAND...: runs COMMAND until it succeeds; false when
+# SECONDS have passed without success.
+until_ok() {
+  local deadline=$((SECONDS + $1))
   shift
-  mkdir -p "$FOLDER"
-  cp "$bin/ZELTARUpdaterDemo.exe" "$bin/ZELTARUpdater.exe" "$bin/config.ini" "$bin"/ZELTAR_Firmware_*.bin "$FOLDER/"
-  cp -r "$skins" "$FOLDER/"
-  printf '%s\n' "$@" >"$FOLDER/simulated-mouse.ini"
-}
-
-# Starts a Windows program in the background; sets PID.
-start() {
-  wine "$@" >/dev/null 2>&1 &
-  PID=$!
-  started+=("$PID")
-}
-
-# Waits up to $2 seconds for a visible window whose title matches $1; sets WIN.
-find_window() {
-  local deadline=$((SECONDS + $2))
-  WIN=""
-  while ((SECONDS < deadline)); do
-    WIN=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [[ -n "$WIN" ]] && return 0
-    sleep 0.2
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
   done
-  return 1
 }
+
+running() { kill -0 "$1" 2>/dev/null; }
+ended() { ! running "$1"; }
+wait_exit() { until_ok "$2" ended "$1"; }
+
+# Ends a program that a test started and waits until it is gone, so that
+# the next scenario finds no window and no single-instance mutex of it.
+stop() {
+  running "$1" || return 0
+  kill "$1" 2>/dev/null
+  wait_exit "$1" 10 || kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do stop "$pid"; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The window of process $1 titled exactly $2, if visible now: sets WIN.
+window_of() {
+  WIN=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -1)
+  [[ -n "$WIN" ]]
+}
+find_window() { until_ok "$3" window_of "$1" "$2"; }
+no_window() { ! window_of "$1" "$2"; }
+
+# Any visible window titled exactly $1, of whatever process.
+any_window() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
 # The window's place and size on the screen: sets X, Y, W, H.
 geometry() {
@@ -92,36 +103,78 @@ shot() {
 
 pointer_away() { xdotool mousemove 1 1; }
 
+# Clicks at window coordinates $1,$2, then takes the pointer off the window.
 click_at() {
   geometry "$WIN"
   xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+  pointer_away
 }
 
-# Waits up to $2 seconds for screen $1; keeps it as screen-NN.png.
+# A program folder of its own: the demo, the skin, the example configuration
+# and package, and a simulated mouse described by the remaining arguments
+# (profile lines). Sets FOLDER.
+make_folder() {
+  FOLDER=$work/$1
+  shift
+  mkdir -p "$FOLDER"
+  cp "$bin/ZELTARUpdaterDemo.exe" "$bin/ZELTARUpdater.exe" "$bin/config.ini" "$bin"/ZELTAR_Firmware_*.bin "$FOLDER/"
+  cp -r "$skins" "$FOLDER/"
+  printf '%s\n' "$@" >"$FOLDER/simulated-mouse.ini"
+}
+
+# Starts a Windows program in the background; sets PID. The pointer goes
+# off first: a window that appears under it lights up the button there, and
+# without a window manager Wine sees no movement outside its own windows
+# that would put the button out again.
+start() {
+  pointer_away
+  wine "$@" >/dev/null 2>&1 &
+  PID=$!
+  started+=("$PID")
+}
+
+is_screen() {
+  shot "$work/probe.png" && [[ "$(image screen "$work/probe.png" "$skins")" == "$((10#$1))" ]]
+}
+
+# Waits up to $2 seconds for screen $1; keeps it as screen-NN.png. On a
+# timeout the last sight is kept as unexpected-NN.png.
 wait_screen() {
-  local deadline=$((SECONDS + $2)) file=$work/probe.png number
-  while ((SECONDS < deadline)); do
-    if shot "$file" && number=$(image screen "$file" "$skins") && ((number == 10#$1)); then
-      cp "$file" "$shots/screen-$1.png"
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
-}
-
-wait_exit() {
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.2
-  done
+  if until_ok "$2" is_screen "$1"; then
+    cp "$work/probe.png" "$shots/screen-$1.png"
+    return 0
+  fi
+  [[ -e "$work/probe.png" ]] && cp "$work/probe.png" "$shots/unexpected-$1.png"
   return 1
 }
 
 skin_file() { echo "$skins/$(cd "$skins" && ls | grep "^$1 .* $2\.bmp$")"; }
 
+probe_shows() { probe "$1" >"$work/probe.txt" && grep -qxF "text $2" "$work/probe.txt"; }
+
+# The message box of process $1 titled $2 shows the text $3; sets WIN.
+message_shows() {
+  find_window "$1" "$2" 30 && until_ok 5 probe_shows "$2" "$3"
+}
+
+# Presses the OK button of the message box WIN of process $1 (centred at
+# the foot of the box) and waits until the box has gone.
+close_message() {
+  local title
+  title=$(xdotool getwindowname "$WIN")
+  geometry "$WIN"
+  xdotool mousemove $((X + W / 2)) $((Y + H - 25)) click 1
+  pointer_away
+  until_ok 5 no_window "$1" "$title"
+}
+
+# No updater of an earlier scenario may still hold the screen or the mutex.
+until_ok 15 eval '! any_window "$main_title"' || fail "an updater window of an earlier run is still open"
+
 normal_mouse=("[Mouse]" "ModelCode=R500" "BootloaderDelayMs=500" "RebootDelayMs=500")
+
+hover_shows() { shot "$1" && image same "$1" "$2" --region "$3" >/dev/null; }
+moved_to() { geometry "$WIN" && ((X == $1 && Y == $2)); }
 
 # Screen 05 as the skin draws it, hover, dragging, then a whole update:
 # screen 10 with a growing bar that ends full, screens 07 and 09 with the
@@ -130,39 +183,40 @@ test_update_flow() {
   make_folder update "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308"
   start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 0.5
   local demo=$PID
-  find_window "$main_title" 30 || fail "no updater window"
-  pointer_away
+  find_window "$demo" "$main_title" 30 || fail "no updater window"
   wait_screen 05 15 || fail "screen 05 does not show its skin"
+  echo "screen 05: the skin's pixels, labels aside"
 
   geometry "$WIN"
-  local skin_size
+  local skin_size styles
   skin_size=$(identify -format '%wx%h' "$(skin_file 05 Normal)")
   [[ "${W}x${H}" == "$skin_size" ]] || fail "window is ${W}x${H}, its skin $skin_size"
-  echo "window: caption-less, ${W}x${H} like its skin"
+  styles=$(probe "$main_title")
+  local style exstyle
+  style=$(awk '/^style/ {print $2}' <<<"$styles")
+  exstyle=$(awk '/^exstyle/ {print $2}' <<<"$styles")
+  [[ -n "$style" ]] || fail "the probe does not find the window"
+  # No caption, frame or system menu; a taskbar button.
+  (((style & (0x00C00000 | 0x00040000 | 0x00080000 | 0x00800000)) == 0)) || fail "window style $style has a frame"
+  ((exstyle & 0x00040000)) || fail "extended style $exstyle lacks WS_EX_APPWINDOW"
+  echo "window: caption-less (style $style), ${W}x${H} like its skin"
 
   xdotool mousemove $((X + 283)) $((Y + 162))
-  sleep 0.5
-  shot "$shots/screen-05-hover-ok.png"
-  image same "$shots/screen-05-hover-ok.png" "$(skin_file 05 Hover)" --region 256,151,55,23 ||
+  until_ok 5 hover_shows "$shots/screen-05-hover-ok.png" "$(skin_file 05 Hover)" 256,151,55,23 ||
     fail "hovering OK does not show its Hover piece"
   echo "hover: OK shows its Hover piece"
 
-  local x0=$X y0=$Y
+  local x0=$X y0=$Y step
   xdotool mousemove $((X + 40)) $((Y + 150)) mousedown 1
-  local step
   for step in 1 2 3 4 5 6 7 8; do
     xdotool mousemove_relative -- 10 5
     sleep 0.05
   done
   xdotool mouseup 1
-  sleep 0.5
-  geometry "$WIN"
-  ((X == x0 + 80 && Y == y0 + 40)) || fail "dragging moved the window from $x0,$y0 to $X,$Y"
+  until_ok 5 moved_to $((x0 + 80)) $((y0 + 40)) || fail "dragging moved the window from $x0,$y0 to $X,$Y"
   echo "drag: the window moved by 80,40"
 
-  pointer_away
   click_at 283 162
-  pointer_away
   wait_screen 10 10 || fail "OK does not show screen 10"
   cp "$shots/screen-10.png" "$work/empty-bar.png"
 
@@ -182,29 +236,34 @@ test_update_flow() {
   wait "$frames"
   ((reached07 == 0)) || fail "screen 07 does not follow the flash"
 
-  local frame fills=() last_fill=-1 fill grew=0
-  for frame in "$work"/frames/*.png; do
-    [[ "$(image screen "$frame" "$skins")" == 10 ]] || continue
-    fill=$(image fill "$frame" "$work/empty-bar.png")
+  local frames_taken=("$work"/frames/*.png) widths=() i fill fills=() last_fill=-1 grew=0 last_frame=""
+  mapfile -t widths < <(image fills "$skins" "$work/empty-bar.png" "${frames_taken[@]}")
+  for i in "${!frames_taken[@]}"; do
+    fill=${widths[$i]:--}
+    [[ "$fill" == - ]] && continue
     ((fill >= last_fill)) || fail "the bar shrank from $last_fill to $fill columns"
-    ((fill > last_fill)) && grew=$((grew + 1))
-    ((fill > 100 && fill < 250)) && cp "$frame" "$shots/screen-10-progress.png"
+    if ((fill > last_fill)); then
+      grew=$((grew + 1))
+      fills+=("$fill")
+    fi
+    ((fill > 100 && fill < 250)) && cp "${frames_taken[$i]}" "$shots/screen-10-progress.png"
     last_fill=$fill
-    fills+=("$fill")
+    last_frame=${frames_taken[$i]}
   done
-  echo "bar: ${fills[*]}"
+  echo "bar widths seen: ${fills[*]}"
   ((grew >= 4)) || fail "the bar did not grow"
   ((last_fill >= 330)) || fail "the bar ends at $last_fill columns, not full"
-  cp "$frame" "$shots/screen-10-full.png" 2>/dev/null
+  cp "$last_frame" "$shots/screen-10-full.png"
   echo "bar: grows and ends full"
+  echo "screen 07: shown after the flash"
 
   wait_screen 09 30 || fail "screen 09 does not follow screen 07"
-  local deadline=$((SECONDS + 20))
-  until image text "$shots/screen-09.png" 171,77,30,11 "$shots/screen-05.png" 218,77,24,11; do
-    ((SECONDS < deadline)) || fail "screen 09 does not show the new version"
-    sleep 0.5
-    shot "$shots/screen-09.png"
-  done
+  # The new version (the package's, 3.08) appears once the mouse is back.
+  new_version_shown() {
+    shot "$shots/screen-09.png" &&
+      image text "$shots/screen-09.png" 171,77,30,11 "$shots/screen-05.png" 218,77,24,11
+  }
+  until_ok 20 new_version_shown || fail "screen 09 does not show the new version"
   image text "$shots/screen-09.png" 171,77,30,11 "$shots/screen-05.png" 111,77,26,11 &&
     fail "screen 09 still shows the old version"
   echo "screen 09: shows the new version"
@@ -214,7 +273,8 @@ test_update_flow() {
   echo "close: the program ended"
 }
 
-# The screens that the start-up check chooses, each from its own mouse.
+# The screens that the start-up check chooses, each from its own mouse:
+# expected screen | folder | profile lines.
 test_start_screens() {
   local case name profile expected
   local cases=(
@@ -232,23 +292,17 @@ test_start_screens() {
     [[ "$name" == no-config ]] && rm "$FOLDER/config.ini"
     local other=""
     if [[ "$name" == other-program ]]; then
-      start "$helper" "ZELTAR Software"
+      start "$helpers/zeltar_titled_window.exe" "ZELTAR Software"
       other=$PID
-      find_window '^ZELTAR Software$' 20 || fail "the stand-in window did not appear"
+      find_window "$other" "ZELTAR Software" 20 || fail "the stand-in window did not appear"
     fi
     start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 0.01
     local demo=$PID
     if [[ "$name" == no-mouse ]]; then
-      find_window "$bootloader_title" 30 || fail "no bootloader message without a mouse"
-      xdotool key --window "$WIN" Return
-      sleep 0.5
-      if xdotool search --onlyvisible --name "$bootloader_title" >/dev/null 2>&1; then
-        geometry "$WIN"
-        xdotool mousemove $((X + W / 2)) $((Y + H - 20)) click 1
-      fi
+      message_shows "$demo" "$bootloader_title" "$bootloader_text" || fail "no bootloader message without a mouse"
+      close_message "$demo" || fail "the bootloader message does not close"
     fi
-    find_window "$main_title" 60 || fail "no updater window for $name"
-    pointer_away
+    find_window "$demo" "$main_title" 60 || fail "no updater window for $name"
     wait_screen "$expected" 20 || fail "$name: screen $expected does not show"
     echo "$name: screen $expected"
     if [[ "$expected" == 11 ]]; then
@@ -257,7 +311,7 @@ test_start_screens() {
       click_at 361 11
     fi
     wait_exit "$demo" 15 || fail "$name: the program does not end"
-    [[ -n "$other" ]] && kill "$other" 2>/dev/null
+    [[ -n "$other" ]] && stop "$other"
   done
 }
 
@@ -266,13 +320,17 @@ test_second_instance() {
   make_folder second "${normal_mouse[@]}" "Version=307"
   start "$FOLDER/ZELTARUpdaterDemo.exe"
   local first=$PID
-  find_window "$main_title" 30 || fail "no updater window"
+  find_window "$first" "$main_title" 30 || fail "no updater window"
   start "$FOLDER/ZELTARUpdaterDemo.exe"
-  wait_exit "$PID" 15 || fail "the second copy keeps running"
-  local windows
-  windows=$(xdotool search --onlyvisible --name "$main_title" | wc -l)
-  ((windows == 1)) || fail "$windows updater windows"
-  kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+  local second=$PID
+  # Any window the second copy shows while it lives would be seen here.
+  second_quiet() {
+    xdotool search --all --onlyvisible --pid "$second" --name '.*' >/dev/null 2>&1 && fail "the second copy shows a window"
+    ended "$second"
+  }
+  until_ok 10 second_quiet || fail "the second copy keeps running"
+  running "$first" || fail "the first copy ended"
+  window_of "$first" "$main_title" || fail "the first copy's window went"
   echo "second instance: ended at once without a window"
   click_at 361 11
   wait_exit "$first" 15 || fail "Close does not end the program"
@@ -284,24 +342,20 @@ test_missing_skin() {
   rm "$FOLDER/ZELTARUpdater_Skins/05 Update firmware Hover.bmp"
   start "$FOLDER/ZELTARUpdaterDemo.exe"
   local demo=$PID
-  find_window "$skin_failure_title" 30 || fail "no message for the missing skin file"
+  message_shows "$demo" "$message_title" "UI load failed!" || fail "no \"UI load failed!\" for the missing skin file"
   geometry "$WIN"
   import -window root -crop "${W}x${H}+${X}+${Y}" +repage "$shots/missing-skin-message.png" 2>/dev/null
-  xdotool key --window "$WIN" Return
-  sleep 0.5
-  if xdotool search --onlyvisible --name "$skin_failure_title" >/dev/null 2>&1; then
-    xdotool mousemove $((X + W / 2)) $((Y + H - 20)) click 1
-  fi
   # Each failed cut asks again; the program ends once the messages are closed.
   local deadline=$((SECONDS + 30))
-  while kill -0 "$demo" 2>/dev/null; do
+  while running "$demo"; do
     ((SECONDS < deadline)) || fail "the program does not end after the message"
-    if find_window "$skin_failure_title" 1; then
-      geometry "$WIN"
-      xdotool mousemove $((X + W / 2)) $((Y + H - 20)) click 1
+    if window_of "$demo" "$message_title"; then
+      close_message "$demo"
+    else
+      sleep 0.1
     fi
   done
-  echo "missing skin file: message shown, program ended"
+  echo "missing skin file: \"UI load failed!\" shown, program ended"
 }
 
 # The product on Wine's HID devices, none of them the mouse: after the quick
@@ -311,13 +365,14 @@ test_product_without_mouse() {
   local begun=$SECONDS
   start "$FOLDER/ZELTARUpdater.exe"
   local product=$PID
-  find_window "$bootloader_title" 40 || fail "no bootloader message"
+  message_shows "$product" "$bootloader_title" "$bootloader_text" || fail "no bootloader message"
   local took=$((SECONDS - begun))
   ((took >= 3)) || fail "the message came after $took s, before the quick search ended"
+  ((took <= 15)) || fail "the message came after $took s, long after the quick search"
   geometry "$WIN"
   import -window root -crop "${W}x${H}+${X}+${Y}" +repage "$shots/product-bootloader-message.png" 2>/dev/null
   echo "product: bootloader message after about $took s"
-  kill "$product"
+  stop "$product"
 }
 
 case "$scenario" in

@@ -1,0 +1,46 @@
+// Tells the GUI tests what pixels do not show about the top-level window
+// whose title is given on the command line, one fact per line:
+//   style 0x90000048
+//   exstyle 0x00040000
+//   text <the text of one child control>
+// Exit code 1 when no window has that title.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string result(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &result[0], size, nullptr, nullptr);
+    return result;
+}
+
+BOOL CALLBACK PrintChildText(HWND child, LPARAM) {
+    wchar_t text[512] = L"";
+    GetWindowTextW(child, text, static_cast<int>(sizeof text / sizeof text[0]));
+    if (text[0] != L'\0') std::printf("text %s\n", Utf8(text).c_str());
+    return TRUE;
+}
+
+}  // namespace
+
+int main() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr || count != 2) {
+        std::fprintf(stderr, "usage: zeltar_window_probe TITLE\n");
+        return 2;
+    }
+    HWND window = FindWindowW(nullptr, arguments[1]);
+    if (window == nullptr) return 1;
+    std::printf("style 0x%08lX\n", static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
+    std::printf("exstyle 0x%08lX\n", static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)));
+    EnumChildWindows(window, &PrintChildText, 0);
+    return 0;
+}
