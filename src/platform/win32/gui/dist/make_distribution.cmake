@@ -1,0 +1,100 @@
+# Lays out the folder that people download and its ZIP (cmake -P):
+#
+#   <DIST_DIR>/ZELTARUpdater/ZELTARUpdater.exe
+#                           /ZELTARUpdater_Skins/<the 32 skin images>
+#                           /Example/config.ini, /Example/<package>
+#                           /ReadMe.txt
+#   <ZIP_FILE>, the same folder zipped
+#
+# Inputs (-D): PROGRAM, SKIN_DIR, CONFIG, PACKAGE, README, DIST_DIR, ZIP_FILE.
+# The example package lies in Example\ and config.ini too, so that the
+# program never finds them by itself: the package is a test image that no
+# mouse may receive. The demo and its simulated mouse are not shipped.
+#
+# Only what changed is copied again, and the ZIP is rebuilt only when the
+# folder changed, so that an unchanged build leaves both alone.
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(input IN ITEMS PROGRAM SKIN_DIR CONFIG PACKAGE README DIST_DIR ZIP_FILE)
+  if(NOT DEFINED ${input})
+    message(FATAL_ERROR "make_distribution.cmake needs -D${input}=...")
+  endif()
+endforeach()
+
+file(GLOB skin_images "${SKIN_DIR}/*.bmp")
+list(LENGTH skin_images skin_count)
+if(NOT skin_count EQUAL 32)
+  message(FATAL_ERROR "The skin folder ${SKIN_DIR} holds ${skin_count} images, not 32.")
+endif()
+
+set(root "${DIST_DIR}/ZELTARUpdater")
+set(changed FALSE)
+
+# Copies source to target when it differs; notes a change.
+function(place source target)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${source}" "${target}"
+    RESULT_VARIABLE differs OUTPUT_QUIET ERROR_QUIET)
+  if(differs)
+    get_filename_component(folder "${target}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    file(COPY_FILE "${source}" "${target}")
+    set(changed TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# What the folder must hold, as source and place pairs.
+get_filename_component(package_name "${PACKAGE}" NAME)
+set(wanted
+  "${PROGRAM}" "ZELTARUpdater.exe"
+  "${CONFIG}" "Example/config.ini"
+  "${PACKAGE}" "Example/${package_name}")
+foreach(image IN LISTS skin_images)
+  get_filename_component(name "${image}" NAME)
+  list(APPEND wanted "${image}" "ZELTARUpdater_Skins/${name}")
+endforeach()
+
+set(places)
+list(LENGTH wanted count)
+math(EXPR last "${count} - 1")
+foreach(index RANGE 0 ${last} 2)
+  math(EXPR next "${index} + 1")
+  list(GET wanted ${index} source)
+  list(GET wanted ${next} place)
+  place("${source}" "${root}/${place}")
+  list(APPEND places "${place}")
+endforeach()
+
+# The read-me with Windows line ends, for the simplest text editors.
+file(READ "${README}" readme)
+string(REPLACE "\r\n" "\n" readme "${readme}")
+string(REPLACE "\n" "\r\n" readme "${readme}")
+file(WRITE "${DIST_DIR}/ReadMe.crlf" "${readme}")
+place("${DIST_DIR}/ReadMe.crlf" "${root}/ReadMe.txt")
+file(REMOVE "${DIST_DIR}/ReadMe.crlf")
+list(APPEND places "ReadMe.txt")
+
+# Whatever else lies in the folder (left from an earlier build) goes.
+file(GLOB_RECURSE present RELATIVE "${root}" "${root}/*")
+foreach(file IN LISTS present)
+  if(NOT file IN_LIST places)
+    file(REMOVE "${root}/${file}")
+    set(changed TRUE)
+  endif()
+endforeach()
+
+if(changed OR NOT EXISTS "${ZIP_FILE}")
+  # Written beside the ZIP and renamed, so that a failed run leaves no half file.
+  set(partial "${ZIP_FILE}.partial")
+  file(REMOVE "${partial}")
+  list(SORT places)
+  list(TRANSFORM places PREPEND "ZELTARUpdater/")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${partial}" --format=zip -- ${places}
+    WORKING_DIRECTORY "${DIST_DIR}" RESULT_VARIABLE failed)
+  if(failed)
+    file(REMOVE "${partial}")
+    message(FATAL_ERROR "The ZIP ${ZIP_FILE} could not be written.")
+  endif()
+  file(RENAME "${partial}" "${ZIP_FILE}")
+  message(STATUS "Distribution: ${ZIP_FILE}")
+endif()
