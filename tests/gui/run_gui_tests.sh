@@ -181,7 +181,7 @@ moved_to() { geometry "$WIN" && ((X == $1 && Y == $2)); }
 # new version, and Close.
 test_update_flow() {
   make_folder update "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308"
-  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 0.5
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 0.25
   local demo=$PID
   find_window "$demo" "$main_title" 30 || fail "no updater window"
   wait_screen 05 15 || fail "screen 05 does not show its skin"
