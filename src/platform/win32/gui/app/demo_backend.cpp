@@ -11,7 +11,7 @@
 #include "app/device_backend.h"
 #include "app/folders.h"
 #include "app/system_services.h"
-#include "framework/wide_text.h"
+#include "platform/win32/wide_text.h"
 #include "sim/simulated_mouse.h"
 
 namespace zeltar::gui {
@@ -48,7 +48,7 @@ bool ParseDemoOptions(const std::vector<std::wstring>& arguments, DemoOptions& o
         }
         const std::wstring& value = arguments[++i];
         if (name == L"--profile") {
-            options.profile = Narrow(value);
+            options.profile = WideToUtf8(value);
             continue;
         }
         wchar_t* end = nullptr;
@@ -75,7 +75,7 @@ bool CreateDeviceBackend(DeviceBackend& backend, std::wstring& error) {
     if (!options.profile.empty() || System().PathExists(path)) {
         std::string message;
         if (!LoadSimProfile(path, profile, message)) {
-            error = L"The simulated mouse's profile cannot be used:\n" + Widen(path) + L"\n" + Widen(message);
+            error = L"The simulated mouse's profile cannot be used:\n" + Utf8ToWide(path) + L"\n" + Utf8ToWide(message);
             return false;
         }
     }

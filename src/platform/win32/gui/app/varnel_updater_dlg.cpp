@@ -3,7 +3,7 @@
 #include "app/folders.h"
 #include "app/resource_ids.h"
 #include "app/startup_check.h"
-#include "framework/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace zeltar::gui {
 
@@ -72,7 +72,7 @@ BOOL CVarnelUpdaterDlg::OnInitDialog() {
     CenterWindow();
 
     // The skin font, by face name for the labels; failure leaves them a fallback.
-    AddFontResourceW(Widen(SkinFontPath(GetProgramFolder(), '\\')).c_str());
+    AddFontResourceW(Utf8ToWide(SkinFontPath(GetProgramFolder(), '\\')).c_str());
 
     for (SubclassedControl* control : std::initializer_list<SubclassedControl*>{
              &deviceVersion_, &fileVersion_, &progress_, &close_, &cancel_, &ok_}) {
@@ -131,7 +131,7 @@ void CVarnelUpdaterDlg::OnOK() { CloseUpdater(*context_); }
 void CVarnelUpdaterDlg::OnCancel() { CloseUpdater(*context_); }
 
 void CVarnelUpdaterDlg::ReportSkinFailure() {
-    MessageBoxW(Handle(), Widen(kSkinLoadFailedMessage).c_str(), kProgramTitle, MB_OK);
+    MessageBoxW(Handle(), Utf8ToWide(kSkinLoadFailedMessage).c_str(), kProgramTitle, MB_OK);
     // A worker still uses the context and the device: the end waits for it.
     if (context_ != nullptr && context_->WorkerRunning()) {
         context_->RequestEnd();
@@ -193,7 +193,7 @@ void CVarnelUpdaterDlg::SetLabelSkinFont(ControlId id) {
 }
 
 void CVarnelUpdaterDlg::SetLabelText(ControlId id, const std::string& text) {
-    if (CKavStatic* label = LabelOf(id)) label->SetText(Widen(text));
+    if (CKavStatic* label = LabelOf(id)) label->SetText(Utf8ToWide(text));
 }
 
 void CVarnelUpdaterDlg::SetBarImages(const SkinPiece& background, const SkinPiece& fill) {
@@ -207,7 +207,7 @@ void CVarnelUpdaterDlg::SetBarRange(int minimum, int maximum) { progress_.SetRan
 void CVarnelUpdaterDlg::SetBarValue(int value) { progress_.SetValue(value); }
 
 void CVarnelUpdaterDlg::ShowMessage(const std::string& caption, const std::string& text) {
-    MessageBoxW(Handle(), Widen(text).c_str(), Widen(caption).c_str(), MB_OK);
+    MessageBoxW(Handle(), Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), MB_OK);
 }
 
 void CVarnelUpdaterDlg::EndDialog() { EndModal(IDCANCEL); }

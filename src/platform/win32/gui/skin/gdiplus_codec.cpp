@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace zeltar::gui {
 
@@ -14,7 +14,7 @@ constexpr DWORD kMaxImageFileBytes = 64u * 1024u * 1024u;
 
 // The whole file in a new fixed global block, or null.
 HGLOBAL ReadIntoGlobalMemory(const std::string& path, DWORD& size) {
-    HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     HGLOBAL memory = nullptr;
