@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "skin/bmp_codec.h"
+#include "skin/bmp_decoder.h"
+
+namespace zeltar {
+namespace {
+
+void PutU16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A well-formed file whose pixel (x, y) is 0x00RRGGBB with R = x, G = y, B = 0x80.
+std::vector<uint8_t> MakeBmp(int width, int height, int bits, bool topDown) {
+    const size_t stride = (static_cast<size_t>(width) * (bits / 8) + 3) / 4 * 4;
+    std::vector<uint8_t> b(54 + stride * height, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    PutU32(b, 2, static_cast<uint32_t>(b.size()));
+    PutU32(b, 10, 54);
+    PutU32(b, 14, 40);
+    PutU32(b, 18, static_cast<uint32_t>(width));
+    PutU32(b, 22, static_cast<uint32_t>(topDown ? -height : height));
+    PutU16(b, 26, 1);
+    PutU16(b, 28, static_cast<uint16_t>(bits));
+    for (int y = 0; y < height; ++y) {
+        const int stored = topDown ? y : height - 1 - y;
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &b[54 + stride * stored + static_cast<size_t>(x) * (bits / 8)];
+            p[0] = 0x80;
+            p[1] = static_cast<uint8_t>(y);
+            p[2] = static_cast<uint8_t>(x);
+        }
+    }
+    return b;
+}
+
+uint32_t Expected(int x, int y) { return (static_cast<uint32_t>(x) << 16) | (static_cast<uint32_t>(y) << 8) | 0x80; }
+
+struct WellFormed {
+    const char* name;
+    int width;
+    int height;
+    int bits;
+    bool topDown;
+};
+
+class BmpDecodeWellFormed : public ::testing::TestWithParam<WellFormed> {};
+
+TEST_P(BmpDecodeWellFormed, DecodesEveryPixelInPlace) {
+    const WellFormed& c = GetParam();
+    std::vector<uint8_t> file = MakeBmp(c.width, c.height, c.bits, c.topDown);
+    RgbPixels pixels;
+    ASSERT_EQ(DecodeBmp(file.data(), file.size(), pixels), BmpResult::Ok);
+    ASSERT_EQ(pixels.width, c.width);
+    ASSERT_EQ(pixels.height, c.height);
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) EXPECT_EQ(pixels.pixels[y * c.width + x], Expected(x, y)) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BmpDecodeWellFormed,
+                         ::testing::Values(WellFormed{"Rgb24BottomUpPaddedRows", 3, 2, 24, false},
+                                           WellFormed{"Rgb24TopDown", 5, 3, 24, true},
+                                           WellFormed{"Rgb32BottomUp", 2, 4, 32, false},
+                                           WellFormed{"Rgb32TopDown", 1, 1, 32, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Malformed {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    BmpResult expected;
+};
+
+class BmpDecodeMalformed : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(BmpDecodeMalformed, IsRefusedAndLeavesTheOutputAlone) {
+    std::vector<uint8_t> file = MakeBmp(3, 2, 24, false);
+    GetParam().damage(file);
+    // A copy of exactly the bytes at hand, so that a read past them is caught by sanitizers.
+    std::vector<uint8_t> exact(file.begin(), file.end());
+    RgbPixels pixels;
+    pixels.width = 7;
+    EXPECT_EQ(DecodeBmp(exact.data(), exact.size(), pixels), GetParam().expected);
+    EXPECT_EQ(pixels.width, 7);
+    EXPECT_TRUE(pixels.pixels.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BmpDecodeMalformed,
+    ::testing::Values(
+        Malformed{"Empty", [](auto& b) { b.clear(); }, BmpResult::NotBmp},
+        Malformed{"NoSignature", [](auto& b) { b[0] = 'P'; }, BmpResult::NotBmp},
+        Malformed{"SignatureOnly", [](auto& b) { b.resize(2); }, BmpResult::Truncated},
+        Malformed{"InfoHeaderCut", [](auto& b) { b.resize(40); }, BmpResult::Truncated},
+        Malformed{"LastPixelByteMissing", [](auto& b) { b.pop_back(); }, BmpResult::Truncated},
+        Malformed{"PixelOffsetPastEnd", [](auto& b) { PutU32(b, 10, 0xFFFFFFF0u); }, BmpResult::Truncated},
+        Malformed{"PixelOffsetLeavesTooFewRows", [](auto& b) { PutU32(b, 10, 60); }, BmpResult::Truncated},
+        Malformed{"CoreHeader", [](auto& b) { PutU32(b, 14, 12); }, BmpResult::UnsupportedHeader},
+        Malformed{"ZeroWidth", [](auto& b) { PutU32(b, 18, 0); }, BmpResult::BadSize},
+        Malformed{"NegativeWidth", [](auto& b) { PutU32(b, 18, static_cast<uint32_t>(-3)); }, BmpResult::BadSize},
+        Malformed{"LowestHeight", [](auto& b) { PutU32(b, 22, static_cast<uint32_t>(INT_MIN)); }, BmpResult::BadSize},
+        Malformed{"HugeWidth", [](auto& b) { PutU32(b, 18, 0x7FFFFFFF); }, BmpResult::BadSize},
+        Malformed{"Palette8Bit", [](auto& b) { PutU16(b, 28, 8); }, BmpResult::UnsupportedFormat},
+        Malformed{"RunLengthCompressed", [](auto& b) { PutU32(b, 30, 1); }, BmpResult::UnsupportedFormat},
+        Malformed{"TwoPlanes", [](auto& b) { PutU16(b, 26, 2); }, BmpResult::UnsupportedFormat}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BmpCodec, LoadsAFileAndRefusesMissingOrDamagedOnes) {
+    const std::string good = ::testing::TempDir() + "bmp_codec_good.bmp";
+    const std::string bad = ::testing::TempDir() + "bmp_codec_bad.bmp";
+    std::vector<uint8_t> file = MakeBmp(4, 3, 24, false);
+    std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+    file.resize(file.size() - 5);
+    std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+
+    BmpCodec codec;
+    auto image = codec.LoadImageFile(good);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), 4);
+    EXPECT_EQ(image->Height(), 3);
+    EXPECT_EQ(codec.LoadImageFile(bad), nullptr);
+    EXPECT_EQ(codec.LoadImageFile(::testing::TempDir() + "bmp_codec_missing.bmp"), nullptr);
+    std::remove(good.c_str());
+    std::remove(bad.c_str());
+}
+
+TEST(BmpCodec, CutCopiesTheAreaAndRefusesOneOutside) {
+    std::vector<uint8_t> file = MakeBmp(6, 5, 32, false);
+    RgbPixels pixels;
+    ASSERT_EQ(DecodeBmp(file.data(), file.size(), pixels), BmpResult::Ok);
+    PixelImage source(pixels);
+    BmpCodec codec;
+
+    auto cut = CutImage(codec, &source, 2, 1, 3, 4);
+    ASSERT_NE(cut, nullptr);
+    const auto& piece = static_cast<const PixelImage&>(*cut);
+    ASSERT_EQ(piece.Width(), 3);
+    ASSERT_EQ(piece.Height(), 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(piece.At(x, y), Expected(x + 2, y + 1));
+    }
+    EXPECT_EQ(codec.CopyArea(source, 4, 0, 3, 1), nullptr);
+    EXPECT_EQ(codec.CopyArea(source, 0, -1, 1, 1), nullptr);
+    EXPECT_EQ(codec.CopyArea(source, 0, 0, 0, 1), nullptr);
+}
+
+}  // namespace
+}  // namespace zeltar
