@@ -1,0 +1,24 @@
+#pragma once
+// The command line of the X window front end zeltar-updater.
+#include <string>
+#include <vector>
+
+namespace zeltar::x11 {
+
+struct GuiOptions {
+    std::string programFolder;    // --program-folder DIR; empty: the executable's folder
+    std::string simulateProfile;  // --simulate PROFILE; empty: the mouse on hidraw
+    double timeScale = 1.0;       // --time-scale N (only with --simulate): waits divided by N
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments after the program name; a value follows its option
+// or comes after '='. False with a message for an unknown option, a missing
+// or bad value, an option given twice or a stray argument.
+bool ParseGuiOptions(const std::vector<std::string>& args, GuiOptions& options, std::string& error);
+
+std::string GuiUsage();
+std::string GuiVersion(const std::string& version);
+
+}  // namespace zeltar::x11

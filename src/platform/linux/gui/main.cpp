@@ -1,0 +1,131 @@
+// zeltar-updater: the updater in a skinned X window.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/clock.h"
+#include "app/folders.h"
+#include "app/single_instance.h"
+#include "app/system_services.h"
+#include "app/updater_context.h"
+#include "cli/access_notice.h"
+#include "cli/console.h"
+#include "cli/native_platform.h"
+#include "cli/program_folder_services.h"
+#include "device/device_link.h"
+#include "platform/linux/gui/gui_options.h"
+#include "platform/linux/gui/pipe_ui_dispatcher.h"
+#include "sim/simulated_mouse.h"
+#include "skin/bmp_codec.h"
+#include "skin/skin_set.h"
+// Last: Xlib's macros would clash with the core's names.
+#include "platform/linux/gui/x11_updater_window.h"
+
+namespace {
+
+constexpr const char* kProgramName = "zeltar-updater";
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 64;
+
+// The X connection for the whole run.
+struct DisplayConnection {
+    Display* display = XOpenDisplay(nullptr);
+    ~DisplayConnection() {
+        if (display != nullptr) XCloseDisplay(display);
+    }
+};
+
+// The process-wide device link for the run, left empty afterwards.
+struct DeviceLinkForRun {
+    DeviceLinkForRun(zeltar::HidPlatform& hid, zeltar::Clock& clock) { zeltar::InstallDeviceLink(&hid, &clock); }
+    ~DeviceLinkForRun() {
+        zeltar::SetFindObserver(nullptr);
+        zeltar::InstallDeviceLink(nullptr, nullptr);
+    }
+};
+
+int Usage(const std::string& error) {
+    std::cerr << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
+    return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zeltar;
+    x11::GuiOptions options;
+    std::string error;
+    if (!x11::ParseGuiOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) return Usage(error);
+    if (options.help) {
+        std::cout << x11::GuiUsage();
+        return kExitSuccess;
+    }
+    if (options.version) {
+        std::cout << x11::GuiVersion(ZELTAR_GUI_VERSION);
+        return kExitSuccess;
+    }
+
+    std::unique_ptr<SystemServices> platformSystem = CreatePlatformSystemServices();
+    SystemServices* system = platformSystem.get();
+    std::unique_ptr<ProgramFolderServices> folderServices;
+    if (!options.programFolder.empty()) {
+        const std::string folder = WithoutTrailingSeparators(options.programFolder, system->PathSeparator());
+        if (!system->PathExists(folder)) return Usage("the program folder " + options.programFolder + " does not exist");
+        folderServices = std::make_unique<ProgramFolderServices>(*system, folder);
+        system = folderServices.get();
+    }
+    InstallSystem(system);
+
+    const bool simulate = !options.simulateProfile.empty();
+    SimProfile profile;
+    if (simulate && !LoadSimProfile(options.simulateProfile, profile, error)) {
+        return Usage(options.simulateProfile + ": " + error);
+    }
+
+    DisplayConnection connection;
+    if (connection.display == nullptr) {
+        std::cerr << kProgramName << ": cannot open the X display; is DISPLAY set?\n";
+        return kExitFailure;
+    }
+    x11::Screen24 screen;
+    if (!x11::FindTrueColour(connection.display, screen, error)) {
+        std::cerr << kProgramName << ": " << error << "\n";
+        return kExitFailure;
+    }
+    x11::PipeUiDispatcher ui;
+    if (!ui.Usable()) {
+        std::cerr << kProgramName << ": the system gave no pipe for the event loop\n";
+        return kExitFailure;
+    }
+
+    // The simulated mouse is no shared device: simulations run beside anything.
+    std::unique_ptr<SingleInstanceLock> instance;
+    if (!simulate) {
+        instance = AcquireSingleInstance(kSingleInstanceName);
+        if (!instance) {
+            std::cerr << kProgramName << ": another ZELTAR firmware updater is already running\n";
+            return kExitFailure;
+        }
+    }
+
+    RealClock clock(1.0 / options.timeScale);
+    std::unique_ptr<HidPlatform> hid =
+        simulate ? std::make_unique<SimulatedMouse>(profile, clock) : CreateNativeHidPlatform();
+    DeviceLinkForRun deviceLink(*hid, clock);
+    Console console(std::cerr, false);
+    AccessNotice accessNotice(console, *hid, NativeAccessDeniedHelp());
+    SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
+
+    BmpCodec codec;
+    SkinSet skins(codec, GetProgramFolder(), system->PathSeparator());
+    bool finishedWell = false;
+    {
+        x11::X11UpdaterWindow window(screen, skins, ui);
+        UpdaterContext context(window, clock, ui);
+        finishedWell = window.Run(context);
+    }
+    InstallSystem(nullptr);
+    return finishedWell ? kExitSuccess : kExitFailure;
+}

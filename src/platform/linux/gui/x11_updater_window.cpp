@@ -1,0 +1,404 @@
+#include "platform/linux/gui/x11_updater_window.h"
+
+#include <poll.h>
+
+#include "app/startup_check.h"
+#include "platform/linux/gui/frame_painter.h"
+#include "platform/linux/gui/x11_message_box.h"
+#include "skin/label_text.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace zeltar::x11 {
+
+namespace {
+
+constexpr uint32_t kLabelTextColour = 0xFFFFFF;
+
+// The window manager's decoration hint: flags = decorations given, decorations = none.
+struct MotifHints {
+    unsigned long flags = 2;
+    unsigned long functions = 0;
+    unsigned long decorations = 0;
+    long inputMode = 0;
+    unsigned long status = 0;
+};
+
+}  // namespace
+
+X11UpdaterWindow::X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui)
+    : screen_(screen), display_(screen.display), skins_(skins), ui_(ui) {
+    CreateWindow();
+    skins_.SetFailureHandler([this] { ReportSkinFailure(); });
+}
+
+X11UpdaterWindow::~X11UpdaterWindow() {
+    skins_.SetFailureHandler(nullptr);
+    if (initialFont_) XFreeFont(display_, initialFont_);
+    if (skinFont_) XFreeFont(display_, skinFont_);
+    if (frame_ != None) XFreePixmap(display_, frame_);
+    XFreeGC(display_, gc_);
+    XDestroyWindow(display_, window_);
+    XFlush(display_);
+}
+
+void X11UpdaterWindow::CreateWindow() {
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;  // the frame covers the whole window
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask |
+                            KeyPressMask | StructureNotifyMask;
+    window_ = XCreateWindow(display_, RootWindow(display_, screen_.screen), 0, 0, 1, 1, 0, screen_.depth, InputOutput,
+                            screen_.visual, CWBackPixmap | CWEventMask, &attributes);
+
+    XStoreName(display_, window_, kWindowTitle);
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    const std::string title = kWindowTitle;
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XClassHint classHint{};
+    char name[] = "zeltar-updater";
+    char className[] = "ZELTARUpdater";
+    classHint.res_name = name;
+    classHint.res_class = className;
+    XSetClassHint(display_, window_, &classHint);
+
+    MotifHints hints;
+    const Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display_, window_, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+
+    deleteAtom_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display_, window_, &deleteAtom_, 1);
+
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    initialFont_ = LoadInitialLabelFont(display_);
+    skinFont_ = LoadSkinLabelFont(display_);
+}
+
+bool X11UpdaterWindow::Run(UpdaterContext& context) {
+    context_ = &context;
+    context.SetWorkerFinishedHook([this] { ui_.Wake(); });
+    // As the dialog's initialisation: the first screen is laid out, and the
+    // check's waits pass, before the window is first shown.
+    RunStartupCheck(context);
+    if (!ended_) CentreAndShow();
+    while (!ended_) {
+        ui_.RunPending();
+        while (!ended_ && XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            OnEvent(event);
+        }
+        if (ended_) break;
+        if (dirty_) Repaint();
+        XFlush(display_);
+        pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {ui_.WakeFd(), POLLIN, 0}};
+        poll(fds, 2, -1);
+    }
+    return !skinFailed_ && (lastScreen_ == 3 || lastScreen_ == 9);
+}
+
+void X11UpdaterWindow::CentreAndShow() {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display_, window_, &attributes);
+    const int x = (DisplayWidth(display_, screen_.screen) - attributes.width) / 2;
+    const int y = (DisplayHeight(display_, screen_.screen) - attributes.height) / 2;
+    XMoveWindow(display_, window_, x, y);
+    SetFixedSize(attributes.width, attributes.height);
+    Repaint();
+    XMapRaised(display_, window_);
+    XFlush(display_);
+}
+
+void X11UpdaterWindow::SetFixedSize(int width, int height) {
+    XSizeHints hints{};
+    hints.flags = PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = width;
+    hints.min_height = hints.max_height = height;
+    XSetWMNormalHints(display_, window_, &hints);
+}
+
+void X11UpdaterWindow::OnEvent(XEvent& event) {
+    if (event.xany.window != window_) return;
+    switch (event.type) {
+        case Expose:
+            if (event.xexpose.count == 0) CopyToWindow();
+            break;
+        case MotionNotify:
+            if (dragging_) {
+                XMoveWindow(display_, window_, dragWindowX_ + event.xmotion.x_root - dragPointerX_,
+                            dragWindowY_ + event.xmotion.y_root - dragPointerY_);
+            } else {
+                OnPointerMove(event.xmotion.x, event.xmotion.y);
+            }
+            break;
+        case LeaveNotify:
+            if (!dragging_) OnPointerLeave();
+            break;
+        case ButtonPress:
+            OnButtonPress(event.xbutton);
+            break;
+        case ButtonRelease:
+            OnButtonRelease(event.xbutton);
+            break;
+        case KeyPress: {
+            // Enter and Escape: the dialog's own OK and Cancel, the same wish as Close.
+            const KeySym key = XLookupKeysym(&event.xkey, 0);
+            if (key == XK_Return || key == XK_KP_Enter || key == XK_Escape) CloseUpdater(*context_);
+            break;
+        }
+        case ClientMessage:
+            if (static_cast<Atom>(event.xclient.data.l[0]) == deleteAtom_) CloseUpdater(*context_);
+            break;
+        default:
+            break;
+    }
+}
+
+void X11UpdaterWindow::OnPointerMove(int x, int y) {
+    for (SkinButton* button : {&ok_, &close_, &cancel_}) {
+        if (!button->visible) continue;
+        const bool inside = button->rect.Contains(x, y);
+        // Only a button under the pointer, or one watching it leave, hears of the move.
+        if (!inside && !button->captured) continue;
+        const HoverActions actions = button->tracker.OnMouseMove(inside, button->captured);
+        if (actions.takeCapture) button->captured = true;
+        if (actions.releaseCapture) button->captured = false;
+        if (actions.repaint) dirty_ = true;
+    }
+}
+
+void X11UpdaterWindow::OnPointerLeave() {
+    for (SkinButton* button : {&ok_, &close_, &cancel_}) {
+        if (!button->captured) continue;
+        button->tracker.OnMouseMove(false, true);
+        button->captured = false;
+        dirty_ = true;
+    }
+}
+
+void X11UpdaterWindow::OnButtonPress(const XButtonEvent& event) {
+    if (event.button != Button1) return;
+    for (SkinButton* button : {&ok_, &close_, &cancel_}) {
+        if (button->visible && button->rect.Contains(event.x, event.y)) {
+            button->tracker.OnButtonDown();
+            button->captured = true;
+            pressed_ = button;
+            dirty_ = true;
+            return;
+        }
+    }
+    // The progress bar takes its own clicks; the background and the labels move the window.
+    if (progress_.visible && progress_.rect.Contains(event.x, event.y)) return;
+    Window child;
+    if (!XTranslateCoordinates(display_, window_, RootWindow(display_, screen_.screen), 0, 0, &dragWindowX_,
+                               &dragWindowY_, &child)) {
+        return;
+    }
+    dragPointerX_ = event.x_root;
+    dragPointerY_ = event.y_root;
+    dragging_ = true;
+}
+
+void X11UpdaterWindow::OnButtonRelease(const XButtonEvent& event) {
+    if (event.button != Button1) return;
+    dragging_ = false;
+    SkinButton* button = pressed_;
+    if (button == nullptr) return;
+    pressed_ = nullptr;
+    const bool click = button->captured && button->visible && button->rect.Contains(event.x, event.y);
+    button->tracker.OnButtonUp();
+    button->captured = false;
+    dirty_ = true;
+    if (!click) return;
+    if (button == &ok_) Click(ControlId::Ok);
+    if (button == &close_) Click(ControlId::Close);
+    if (button == &cancel_) Click(ControlId::Cancel);
+}
+
+void X11UpdaterWindow::Click(ControlId id) {
+    if (id == ControlId::Ok) {
+        ConfirmUpdate(*context_);
+    } else {
+        CloseUpdater(*context_);
+    }
+}
+
+void X11UpdaterWindow::ReportSkinFailure() {
+    // Every later cut of the same missing image would report it again: once is enough.
+    if (skinFailed_) return;
+    skinFailed_ = true;
+    ShowMessage(kProgramTitle, kSkinLoadFailedMessage);
+    // A worker still uses the context and the device: the end waits for it.
+    if (context_ != nullptr && context_->WorkerRunning()) {
+        context_->RequestEnd();
+    } else {
+        ended_ = true;
+    }
+}
+
+void X11UpdaterWindow::Repaint() {
+    dirty_ = false;
+    if (background_ == nullptr) return;
+    const RgbPixels frame = PaintFrame(background_, {&ok_, &close_, &cancel_}, progress_,
+                                       {&configuredVersion_, &deviceVersion_, &fileVersion_});
+    if (frame_ == None || frameWidth_ != frame.width || frameHeight_ != frame.height) {
+        if (frame_ != None) XFreePixmap(display_, frame_);
+        frame_ = XCreatePixmap(display_, window_, static_cast<unsigned>(frame.width),
+                               static_cast<unsigned>(frame.height), static_cast<unsigned>(screen_.depth));
+        frameWidth_ = frame.width;
+        frameHeight_ = frame.height;
+    }
+    PutFrame(screen_, frame_, gc_, frame);
+    for (const SkinLabel* label : {&configuredVersion_, &deviceVersion_, &fileVersion_}) {
+        if (label->visible && label->hasText) DrawLabelText(*label);
+    }
+    CopyToWindow();
+}
+
+void X11UpdaterWindow::DrawLabelText(const SkinLabel& label) {
+    XFontStruct* font = label.skinFont ? skinFont_ : initialFont_;
+    if (font == nullptr || label.text.empty()) return;
+    // The text is cut at the label's edges, as if drawn into a bitmap of its size.
+    XRectangle clip{static_cast<short>(label.rect.x), static_cast<short>(label.rect.y),
+                    static_cast<unsigned short>(label.rect.width), static_cast<unsigned short>(label.rect.height)};
+    XSetClipRectangles(display_, gc_, 0, 0, &clip, 1, Unsorted);
+    XSetFont(display_, gc_, font->fid);
+    XSetForeground(display_, gc_, PixelOf(screen_, kLabelTextColour));
+    const int top = LabelTextTop(label.rect.height, font->ascent + font->descent);
+    XDrawString(display_, frame_, gc_, label.rect.x + kLabelTextLeft, label.rect.y + top + font->ascent,
+                label.text.data(), static_cast<int>(label.text.size()));
+    XSetClipMask(display_, gc_, None);
+}
+
+void X11UpdaterWindow::CopyToWindow() {
+    if (frame_ == None) return;
+    XCopyArea(display_, frame_, window_, gc_, 0, 0, static_cast<unsigned>(frameWidth_),
+              static_cast<unsigned>(frameHeight_), 0, 0);
+}
+
+SkinButton* X11UpdaterWindow::ButtonOf(ControlId id) {
+    switch (id) {
+        case ControlId::Ok: return &ok_;
+        case ControlId::Close: return &close_;
+        case ControlId::Cancel: return &cancel_;
+        default: return nullptr;
+    }
+}
+
+SkinLabel* X11UpdaterWindow::LabelOf(ControlId id) {
+    switch (id) {
+        case ControlId::ConfiguredLabel: return &configuredVersion_;
+        case ControlId::DeviceLabel: return &deviceVersion_;
+        case ControlId::FileLabel: return &fileVersion_;
+        default: return nullptr;
+    }
+}
+
+ControlRect* X11UpdaterWindow::RectOf(ControlId id) {
+    if (id == ControlId::Progress) return &progress_.rect;
+    if (SkinButton* button = ButtonOf(id)) return &button->rect;
+    if (SkinLabel* label = LabelOf(id)) return &label->rect;
+    return nullptr;
+}
+
+bool* X11UpdaterWindow::VisibleOf(ControlId id) {
+    if (id == ControlId::Progress) return &progress_.visible;
+    if (SkinButton* button = ButtonOf(id)) return &button->visible;
+    if (SkinLabel* label = LabelOf(id)) return &label->visible;
+    return nullptr;
+}
+
+void X11UpdaterWindow::BeginScreen(int screen) { lastScreen_ = screen; }
+
+void X11UpdaterWindow::SetBackground(int slot) {
+    background_ = skins_.GetSkinImage(slot);
+    dirty_ = true;
+    if (background_ == nullptr) return;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display_, window_, &attributes);
+    if (attributes.width == background_->Width() && attributes.height == background_->Height()) return;
+    // A screen keeps the window's top-left corner and takes its image's size.
+    SetFixedSize(background_->Width(), background_->Height());
+    XResizeWindow(display_, window_, static_cast<unsigned>(background_->Width()),
+                  static_cast<unsigned>(background_->Height()));
+}
+
+void X11UpdaterWindow::MoveControl(ControlId id, int x, int y, int width, int height) {
+    if (ControlRect* rect = RectOf(id)) *rect = ControlRect{x, y, width, height};
+    dirty_ = true;
+}
+
+void X11UpdaterWindow::ShowControl(ControlId id, bool visible) {
+    if (bool* shown = VisibleOf(id)) *shown = visible;
+    // A hidden button no longer watches the pointer.
+    if (SkinButton* button = ButtonOf(id); button != nullptr && !visible) {
+        button->captured = false;
+        if (pressed_ == button) pressed_ = nullptr;
+    }
+    dirty_ = true;
+}
+
+void X11UpdaterWindow::SetButtonImages(ControlId id, const SkinPiece& normal, const SkinPiece& hover,
+                                       const SkinPiece& pressed) {
+    SkinButton* button = ButtonOf(id);
+    if (button == nullptr) return;
+    auto normalImage = skins_.CutSkinPiece(normal);
+    auto hoverImage = skins_.CutSkinPiece(hover);
+    auto pressedImage = skins_.CutSkinPiece(pressed);
+    button->normal = std::move(normalImage);
+    button->hover = std::move(hoverImage);
+    button->pressed = std::move(pressedImage);
+    dirty_ = true;
+}
+
+void X11UpdaterWindow::SetLabelSlice(ControlId id, const SkinPiece& slice) {
+    if (SkinLabel* label = LabelOf(id)) label->slice = skins_.CutSkinPiece(slice);
+}
+
+void X11UpdaterWindow::SetLabelSkinFont(ControlId id) {
+    if (SkinLabel* label = LabelOf(id)) label->skinFont = true;
+}
+
+void X11UpdaterWindow::SetLabelText(ControlId id, const std::string& text) {
+    SkinLabel* label = LabelOf(id);
+    if (label == nullptr) return;
+    label->text = text;
+    label->hasText = true;
+    dirty_ = true;
+}
+
+void X11UpdaterWindow::SetBarImages(const SkinPiece& background, const SkinPiece& fill) {
+    auto fillImage = skins_.CutSkinPiece(fill);
+    auto backgroundImage = skins_.CutSkinPiece(background);
+    progress_.background = std::move(backgroundImage);
+    progress_.fill = std::move(fillImage);
+}
+
+void X11UpdaterWindow::SetBarRange(int minimum, int maximum) {
+    progress_.minimum = minimum;
+    progress_.maximum = maximum;
+}
+
+void X11UpdaterWindow::SetBarValue(int value) {
+    progress_.value = value;
+    dirty_ = true;
+}
+
+void X11UpdaterWindow::ShowMessage(const std::string& caption, const std::string& text) {
+    MessageBoxLoop loop;
+    loop.wakeFd = ui_.WakeFd();
+    loop.onIdle = [this] {
+        ui_.RunPending();
+        if (dirty_) Repaint();
+    };
+    loop.onOtherWindow = [this](XEvent& event) {
+        if (event.type == Expose && event.xany.window == window_ && event.xexpose.count == 0) CopyToWindow();
+    };
+    ShowMessageBox(screen_, window_, caption, text, loop);
+}
+
+void X11UpdaterWindow::EndDialog() { ended_ = true; }
+
+}  // namespace zeltar::x11

@@ -1,0 +1,109 @@
+#pragma once
+// The updater's window on X: one caption-less top-level window sized to the
+// screen's background image, with the skinned buttons, labels and progress
+// bar painted into it. It carries out the core's screen layouts (the View
+// seam), turns clicks on its buttons, Enter, Escape and the window
+// manager's close into the updater's actions, moves itself when its
+// background is dragged, and runs the program's event loop, which also
+// carries out the flash worker's handed-over calls.
+#include <string>
+
+#include "app/updater_context.h"
+#include "app/view.h"
+#include "platform/linux/gui/pipe_ui_dispatcher.h"
+#include "platform/linux/gui/skin_controls.h"
+#include "skin/skin_set.h"
+// Last: Xlib's macros (None among them) would clash with the names above.
+#include "platform/linux/gui/x11_drawing.h"
+
+namespace zeltar::x11 {
+
+// The window's title, named by the window manager and found by tests.
+constexpr const char* kWindowTitle = "ZELTAR Firmware Updater";
+// The caption of the program's own messages.
+constexpr const char* kProgramTitle = "ZELTARUpdater";
+
+class X11UpdaterWindow : public View {
+public:
+    X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui);
+    ~X11UpdaterWindow() override;
+    X11UpdaterWindow(const X11UpdaterWindow&) = delete;
+    X11UpdaterWindow& operator=(const X11UpdaterWindow&) = delete;
+
+    // Runs the start-up check on context, shows the window and handles its
+    // events until the dialog ends. True when it ended on screen 03 or 09.
+    bool Run(UpdaterContext& context);
+
+    void BeginScreen(int screen) override;
+    void SetBackground(int slot) override;
+    void MoveControl(ControlId id, int x, int y, int width, int height) override;
+    void ShowControl(ControlId id, bool visible) override;
+    void SetButtonImages(ControlId id, const SkinPiece& normal, const SkinPiece& hover,
+                         const SkinPiece& pressed) override;
+    void SetLabelSlice(ControlId id, const SkinPiece& slice) override;
+    void SetLabelSkinFont(ControlId id) override;
+    void SetLabelText(ControlId id, const std::string& text) override;
+    void SetBarImages(const SkinPiece& background, const SkinPiece& fill) override;
+    void SetBarRange(int minimum, int maximum) override;
+    void SetBarValue(int value) override;
+    void ShowMessage(const std::string& caption, const std::string& text) override;
+    void EndDialog() override;
+
+private:
+    void CreateWindow();
+    void CentreAndShow();
+    void OnEvent(XEvent& event);
+    void OnPointerMove(int x, int y);
+    void OnPointerLeave();
+    void OnButtonPress(const XButtonEvent& event);
+    void OnButtonRelease(const XButtonEvent& event);
+    void Click(ControlId id);
+    void ReportSkinFailure();
+    void Repaint();
+    void CopyToWindow();
+    void DrawLabelText(const SkinLabel& label);
+    void SetFixedSize(int width, int height);
+
+    SkinButton* ButtonOf(ControlId id);
+    SkinLabel* LabelOf(ControlId id);
+    ControlRect* RectOf(ControlId id);
+    bool* VisibleOf(ControlId id);
+
+    Screen24 screen_;
+    Display* display_;
+    SkinSet& skins_;
+    PipeUiDispatcher& ui_;
+    UpdaterContext* context_ = nullptr;
+
+    Window window_ = None;
+    GC gc_ = nullptr;
+    Pixmap frame_ = None;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    Atom deleteAtom_ = None;
+    XFontStruct* initialFont_ = nullptr;
+    XFontStruct* skinFont_ = nullptr;
+
+    const SkinImage* background_ = nullptr;
+    SkinButton ok_;
+    SkinButton close_;
+    SkinButton cancel_;
+    SkinLabel configuredVersion_;
+    SkinLabel deviceVersion_;
+    SkinLabel fileVersion_;
+    SkinBar progress_;
+
+    SkinButton* pressed_ = nullptr;
+    bool dragging_ = false;
+    int dragPointerX_ = 0;
+    int dragPointerY_ = 0;
+    int dragWindowX_ = 0;
+    int dragWindowY_ = 0;
+
+    bool dirty_ = true;
+    bool ended_ = false;
+    bool skinFailed_ = false;
+    int lastScreen_ = 0;
+};
+
+}  // namespace zeltar::x11
