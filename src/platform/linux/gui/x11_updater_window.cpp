@@ -71,7 +71,10 @@ void X11UpdaterWindow::CreateWindow() {
     deleteAtom_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display_, window_, &deleteAtom_, 1);
 
-    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    // Copies from the frame never miss a part, so the server need not report them.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
     initialFont_ = LoadInitialLabelFont(display_);
     skinFont_ = LoadSkinLabelFont(display_);
 }
@@ -134,7 +137,8 @@ void X11UpdaterWindow::OnEvent(XEvent& event) {
             }
             break;
         case LeaveNotify:
-            if (!dragging_) OnPointerLeave();
+            // Leaves caused by another client's grab (a screenshot) are no pointer movement.
+            if (!dragging_ && event.xcrossing.mode == NotifyNormal) OnPointerLeave();
             break;
         case ButtonPress:
             OnButtonPress(event.xbutton);

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/linux/gui/gui_options.h"
+
+namespace zeltar::x11 {
+namespace {
+
+TEST(GuiOptions, ReadsEveryOptionInBothSpellings) {
+    GuiOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseGuiOptions({"--program-folder", "/opt/z", "--simulate=mouse.ini", "--time-scale=4"}, options, error))
+        << error;
+    EXPECT_EQ(options.programFolder, "/opt/z");
+    EXPECT_EQ(options.simulateProfile, "mouse.ini");
+    EXPECT_DOUBLE_EQ(options.timeScale, 4.0);
+    EXPECT_FALSE(options.help);
+
+    GuiOptions defaults;
+    ASSERT_TRUE(ParseGuiOptions({}, defaults, error));
+    EXPECT_DOUBLE_EQ(defaults.timeScale, 1.0);
+    EXPECT_TRUE(defaults.simulateProfile.empty());
+}
+
+struct Refused {
+    const char* name;
+    std::vector<std::string> args;
+    const char* errorPart;
+};
+
+class GuiOptionsRefused : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(GuiOptionsRefused, WithAMessage) {
+    GuiOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseGuiOptions(GetParam().args, options, error));
+    EXPECT_NE(error.find(GetParam().errorPart), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuiOptionsRefused,
+    ::testing::Values(Refused{"Unknown", {"--yes"}, "unknown option --yes"},
+                      Refused{"Stray", {"folder"}, "unexpected argument folder"},
+                      Refused{"MissingValue", {"--simulate"}, "needs a value"},
+                      Refused{"EmptyValue", {"--program-folder="}, "needs a value"},
+                      Refused{"Twice", {"--help", "--help"}, "more than once"},
+                      Refused{"FlagWithValue", {"--version=2"}, "takes no value"},
+                      Refused{"ScaleNotANumber", {"--simulate", "m", "--time-scale", "fast"}, "--time-scale"},
+                      Refused{"ScaleZero", {"--simulate", "m", "--time-scale", "0"}, "--time-scale"},
+                      Refused{"ScaleTooLarge", {"--simulate", "m", "--time-scale", "1e9"}, "--time-scale"},
+                      Refused{"ScaleTrailing", {"--simulate", "m", "--time-scale", "4x"}, "--time-scale"},
+                      Refused{"ScaleWithoutSimulation", {"--time-scale", "4"}, "only with --simulate"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zeltar::x11

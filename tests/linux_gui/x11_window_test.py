@@ -1,0 +1,215 @@
+"""The X window end to end: zeltar-updater on a simulated mouse under its
+own Xvfb, driven with xdotool and looked at with xwininfo and ImageMagick's
+import. Exit status 77 (skipped) when a tool is missing."""
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+TITLE = "ZELTAR Firmware Updater"
+TOOLS = ("Xvfb", "xdotool", "xwininfo", "import")
+
+# Labels draw version texts over their slice; elsewhere a screen shows its
+# skin's Normal image pixel for pixel (buttons at rest show Normal pieces).
+LABELS_05 = [(240, 5, 290, 20), (111, 77, 137, 88), (218, 77, 242, 88)]
+LABELS_09 = [(240, 5, 290, 20), (171, 77, 201, 88)]
+OK_05 = (256, 151, 311, 174)
+OK_09 = (316, 149, 374, 175)
+
+
+class Failure(Exception):
+    pass
+
+
+def skip(reason):
+    print("SKIPPED: " + reason)
+    sys.exit(SKIPPED)
+
+
+def wait_for(what, deadline_s, probe, interval_s=0.1):
+    end = time.monotonic() + deadline_s
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > end:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(interval_s)
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    end = time.monotonic() + 15
+    while not number.endswith(b"\n"):
+        if time.monotonic() > end or xvfb.poll() is not None:
+            xvfb.kill()
+            raise Failure("Xvfb did not report its display")
+        chunk = os.read(read_fd, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_fd)
+    return xvfb, ":" + number.decode().strip()
+
+
+def run(env, *command):
+    return subprocess.run(command, env=env, capture_output=True, text=True, timeout=20)
+
+
+def find_window(env):
+    found = run(env, "xdotool", "search", "--onlyvisible", "--name", "^" + TITLE + "$")
+    ids = found.stdout.split()
+    return ids[0] if ids else None
+
+
+def window_size(env, window):
+    info = run(env, "xwininfo", "-id", window).stdout
+    width = re.search(r"Width:\s+(\d+)", info)
+    height = re.search(r"Height:\s+(\d+)", info)
+    return (int(width.group(1)), int(height.group(1))) if width and height else None
+
+
+def grab(env, window, path):
+    if run(env, "import", "-window", window, path).returncode != 0:
+        return None
+    from PIL import Image
+    with Image.open(path) as image:
+        return image.convert("RGB")
+
+
+def inside(x, y, rects):
+    return any(left <= x < right and top <= y < bottom for left, top, right, bottom in rects)
+
+
+def differences(shot, skin, skipped):
+    """Pixels outside the skipped rectangles where shot and skin differ."""
+    if shot is None or shot.size != skin.size:
+        return None
+    a = shot.load()
+    b = skin.load()
+    width, height = skin.size
+    return sum(1 for y in range(height) for x in range(width) if not inside(x, y, skipped) and a[x, y] != b[x, y])
+
+
+def shows(env, window, skin, labels, path):
+    shot = grab(env, window, path)
+    return differences(shot, skin, labels) == 0 and shot
+
+
+def hovered(env, window, hover, rect, path):
+    """The button at rect shows its piece of the Hover image."""
+    shot = grab(env, window, path)
+    return shot is not None and shot.size == hover.size and shot.crop(rect).tobytes() == hover.crop(rect).tobytes()
+
+
+def press_button(env, window, rect, hover, left_screen, path):
+    """Points at the button until it lights up, then clicks it until the
+    screen it was on is gone (a press that reaches the window while a
+    screenshot is taken may be lost; the button acts once per click)."""
+    x = (rect[0] + rect[2]) // 2
+    y = (rect[1] + rect[3]) // 2
+
+    def point_and_check():
+        run(env, "xdotool", "mousemove", "--window", window, str(x), str(y))
+        return hovered(env, window, hover, rect, path)
+
+    wait_for("the button at %s to light up under the pointer" % (rect,), 10, point_and_check)
+
+    def click_and_check():
+        run(env, "xdotool", "click", "1")
+        return left_screen()
+
+    wait_for("the button at %s to act" % (rect,), 10, click_and_check, 0.5)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--demo-dir", required=True)
+    parser.add_argument("--skin-dir", required=True)
+    args = parser.parse_args()
+
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if missing:
+        skip("needs " + ", ".join(missing) + " (packages xvfb, xdotool, x11-utils, imagemagick)")
+    try:
+        from PIL import Image
+    except ImportError:
+        skip("needs Python's PIL (package python3-pil)")
+    if not os.path.isdir(args.skin_dir):
+        skip("no skin folder was built at " + args.skin_dir)
+
+    work = tempfile.mkdtemp(prefix="zeltar-x11-")
+    xvfb = None
+    updater = None
+    try:
+        folder = os.path.join(work, "program")
+        os.makedirs(folder)
+        for name in os.listdir(args.demo_dir):
+            if name == "config.ini" or name.endswith(".bin"):
+                shutil.copy(os.path.join(args.demo_dir, name), folder)
+        shutil.copytree(args.skin_dir, os.path.join(folder, "ZELTARUpdater_Skins"))
+        profile = os.path.join(args.demo_dir, "r500-3.07.ini")
+        skins = os.path.join(folder, "ZELTARUpdater_Skins")
+        normal_05 = Image.open(os.path.join(skins, "05 Update firmware Normal.bmp")).convert("RGB")
+        hover_05 = Image.open(os.path.join(skins, "05 Update firmware Hover.bmp")).convert("RGB")
+        normal_09 = Image.open(os.path.join(skins, "09 Successfully update Normal.bmp")).convert("RGB")
+        hover_09 = Image.open(os.path.join(skins, "09 Successfully update Hover.bmp")).convert("RGB")
+
+        xvfb, display = start_xvfb()
+        env = dict(os.environ, DISPLAY=display, HOME=work, XDG_STATE_HOME=os.path.join(work, "state"),
+                   XDG_CONFIG_HOME=os.path.join(work, "config"))
+        run(env, "xdotool", "mousemove", "0", "0")
+        updater = subprocess.Popen([args.program, "--program-folder", folder, "--simulate", profile, "--time-scale", "4"],
+                                   env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+        window = wait_for("the window", 15, lambda: updater.poll() is None and find_window(env))
+        size = window_size(env, window)
+        if size != normal_05.size:
+            raise Failure("window is %s, the skin %s" % (size, normal_05.size))
+        shot = wait_for("screen 05 drawn from its skin", 10,
+                        lambda: shows(env, window, normal_05, LABELS_05, os.path.join(work, "05.png")))
+        if shot.crop(LABELS_05[0]).tobytes() == normal_05.crop(LABELS_05[0]).tobytes():
+            raise Failure("the configured version label shows no text")
+
+        shot_path = os.path.join(work, "shot.png")
+        press_button(env, window, OK_05, hover_05, lambda: differences(grab(env, window, shot_path), normal_05,
+                                                                       LABELS_05 + [OK_05]) != 0, shot_path)
+        # The pointer is taken off the buttons, so that screen 09 shows at rest.
+        run(env, "xdotool", "mousemove", "0", "0")
+        wait_for("screen 09 after the update", 40,
+                 lambda: shows(env, window, normal_09, LABELS_09, os.path.join(work, "09.png")), 0.25)
+        press_button(env, window, OK_09, hover_09, lambda: updater.poll() is not None, shot_path)
+        try:
+            code = updater.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            raise Failure("zeltar-updater did not end after OK on screen 09")
+        if code != 0:
+            raise Failure("zeltar-updater ended with %d:\n%s" % (code, updater.stdout.read()))
+        print("screen 05 and 09 drawn from the skin; OK updated the mouse and ended the program")
+        return 0
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    finally:
+        if updater is not None and updater.poll() is None:
+            updater.send_signal(signal.SIGKILL)
+            updater.wait()
+        if xvfb is not None:
+            xvfb.kill()
+            xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
