@@ -13,6 +13,7 @@ import time
 
 SKIPPED = 77
 TITLE = "ZELTAR Firmware Updater"
+MESSAGE_TITLE = "ZELTARUpdater"
 TOOLS = ("Xvfb", "xdotool", "xwininfo", "import")
 
 # Labels draw version texts over their slice; elsewhere a screen shows its
@@ -66,8 +67,8 @@ def run(env, *command):
     return subprocess.run(command, env=env, capture_output=True, text=True, timeout=20)
 
 
-def find_window(env):
-    found = run(env, "xdotool", "search", "--onlyvisible", "--name", "^" + TITLE + "$")
+def find_window(env, title):
+    found = run(env, "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$")
     ids = found.stdout.split()
     return ids[0] if ids else None
 
@@ -132,18 +133,103 @@ def press_button(env, window, rect, hover, left_screen, path):
     wait_for("the button at %s to act" % (rect,), 10, click_and_check, 0.5)
 
 
+def window_position(env, window):
+    info = run(env, "xwininfo", "-id", window).stdout
+    x = re.search(r"Absolute upper-left X:\s+(-?\d+)", info)
+    y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", info)
+    return (int(x.group(1)), int(y.group(1))) if x and y else None
+
+
+def drag_background(env, window):
+    """Dragging the background by (30, 20) moves the window by as much."""
+    before = window_position(env, window)
+    run(env, "xdotool", "mousemove", "--window", window, "50", "100")
+    run(env, "xdotool", "mousedown", "1")
+    run(env, "xdotool", "mousemove_relative", "--", "30", "20")
+    run(env, "xdotool", "mouseup", "1")
+    wanted = (before[0] + 30, before[1] + 20)
+    wait_for("the window to follow the drag from %s to %s" % (before, wanted), 10,
+             lambda: window_position(env, window) == wanted)
+
+
+def wait_for_exit(updater, expected, what):
+    try:
+        code = updater.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        raise Failure("zeltar-updater did not end after " + what)
+    if code != expected:
+        raise Failure("zeltar-updater ended with %d, not %d:\n%s" % (code, expected, updater.stdout.read()))
+
+
+def update_scenario(run_updater, env, work, skins):
+    """Screen 05 from the skin, a drag, OK, the update, screen 09, OK."""
+    from PIL import Image
+
+    def skin(name):
+        return Image.open(os.path.join(skins, name)).convert("RGB")
+
+    normal_05 = skin("05 Update firmware Normal.bmp")
+    hover_05 = skin("05 Update firmware Hover.bmp")
+    normal_09 = skin("09 Successfully update Normal.bmp")
+    hover_09 = skin("09 Successfully update Hover.bmp")
+
+    updater = run_updater()
+    window = wait_for("the window", 15, lambda: updater.poll() is None and find_window(env, TITLE))
+    size = window_size(env, window)
+    if size != normal_05.size:
+        raise Failure("window is %s, the skin %s" % (size, normal_05.size))
+    shot = wait_for("screen 05 drawn from its skin", 10,
+                    lambda: shows(env, window, normal_05, LABELS_05, os.path.join(work, "05.png")))
+    if shot.crop(LABELS_05[0]).tobytes() == normal_05.crop(LABELS_05[0]).tobytes():
+        raise Failure("the configured version label shows no text")
+    drag_background(env, window)
+
+    shot_path = os.path.join(work, "shot.png")
+    press_button(env, window, OK_05, hover_05, lambda: differences(grab(env, window, shot_path), normal_05,
+                                                                   LABELS_05 + [OK_05]) != 0, shot_path)
+    # The pointer is taken off the buttons, so that screen 09 shows at rest.
+    run(env, "xdotool", "mousemove", "0", "0")
+    wait_for("screen 09 after the update", 40,
+             lambda: shows(env, window, normal_09, LABELS_09, os.path.join(work, "09.png")), 0.25)
+    press_button(env, window, OK_09, hover_09, lambda: updater.poll() is not None, shot_path)
+    wait_for_exit(updater, 0, "OK on screen 09")
+    print("screens 05 and 09 drawn from the skin; the drag moved the window; OK updated the mouse and ended")
+
+
+def missing_skin_scenario(run_updater, env, work, skins):
+    """Without the skin folder: the message "UI load failed!", then the end."""
+    shutil.rmtree(skins)
+    updater = run_updater()
+    message = wait_for("the message box", 15, lambda: updater.poll() is None and find_window(env, MESSAGE_TITLE))
+    if find_window(env, TITLE):
+        raise Failure("the main window shows beside the message")
+    width, height = window_size(env, message)
+    # The OK button sits centred at the bottom of the message.
+    for _ in range(20):
+        run(env, "xdotool", "mousemove", "--window", message, str(width // 2), str(height - 29), "click", "1")
+        if updater.poll() is not None:
+            break
+        time.sleep(0.25)
+    wait_for_exit(updater, 1, "OK on the message")
+    print("the missing skin was reported in a message and the program ended with status 1")
+
+
+SCENARIOS = {"update": update_scenario, "missing-skin": missing_skin_scenario}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--demo-dir", required=True)
     parser.add_argument("--skin-dir", required=True)
+    parser.add_argument("--scenario", choices=sorted(SCENARIOS), required=True)
     args = parser.parse_args()
 
     missing = [tool for tool in TOOLS if shutil.which(tool) is None]
     if missing:
         skip("needs " + ", ".join(missing) + " (packages xvfb, xdotool, x11-utils, imagemagick)")
     try:
-        from PIL import Image
+        import PIL  # noqa: F401
     except ImportError:
         skip("needs Python's PIL (package python3-pil)")
     if not os.path.isdir(args.skin_dir):
@@ -151,60 +237,38 @@ def main():
 
     work = tempfile.mkdtemp(prefix="zeltar-x11-")
     xvfb = None
-    updater = None
+    started = []
     try:
         folder = os.path.join(work, "program")
         os.makedirs(folder)
         for name in os.listdir(args.demo_dir):
             if name == "config.ini" or name.endswith(".bin"):
                 shutil.copy(os.path.join(args.demo_dir, name), folder)
-        shutil.copytree(args.skin_dir, os.path.join(folder, "ZELTARUpdater_Skins"))
-        profile = os.path.join(args.demo_dir, "r500-3.07.ini")
         skins = os.path.join(folder, "ZELTARUpdater_Skins")
-        normal_05 = Image.open(os.path.join(skins, "05 Update firmware Normal.bmp")).convert("RGB")
-        hover_05 = Image.open(os.path.join(skins, "05 Update firmware Hover.bmp")).convert("RGB")
-        normal_09 = Image.open(os.path.join(skins, "09 Successfully update Normal.bmp")).convert("RGB")
-        hover_09 = Image.open(os.path.join(skins, "09 Successfully update Hover.bmp")).convert("RGB")
+        shutil.copytree(args.skin_dir, skins)
+        profile = os.path.join(args.demo_dir, "r500-3.07.ini")
 
         xvfb, display = start_xvfb()
         env = dict(os.environ, DISPLAY=display, HOME=work, XDG_STATE_HOME=os.path.join(work, "state"),
                    XDG_CONFIG_HOME=os.path.join(work, "config"))
         run(env, "xdotool", "mousemove", "0", "0")
-        updater = subprocess.Popen([args.program, "--program-folder", folder, "--simulate", profile, "--time-scale", "4"],
-                                   env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
-        window = wait_for("the window", 15, lambda: updater.poll() is None and find_window(env))
-        size = window_size(env, window)
-        if size != normal_05.size:
-            raise Failure("window is %s, the skin %s" % (size, normal_05.size))
-        shot = wait_for("screen 05 drawn from its skin", 10,
-                        lambda: shows(env, window, normal_05, LABELS_05, os.path.join(work, "05.png")))
-        if shot.crop(LABELS_05[0]).tobytes() == normal_05.crop(LABELS_05[0]).tobytes():
-            raise Failure("the configured version label shows no text")
+        def run_updater():
+            started.append(subprocess.Popen(
+                [args.program, "--program-folder", folder, "--simulate", profile, "--time-scale", "4"],
+                env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
+            return started[-1]
 
-        shot_path = os.path.join(work, "shot.png")
-        press_button(env, window, OK_05, hover_05, lambda: differences(grab(env, window, shot_path), normal_05,
-                                                                       LABELS_05 + [OK_05]) != 0, shot_path)
-        # The pointer is taken off the buttons, so that screen 09 shows at rest.
-        run(env, "xdotool", "mousemove", "0", "0")
-        wait_for("screen 09 after the update", 40,
-                 lambda: shows(env, window, normal_09, LABELS_09, os.path.join(work, "09.png")), 0.25)
-        press_button(env, window, OK_09, hover_09, lambda: updater.poll() is not None, shot_path)
-        try:
-            code = updater.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            raise Failure("zeltar-updater did not end after OK on screen 09")
-        if code != 0:
-            raise Failure("zeltar-updater ended with %d:\n%s" % (code, updater.stdout.read()))
-        print("screen 05 and 09 drawn from the skin; OK updated the mouse and ended the program")
+        SCENARIOS[args.scenario](run_updater, env, work, skins)
         return 0
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1
     finally:
-        if updater is not None and updater.poll() is None:
-            updater.send_signal(signal.SIGKILL)
-            updater.wait()
+        for updater in started:
+            if updater.poll() is None:
+                updater.send_signal(signal.SIGKILL)
+                updater.wait()
         if xvfb is not None:
             xvfb.kill()
             xvfb.wait()
