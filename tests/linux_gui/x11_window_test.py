@@ -14,11 +14,13 @@ import time
 SKIPPED = 77
 TITLE = "ZELTAR Firmware Updater"
 MESSAGE_TITLE = "ZELTARUpdater"
+BOOTLOADER_NOTICE_TITLE = "ZELTAR Firmware Updater Software"
 TOOLS = ("Xvfb", "xdotool", "xwininfo", "import")
 
 # Labels draw version texts over their slice; elsewhere a screen shows its
 # skin's Normal image pixel for pixel (buttons at rest show Normal pieces).
 LABELS_05 = [(240, 5, 290, 20), (111, 77, 137, 88), (218, 77, 242, 88)]
+LABELS_02 = [(240, 5, 290, 20)]
 LABELS_09 = [(240, 5, 290, 20), (171, 77, 201, 88)]
 OK_05 = (256, 151, 311, 174)
 OK_09 = (316, 149, 374, 175)
@@ -214,7 +216,35 @@ def missing_skin_scenario(run_updater, env, work, skins):
     print("the missing skin was reported in a message and the program ended with status 1")
 
 
-SCENARIOS = {"update": update_scenario, "missing-skin": missing_skin_scenario}
+def no_mouse_scenario(run_updater, env, work, skins):
+    """No mouse: the bootloader notice while the search goes on, then
+    screen 02, whose OK ends the program with status 1."""
+    from PIL import Image
+    normal_02 = Image.open(os.path.join(skins, "02 Can not find Normal.bmp")).convert("RGB")
+    profile = os.path.join(work, "no-mouse.ini")
+    with open(profile, "w") as file:
+        file.write("[Mouse]\nPresent=0\n")
+    # The search's five minutes of waits pass in a few seconds.
+    updater = run_updater(profile, "100")
+    message = wait_for("the bootloader notice", 15,
+                       lambda: updater.poll() is None and find_window(env, BOOTLOADER_NOTICE_TITLE))
+    width, height = window_size(env, message)
+    wait_for("the notice to close", 10,
+             lambda: run(env, "xdotool", "mousemove", "--window", message, str(width // 2), str(height - 29),
+                         "click", "1") and not find_window(env, BOOTLOADER_NOTICE_TITLE), 0.25)
+    window = wait_for("the window", 30, lambda: updater.poll() is None and find_window(env, TITLE))
+    wait_for("screen 02 drawn from its skin", 10,
+             lambda: shows(env, window, normal_02, LABELS_02, os.path.join(work, "02.png")))
+    for _ in range(20):
+        run(env, "xdotool", "mousemove", "--window", window, "345", "162", "click", "1")
+        if updater.poll() is not None:
+            break
+        time.sleep(0.25)
+    wait_for_exit(updater, 1, "OK on screen 02")
+    print("the notice came while the search went on, then screen 02; its OK ended the program with status 1")
+
+
+SCENARIOS = {"update": update_scenario, "missing-skin": missing_skin_scenario, "no-mouse": no_mouse_scenario}
 
 
 def main():
@@ -253,9 +283,9 @@ def main():
                    XDG_CONFIG_HOME=os.path.join(work, "config"))
         run(env, "xdotool", "mousemove", "0", "0")
 
-        def run_updater():
+        def run_updater(profile=profile, time_scale="4"):
             started.append(subprocess.Popen(
-                [args.program, "--program-folder", folder, "--simulate", profile, "--time-scale", "4"],
+                [args.program, "--program-folder", folder, "--simulate", profile, "--time-scale", time_scale],
                 env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
             return started[-1]
 
