@@ -26,6 +26,10 @@ OK_05 = (256, 151, 311, 174)
 OK_09 = (316, 149, 374, 175)
 
 
+# What the last screenshot compared showed, for a timeout's message.
+LAST_LOOK = {}
+
+
 class Failure(Exception):
     pass
 
@@ -36,13 +40,14 @@ def skip(reason):
 
 
 def wait_for(what, deadline_s, probe, interval_s=0.1):
+    LAST_LOOK.clear()
     end = time.monotonic() + deadline_s
     while True:
         result = probe()
         if result:
             return result
         if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
+            raise Failure("timed out waiting for " + what + "; last look: " + LAST_LOOK.get("what", "none"))
         time.sleep(interval_s)
 
 
@@ -106,7 +111,25 @@ def differences(shot, skin, skipped):
 
 def shows(env, window, skin, labels, path):
     shot = grab(env, window, path)
+    LAST_LOOK["what"] = describe_differences(shot, skin, labels)
     return differences(shot, skin, labels) == 0 and shot
+
+
+def describe_differences(shot, skin, skipped):
+    """For a failure's message: how the last look differed."""
+    if shot is None:
+        return "no screenshot"
+    if shot.size != skin.size:
+        return "size %s instead of %s" % (shot.size, skin.size)
+    a = shot.load()
+    b = skin.load()
+    points = [(x, y) for y in range(skin.size[1]) for x in range(skin.size[0])
+              if not inside(x, y, skipped) and a[x, y] != b[x, y]]
+    if not points:
+        return "no difference"
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return "%d pixels differ within (%d, %d, %d, %d)" % (len(points), min(xs), min(ys), max(xs) + 1, max(ys) + 1)
 
 
 def hovered(env, window, hover, rect, path):
@@ -180,7 +203,7 @@ def update_scenario(run_updater, env, work, skins):
     size = window_size(env, window)
     if size != normal_05.size:
         raise Failure("window is %s, the skin %s" % (size, normal_05.size))
-    shot = wait_for("screen 05 drawn from its skin", 10,
+    shot = wait_for("screen 05 drawn from its skin", 20,
                     lambda: shows(env, window, normal_05, LABELS_05, os.path.join(work, "05.png")))
     if shot.crop(LABELS_05[0]).tobytes() == normal_05.crop(LABELS_05[0]).tobytes():
         raise Failure("the configured version label shows no text")

@@ -133,12 +133,12 @@ void X11UpdaterWindow::OnEvent(XEvent& event) {
                 XMoveWindow(display_, window_, dragWindowX_ + event.xmotion.x_root - dragPointerX_,
                             dragWindowY_ + event.xmotion.y_root - dragPointerY_);
             } else {
-                OnPointerMove(event.xmotion.x, event.xmotion.y);
+                if (pointer_.Move(event.xmotion.x, event.xmotion.y)) dirty_ = true;
             }
             break;
         case LeaveNotify:
             // Leaves caused by another client's grab (a screenshot) are no pointer movement.
-            if (!dragging_ && event.xcrossing.mode == NotifyNormal) OnPointerLeave();
+            if (!dragging_ && event.xcrossing.mode == NotifyNormal && pointer_.Leave()) dirty_ = true;
             break;
         case ButtonPress:
             OnButtonPress(event.xbutton);
@@ -160,38 +160,11 @@ void X11UpdaterWindow::OnEvent(XEvent& event) {
     }
 }
 
-void X11UpdaterWindow::OnPointerMove(int x, int y) {
-    for (SkinButton* button : {&ok_, &close_, &cancel_}) {
-        if (!button->visible) continue;
-        const bool inside = button->rect.Contains(x, y);
-        // Only a button under the pointer, or one watching it leave, hears of the move.
-        if (!inside && !button->captured) continue;
-        const HoverActions actions = button->tracker.OnMouseMove(inside, button->captured);
-        if (actions.takeCapture) button->captured = true;
-        if (actions.releaseCapture) button->captured = false;
-        if (actions.repaint) dirty_ = true;
-    }
-}
-
-void X11UpdaterWindow::OnPointerLeave() {
-    for (SkinButton* button : {&ok_, &close_, &cancel_}) {
-        if (!button->captured) continue;
-        button->tracker.OnMouseMove(false, true);
-        button->captured = false;
-        dirty_ = true;
-    }
-}
-
 void X11UpdaterWindow::OnButtonPress(const XButtonEvent& event) {
     if (event.button != Button1) return;
-    for (SkinButton* button : {&ok_, &close_, &cancel_}) {
-        if (button->visible && button->rect.Contains(event.x, event.y)) {
-            button->tracker.OnButtonDown();
-            button->captured = true;
-            pressed_ = button;
-            dirty_ = true;
-            return;
-        }
+    if (pointer_.Press(event.x, event.y)) {
+        dirty_ = true;
+        return;
     }
     // The progress bar takes its own clicks; the background and the labels move the window.
     if (progress_.visible && progress_.rect.Contains(event.x, event.y)) return;
@@ -208,17 +181,12 @@ void X11UpdaterWindow::OnButtonPress(const XButtonEvent& event) {
 void X11UpdaterWindow::OnButtonRelease(const XButtonEvent& event) {
     if (event.button != Button1) return;
     dragging_ = false;
-    SkinButton* button = pressed_;
-    if (button == nullptr) return;
-    pressed_ = nullptr;
-    const bool click = button->captured && button->visible && button->rect.Contains(event.x, event.y);
-    button->tracker.OnButtonUp();
-    button->captured = false;
-    dirty_ = true;
-    if (!click) return;
-    if (button == &ok_) Click(ControlId::Ok);
-    if (button == &close_) Click(ControlId::Close);
-    if (button == &cancel_) Click(ControlId::Cancel);
+    bool changed = false;
+    SkinButton* clicked = pointer_.Release(event.x, event.y, changed);
+    if (changed) dirty_ = true;
+    if (clicked == &ok_) Click(ControlId::Ok);
+    if (clicked == &close_) Click(ControlId::Close);
+    if (clicked == &cancel_) Click(ControlId::Cancel);
 }
 
 void X11UpdaterWindow::Click(ControlId id) {
@@ -337,10 +305,7 @@ void X11UpdaterWindow::MoveControl(ControlId id, int x, int y, int width, int he
 void X11UpdaterWindow::ShowControl(ControlId id, bool visible) {
     if (bool* shown = VisibleOf(id)) *shown = visible;
     // A hidden button no longer watches the pointer.
-    if (SkinButton* button = ButtonOf(id); button != nullptr && !visible) {
-        button->captured = false;
-        if (pressed_ == button) pressed_ = nullptr;
-    }
+    if (SkinButton* button = ButtonOf(id); button != nullptr && !visible) pointer_.Hidden(button);
     dirty_ = true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/updater_context.h"
 #include "app/view.h"
+#include "platform/linux/gui/button_pointer.h"
 #include "platform/linux/gui/pipe_ui_dispatcher.h"
 #include "platform/linux/gui/skin_controls.h"
 #include "skin/skin_set.h"
@@ -53,8 +54,6 @@ private:
     void CreateWindow();
     void CentreAndShow();
     void OnEvent(XEvent& event);
-    void OnPointerMove(int x, int y);
-    void OnPointerLeave();
     void OnButtonPress(const XButtonEvent& event);
     void OnButtonRelease(const XButtonEvent& event);
     void Click(ControlId id);
@@ -93,7 +92,7 @@ private:
     SkinLabel fileVersion_;
     SkinBar progress_;
 
-    SkinButton* pressed_ = nullptr;
+    ButtonPointer pointer_{{&ok_, &close_, &cancel_}};
     bool dragging_ = false;
     int dragPointerX_ = 0;
     int dragPointerY_ = 0;
