@@ -108,7 +108,14 @@ void X11UpdaterWindow::CentreAndShow() {
     const int x = (DisplayWidth(display_, screen_.screen) - attributes.width) / 2;
     const int y = (DisplayHeight(display_, screen_.screen) - attributes.height) / 2;
     XMoveWindow(display_, window_, x, y);
-    SetFixedSize(attributes.width, attributes.height);
+    // The program's own place, so that a window manager keeps it centred.
+    XSizeHints hints{};
+    hints.flags = PPosition | PMinSize | PMaxSize;
+    hints.x = x;
+    hints.y = y;
+    hints.min_width = hints.max_width = attributes.width;
+    hints.min_height = hints.max_height = attributes.height;
+    XSetWMNormalHints(display_, window_, &hints);
     Repaint();
     XMapRaised(display_, window_);
     XFlush(display_);
