@@ -19,7 +19,7 @@ UpdaterContext::~UpdaterContext() {
 bool UpdaterContext::StartWorker(const std::function<void(UpdaterContext&)>& body) {
     {
         std::lock_guard<std::mutex> lock(stateMutex_);
-        if (workerStarted_) return false;
+        if (workerStarted_ || ended_) return false;
         workerStarted_ = true;
         workerRunning_ = true;
     }

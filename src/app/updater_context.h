@@ -66,7 +66,9 @@ public:
     std::atomic<int32_t> progressPercent{0};
 
     // Starts the flash worker running body; false (and nothing started) when
-    // a worker has already been started in this run. UI thread only.
+    // a worker has already been started in this run, or when the run has
+    // already ended (a front end that failed while laying out screen 10 ends
+    // the run before the worker would start). UI thread only.
     bool StartWorker(const std::function<void(UpdaterContext&)>& body);
     bool WorkerStarted() const;
     bool WorkerRunning() const;

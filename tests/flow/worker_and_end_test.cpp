@@ -130,6 +130,20 @@ TEST_F(WorkerTest, OnlyOneWorkerPerRun) {
     EXPECT_FALSE(context.StartWorker([&runs](UpdaterContext&) { ++runs; }));
 }
 
+// A front end that cannot lay out screen 10 (a skin image is missing) ends
+// the run there; the flash must then not start behind the closed window.
+TEST_F(WorkerTest, NoWorkerStartsOnceTheRunHasEnded) {
+    UpdaterContext context(view, clock, ui);
+    context.updateMode = kUpdateModeUpdate;
+    view.onScreen = [&context](int screen) {
+        if (screen == 10) context.RequestEnd();
+    };
+    ConfirmUpdate(context);
+    EXPECT_TRUE(context.Ended());
+    EXPECT_FALSE(context.WorkerStarted());
+    EXPECT_EQ(view.EndDialogCount(), 1);
+}
+
 TEST_F(WorkerTest, WithoutAWorkerTheEndIsImmediate) {
     UpdaterContext context(view, clock, ui);
     CloseUpdater(context);

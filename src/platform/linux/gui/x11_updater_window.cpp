@@ -209,8 +209,9 @@ void X11UpdaterWindow::ReportSkinFailure() {
     if (skinFailed_) return;
     skinFailed_ = true;
     ShowMessage(kProgramTitle, kSkinLoadFailedMessage);
-    // A worker still uses the context and the device: the end waits for it.
-    if (context_ != nullptr && context_->WorkerRunning()) {
+    // The end waits for a running worker; without one the run ends at once,
+    // and no worker starts after it.
+    if (context_ != nullptr) {
         context_->RequestEnd();
     } else {
         ended_ = true;

@@ -132,12 +132,9 @@ void CVarnelUpdaterDlg::OnCancel() { CloseUpdater(*context_); }
 
 void CVarnelUpdaterDlg::ReportSkinFailure() {
     MessageBoxW(Handle(), Utf8ToWide(kSkinLoadFailedMessage).c_str(), kProgramTitle, MB_OK);
-    // A worker still uses the context and the device: the end waits for it.
-    if (context_ != nullptr && context_->WorkerRunning()) {
-        context_->RequestEnd();
-    } else {
-        PostQuitMessage(0);
-    }
+    // The end waits for a running worker; without one the run ends at once,
+    // and no worker starts after it.
+    if (context_ != nullptr) context_->RequestEnd();
 }
 
 SubclassedControl* CVarnelUpdaterDlg::ControlOf(ControlId id) {
