@@ -32,6 +32,27 @@ public:
     void RunOnUi(const std::function<void()>& task) override { task(); }
 };
 
+// The tasks that other threads hand to the UI thread. Each handing thread
+// waits until the UI thread has run its task: the task lives on the handing
+// thread's stack until then. The UI loop that runs the tasks is the
+// dispatcher's own; wake is how a handing thread rouses it.
+class HandOverQueue {
+public:
+    // Queues task, calls wake, and returns once RunAll has run the task.
+    void HandOverAndWait(const std::function<void()>& task, const std::function<void()>& wake);
+    // UI thread: runs every task queued so far, each without the lock held.
+    void RunAll();
+
+private:
+    struct Pending {
+        const std::function<void()>* task;
+        bool finished = false;
+    };
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    std::deque<Pending*> queue_;
+};
+
 // A portable UI loop: the thread that creates it is the UI thread; other
 // threads queue tasks, and the UI thread runs them in ProcessUntil.
 class QueueDispatcher : public UiDispatcher {
@@ -46,14 +67,10 @@ public:
     void Wake();
 
 private:
-    struct Pending {
-        const std::function<void()>* task;
-        bool finished = false;
-    };
     std::thread::id uiThread_;
+    HandOverQueue tasks_;
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Pending*> queue_;
+    std::condition_variable woken_;
     uint64_t wakeups_ = 0;
 };
 

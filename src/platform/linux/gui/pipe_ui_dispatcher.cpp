@@ -31,13 +31,7 @@ void PipeUiDispatcher::RunOnUi(const std::function<void()>& task) {
         task();
         return;
     }
-    // The record lives on this thread's stack until the UI thread has run
-    // the task, which is why this call waits.
-    Pending pending{&task};
-    std::unique_lock<std::mutex> lock(mutex_);
-    queue_.push_back(&pending);
-    Wake();
-    finished_.wait(lock, [&] { return pending.finished; });
+    tasks_.HandOverAndWait(task, [this] { Wake(); });
 }
 
 void PipeUiDispatcher::WaitOnUi(const std::function<bool()>& done) {
@@ -53,16 +47,9 @@ void PipeUiDispatcher::RunPending() {
     char bytes[64];
     while (read(readFd_, bytes, sizeof bytes) > 0) {
     }
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!queue_.empty()) {
-        Pending* pending = queue_.front();
-        queue_.pop_front();
-        lock.unlock();
-        (*pending->task)();
-        lock.lock();
-        pending->finished = true;
-        finished_.notify_all();
-    }
+    // The pipe is emptied first: a task queued meanwhile either runs now or
+    // leaves its byte behind for the next poll.
+    tasks_.RunAll();
 }
 
 void PipeUiDispatcher::Wake() {

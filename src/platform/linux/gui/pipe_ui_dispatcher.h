@@ -4,10 +4,7 @@
 // until the task has run; the UI thread polls the pipe's read end beside the
 // X connection, so a task wakes the event loop (or a message box's loop) at
 // once.
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "app/ui_dispatcher.h"
@@ -36,17 +33,10 @@ public:
     void Wake();
 
 private:
-    struct Pending {
-        const std::function<void()>* task;
-        bool finished = false;
-    };
-
     std::thread::id uiThread_;
     int readFd_ = -1;
     int writeFd_ = -1;
-    std::mutex mutex_;
-    std::condition_variable finished_;
-    std::deque<Pending*> queue_;
+    HandOverQueue tasks_;
 };
 
 }  // namespace zeltar::x11
