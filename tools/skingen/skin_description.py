@@ -132,13 +132,13 @@ def _label(raw, where, width, height):
 
 def _placements(raw, width, height):
     placements = {}
-    for name, spec in raw.items():
+    for name, button in raw.items():
         where = f"placement \"{name}\""
-        style = _require(spec, "style", where)
+        style = _require(button, "style", where)
         if style not in BUTTON_STYLES:
             raise DescriptionError(f"{where}: style must be one of {', '.join(BUTTON_STYLES)}")
-        placements[name] = Button(name, _rect(_require(spec, "rect", where), where, width, height),
-                                  style, str(_require(spec, "caption", where)))
+        placements[name] = Button(name, _rect(_require(button, "rect", where), where, width, height),
+                                  style, str(_require(button, "caption", where)))
     return placements
 
 
