@@ -1,5 +1,7 @@
 #include "package/ini_file.h"
 
+#include <unordered_set>
+
 #include "log/utf8_text.h"
 
 namespace zeltar {
@@ -28,6 +30,16 @@ std::string Unquote(const std::string& value) {
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string FoldName(std::string name) {
+    for (char& c : name) c = FoldCase(c);
+    return name;
+}
+
+// A value is text up to its first NUL, as the profile API hands it out: the
+// bytes after one never reach a caller, which could not tell them apart
+// from a cut string (a file name checked whole but opened up to the NUL).
+std::string EndAtNul(const std::string& value) { return value.substr(0, value.find('\0')); }
+
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -48,13 +60,16 @@ std::string DecodeFile(const std::string& bytes) {
 IniFile IniFile::Parse(const std::string& bytes) {
     IniFile ini;
     const std::string text = DecodeFile(bytes);
+    // Sections seen so far, by folded name, so that each header is checked
+    // in constant time however many came before it.
+    std::unordered_set<std::string> knownSections;
     std::string section;
     int lineNumber = 0;
     for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('\n', start);
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
         const std::string line = Trim(text.substr(start, end - start));
-        start = end + 1;
+        start = end + ((text.compare(end, 2, "\r\n") == 0) ? 2 : 1);
         ++lineNumber;
 
         if (line.empty() || line[0] == ';') continue;
@@ -62,16 +77,14 @@ IniFile IniFile::Parse(const std::string& bytes) {
             // An unclosed bracket still opens a section named by the rest of the line.
             const size_t close = line.find(']');
             section = Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            bool known = false;
-            for (const std::string& name : ini.sections_) known = known || SameName(name, section);
-            if (!known) ini.sections_.push_back(section);
+            if (knownSections.insert(FoldName(section)).second) ini.sections_.push_back(section);
             continue;
         }
         const size_t equals = line.find('=');
         IniEntry entry;
         entry.section = section;
         entry.key = Trim(line.substr(0, equals));
-        if (equals != std::string::npos) entry.value = Unquote(Trim(line.substr(equals + 1)));
+        if (equals != std::string::npos) entry.value = EndAtNul(Unquote(Trim(line.substr(equals + 1))));
         entry.line = lineNumber;
         ini.entries_.push_back(std::move(entry));
     }

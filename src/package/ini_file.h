@@ -2,8 +2,9 @@
 // A reader for INI (profile) files with the lookup rules of the Windows
 // profile API: section and key names compared without regard to case,
 // spaces around values trimmed, one pair of surrounding quotes removed,
-// ';' comment lines, the first matching key wins. UTF-8 (with or without
-// BOM) and UTF-16LE with BOM; CR LF or LF line ends.
+// ';' comment lines, the first matching key wins, a value ends at its first
+// NUL. UTF-8 (with or without BOM) and UTF-16LE with BOM; CR LF, LF or a
+// lone CR ends a line.
 #include <string>
 #include <vector>
 

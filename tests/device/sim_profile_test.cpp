@@ -86,6 +86,16 @@ TEST(SimProfile, VersionAfterUpdateFollowsVersion) {
     EXPECT_EQ(profile.versionAfterUpdate, 250);
 }
 
+// A value ends at its first NUL; what follows it is never read as a number.
+TEST(SimProfile, AValueEndsAtItsFirstNul) {
+    using namespace std::string_literals;
+    SimProfile profile;
+    std::string error;
+    ASSERT_TRUE(ParseSimProfile("[Mouse]\nVersion=250\0x\nModelCode=X7\0R500\n"s, profile, error)) << error;
+    EXPECT_EQ(profile.version, 250);
+    EXPECT_EQ(profile.modelCode, "X7");
+}
+
 struct BadProfileCase {
     const char* name;
     const char* text;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <optional>
 #include <regex>
 
 #include "child_process.h"
@@ -7,6 +8,8 @@
 
 namespace zeltar::test {
 namespace {
+
+using namespace std::string_literals;
 
 const char kRefusal[] = "the firmware file is incorrect";
 const char kNameTag[] = "[the fub firmware file name is:]";
@@ -63,21 +66,20 @@ TEST_F(FirmwareConfigTest, AcceptedFileSetsTheOutputsAndLogsOnlyTheName) {
 TEST_F(FirmwareConfigTest, RefusedFileKeepsTheOutputsAndLogsRefusalThenName) {
     const struct {
         const char* what;
-        const char* config;  // null: no file at all
+        std::optional<std::string> config;  // none: no file at all
         const char* loggedName;
     } cases[] = {
         {"version at index 0", "[Firmware]\nVersion=2.10\nName=2.10_update.bin\n", "2.10_update.bin"},
-        {"no file", nullptr, ""},
+        {"no file", std::nullopt, ""},
         {"no section", "[Other]\nVersion=2.10\nName=Update_2.10.bin\n", ""},
         {"empty version", "[Firmware]\nName=Update.bin\n", "Update.bin"},
         {"empty name", "[Firmware]\nVersion=2.10\nName=\n", ""},
+        {"version only after a NUL", "[Firmware]\nVersion=2.10\nName=evil.bin\0_2.10.bin\n"s, "evil.bin"},
     };
     for (const auto& c : cases) {
         ScratchFolder folder;
         system_.SetProgramFolder(folder.Path());
-        if (c.config != nullptr) {
-            std::ofstream(folder.Join("config.ini"), std::ios::binary) << c.config;
-        }
+        if (c.config) std::ofstream(folder.Join("config.ini"), std::ios::binary) << *c.config;
         CLOG log;
         log.SetPath(folder.Join("test.log"));
         std::string name = "old name";

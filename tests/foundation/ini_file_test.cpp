@@ -1,8 +1,12 @@
 #include "foundation_fixture.h"
 #include "package/ini_file.h"
 
+#include <chrono>
+
 namespace zeltar::test {
 namespace {
+
+using namespace std::string_literals;
 
 // ASCII text as UTF-16LE with its byte-order mark.
 std::string Utf16Le(const std::string& ascii) {
@@ -42,6 +46,11 @@ const LookupCase kLookups[] = {
     {"UTF-16LE with byte-order mark", Utf16Le("[Firmware]\r\nName = \"fw 3.08.bin\"\r\n"), "Firmware", "Name",
      "fw 3.08.bin"},
     {"empty file", "", "F", "K", ""},
+    {"a lone CR ends a line", "[Firmware]\rVersion=3.08\rName=fw_3.08.bin\r", "Firmware", "Name", "fw_3.08.bin"},
+    {"CR, LF and CR LF mixed", "[F]\r\rJ=1\n\r\nK=2\r", "F", "K", "2"},
+    {"a value ends at its first NUL", "[F]\nK=evil.bin\0_3.08.bin\n"s, "F", "K", "evil.bin"},
+    {"a NUL inside quotes ends the value", "[F]\nK=\"a\0b\"\n"s, "F", "K", "a"},
+    {"a NUL in UTF-16 text ends the value", Utf16Le("[F]\nK=a"s + '\0' + "b\n"), "F", "K", "a"},
 };
 
 TEST(IniFile, LookupFollowsTheProfileRules) {
@@ -60,6 +69,29 @@ TEST(IniFile, SectionsAndEntriesKeepTheirOrderAndLines) {
     EXPECT_EQ(ini.Entries()[1].line, 6);
     EXPECT_TRUE(ini.Has("ONE", "B"));
     EXPECT_FALSE(ini.Has("Empty", "a"));
+}
+
+TEST(IniFile, LineNumbersCountEveryKindOfLineEnd) {
+    const IniFile ini = IniFile::Parse("[A]\r\na=1\rb=2\n\rc=3");
+    ASSERT_EQ(ini.Entries().size(), 3u);
+    EXPECT_EQ(ini.Entries()[0].line, 2);
+    EXPECT_EQ(ini.Entries()[1].line, 3);
+    EXPECT_EQ(ini.Entries()[2].line, 5);
+}
+
+// Each header is compared with the earlier ones at constant cost: a file of
+// many sections reads in a moment, and the first spelling of a name stays.
+TEST(IniFile, ManySectionsReadInLinearTime) {
+    std::string file;
+    for (int i = 0; i < 100000; ++i) file += "[S" + std::to_string(i) + "]\n";
+    file += "[s7]\n[Firmware]\nName=fw.bin\n";
+    const auto start = std::chrono::steady_clock::now();
+    const IniFile ini = IniFile::Parse(file);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(3));
+    ASSERT_EQ(ini.Sections().size(), 100001u);
+    EXPECT_EQ(ini.Sections()[7], "S7");
+    EXPECT_EQ(ini.Get("firmware", "name"), "fw.bin");
 }
 
 TEST(IniFile, CutToCharsCountsCharactersNotBytes) {
