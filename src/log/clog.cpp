@@ -74,7 +74,9 @@ bool CLOG::WriteV(const char* tag, const char* format, va_list args) {
     std::unique_lock<std::mutex> gate(writeGate_);
     SystemServices& system = System();
     // Without the lock (the system refused it) lines are still written: the
-    // file's exclusive open keeps other writers' bytes out of a line.
+    // file's exclusive open keeps other writers' bytes out of a line, and it
+    // waits a few seconds for a writer that holds the file before the line
+    // is skipped.
     std::call_once(lockOnce_, [&] { lock_ = system.OpenNamedLock(kLogLockName); });
 
     std::string written;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/linux/linux_system_services.h"
+#include "support/scoped_env.h"
 #endif
 
 namespace zeltar::test {
@@ -92,33 +93,6 @@ TEST(PlatformFolders, ExecutablePathNamesThisTestProgram) {
 }
 
 #ifndef _WIN32
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        hadOld_ = old != nullptr;
-        if (hadOld_) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (hadOld_) {
-            setenv(name_, old_.c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    bool hadOld_ = false;
-    std::string old_;
-};
-
 TEST(LinuxFolders, DataFolderFollowsTheStateHomeRules) {
     const struct {
         const char* stateHome;

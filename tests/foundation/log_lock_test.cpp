@@ -4,13 +4,17 @@
 #include "child_process.h"
 #include "foundation_fixture.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/linux/flock_named_lock.h"
+#include "support/scoped_env.h"
 #endif
 
 namespace zeltar::test {
@@ -18,7 +22,7 @@ namespace {
 
 // Several processes append through their own CLOG to the same file at once:
 // every line arrives whole, once, and in its writer's order.
-TEST(LogLock, ProcessesWritingAtOnceLoseAndMixNoLine) {
+void ExpectWritersLoseAndMixNoLine() {
     constexpr int kWriters = 4;
     constexpr int kLines = 250;
     ScratchFolder folder;
@@ -49,6 +53,28 @@ TEST(LogLock, ProcessesWritingAtOnceLoseAndMixNoLine) {
         EXPECT_EQ(match[4].str(), std::string(300, static_cast<char>('a' + writer)));
     }
     for (int w = 0; w < kWriters; ++w) EXPECT_EQ(next[w], kLines) << "writer " << w;
+}
+
+TEST(LogLock, ProcessesWritingAtOnceLoseAndMixNoLine) { ExpectWritersLoseAndMixNoLine(); }
+
+// Without the named lock the writers take turns at the file itself: one that
+// finds the file held waits for it rather than dropping its line.
+TEST(LogLock, WithoutTheNamedLockProcessesStillLoseAndMixNoLine) {
+#ifdef _WIN32
+    // Another kind of object under the lock's name: the writers cannot open the event.
+    HANDLE squatter = CreateMutexW(nullptr, FALSE, L"MouseLogWrite");
+    ASSERT_NE(squatter, nullptr);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "the log lock is in use";
+    ExpectWritersLoseAndMixNoLine();
+    CloseHandle(squatter);
+#else
+    // A folder where the lock file would be.
+    ScratchFolder runtime;
+    ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    ASSERT_EQ(mkdir(NamedLockFilePath(kLogLockName).c_str(), 0700), 0);
+    ASSERT_FALSE(OpenFlockNamedLock(kLogLockName));
+    ExpectWritersLoseAndMixNoLine();
+#endif
 }
 
 #ifndef _WIN32

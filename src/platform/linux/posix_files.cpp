@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/busy_wait.h"
+
 namespace zeltar {
 
 namespace {
@@ -69,24 +71,42 @@ private:
     Descriptor fd_;
 };
 
+// Opens path with flags when it names a regular file; -1 otherwise. The open
+// does not wait, as a FIFO would hold it until a peer came; anything that is
+// not a regular file is closed again at once, and reads and writes of the
+// regular file then wait as usual.
+int OpenRegularFile(const std::string& path, int flags) {
+    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct stat info {};
+    const int status = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || status < 0 ||
+        fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 std::unique_ptr<InputFile> OpenPosixInputFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return nullptr;
-    auto file = std::make_unique<PosixInputFile>(fd);
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-    return file;
+    return std::make_unique<PosixInputFile>(fd);
 }
 
 std::unique_ptr<AppendFile> OpenPosixAppendFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0) return nullptr;
     auto file = std::make_unique<PosixAppendFile>(fd);
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return nullptr;
+    bool held = false;
+    RealClock clock;
+    RetryWhileBusy(clock, kBusyFileWaitMs, [&] {
+        held = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        return (!held && (errno == EWOULDBLOCK || errno == EINTR)) ? Attempt::kBusy : Attempt::kDone;
+    });
+    if (!held) return nullptr;
     return file;
 }
 

@@ -7,12 +7,15 @@
 
 namespace zeltar {
 
-// Opens a regular file for reading; null for a missing file or a folder.
+// Opens a regular file for reading; null for a missing file or anything
+// else that is not a regular file (a folder, a FIFO, a device, a socket).
 std::unique_ptr<InputFile> OpenPosixInputFile(const std::string& path);
 
 // Opens or creates a file for appending. The file is held with an exclusive
-// advisory lock taken without waiting, so a second cooperating opener fails
-// instead of mixing its bytes into ours; null when that or the open fails.
+// advisory lock, so a second cooperating opener waits instead of mixing its
+// bytes into ours. Null when the open fails, for a path that names anything
+// but a regular file, and when another opener holds the file for longer than
+// kBusyFileWaitMs.
 std::unique_ptr<AppendFile> OpenPosixAppendFile(const std::string& path);
 
 }  // namespace zeltar

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/busy_wait.h"
 #include "platform/win32/wide_text.h"
 
 namespace zeltar {
@@ -72,19 +73,37 @@ private:
     Win32File file_;
 };
 
+// A handle to a file on a disk, or INVALID_HANDLE_VALUE: a device (NUL, CON,
+// COM1, also when named as a file in a folder) or a pipe is closed again, as
+// reading one may wait forever.
+HANDLE KeepDiskFile(HANDLE handle) {
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) == FILE_TYPE_DISK) return handle;
+    CloseHandle(handle);
+    return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 std::unique_ptr<InputFile> OpenWin32InputFile(const std::string& path) {
-    HANDLE handle = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = KeepDiskFile(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32InputFile>(handle);
 }
 
 std::unique_ptr<AppendFile> OpenWin32AppendFile(const std::string& path) {
     // With only the append right, every write lands at the end of the file.
-    HANDLE handle = CreateFileW(Utf8ToWide(path).c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The file is not shared: while another writer has it open, the open is
+    // tried again for a while.
+    const std::wstring wide = Utf8ToWide(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    RealClock clock;
+    RetryWhileBusy(clock, kBusyFileWaitMs, [&] {
+        handle = CreateFileW(wide.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) ? Attempt::kBusy
+                                                                                             : Attempt::kDone;
+    });
+    handle = KeepDiskFile(handle);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32AppendFile>(handle);
 }
