@@ -1,7 +1,9 @@
 #pragma once
-// One updater at a time: the first process takes a system-wide lock by
-// name and holds it until it ends; the system releases it when its holder
-// dies, however it dies. Each platform implements AcquireSingleInstance.
+// One updater at a time: the first process takes a lock by name and holds
+// it until it ends; the system releases it when its holder dies, however it
+// dies. The lock belongs to the user (Windows: the logon session), so that
+// no other user can take it first. Each platform implements the functions
+// below.
 #include <memory>
 #include <string>
 
@@ -19,5 +21,10 @@ public:
 // cannot provide for another reason does not stop the program: the result
 // is then a lock that holds nothing.
 std::unique_ptr<SingleInstanceLock> AcquireSingleInstance(const std::string& name);
+
+// The refusal for a run that found the lock held, saying what holds it as far
+// as the system tells (on Linux the holder's process number), e.g. "another
+// ZELTAR firmware updater of this user is already running (process 4242)".
+std::string DescribeRunningInstance(const std::string& name);
 
 }  // namespace zeltar

@@ -50,15 +50,20 @@ std::string NamedLockFilePath(const std::string& name) {
     return temp + "/" + name + "." + std::to_string(getuid()) + ".lock";
 }
 
-std::unique_ptr<NamedLock> OpenFlockNamedLock(const std::string& name) {
-    const std::string path = NamedLockFilePath(name);
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
+int OpenOwnLockFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
         close(fd);
-        return nullptr;
+        return -1;
     }
+    return fd;
+}
+
+std::unique_ptr<NamedLock> OpenFlockNamedLock(const std::string& name) {
+    const int fd = OpenOwnLockFile(NamedLockFilePath(name));
+    if (fd < 0) return nullptr;
     return std::make_unique<FlockNamedLock>(fd);
 }
 

@@ -14,6 +14,11 @@ namespace zeltar {
 // folder do not share (or block) each other's lock.
 std::string NamedLockFilePath(const std::string& name);
 
+// Opens or creates the lock file at path for reading and writing; -1 when it
+// cannot be had safely: a link, another user's file, not a regular file (a
+// FIFO there is refused without waiting).
+int OpenOwnLockFile(const std::string& path);
+
 // Null when the lock file cannot be opened safely (a link, another user's
 // file, not a regular file).
 std::unique_ptr<NamedLock> OpenFlockNamedLock(const std::string& name);

@@ -1,25 +1,30 @@
-// The single-instance lock on Linux: a Unix socket bound to a name in the
-// abstract namespace. Only one socket can hold a name, and the kernel frees
-// the name when the socket closes, also when its process dies.
-#include <sys/socket.h>
-#include <sys/un.h>
+// The single-instance lock on Linux: an exclusive flock on a file in the
+// user's own runtime folder (the named-lock folder of flock_named_lock.h).
+// Each user has a lock of their own, so no other user can take it first and
+// keep this user's updater from running; one user at a time is the most that
+// can reach the mouse anyway, as the udev rule lets only the seat's user at
+// it. The kernel drops the flock when its holder dies, however it dies. The
+// holder writes its process number into the file, for the refusal to name.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstddef>
-#include <cstring>
+#include <cstdlib>
+#include <string>
 
 #include "app/single_instance.h"
+#include "platform/linux/flock_named_lock.h"
 
 namespace zeltar {
 
 namespace {
 
-class AbstractSocketLock : public SingleInstanceLock {
+class FlockInstanceLock : public SingleInstanceLock {
 public:
-    explicit AbstractSocketLock(int fd) : fd_(fd) {}
-    ~AbstractSocketLock() override {
+    explicit FlockInstanceLock(int fd) : fd_(fd) {}
+    ~FlockInstanceLock() override {
         if (fd_ >= 0) close(fd_);
     }
 
@@ -27,25 +32,49 @@ private:
     int fd_;
 };
 
+// The holder's process number as it wrote it, or 0 when none can be read.
+long ReadHolder(int fd) {
+    char digits[24] = {};
+    const ssize_t got = pread(fd, digits, sizeof digits - 1, 0);
+    if (got <= 0) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    return (end != digits && pid > 0) ? pid : 0;
+}
+
+void WriteHolder(int fd) {
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, pid.data(), pid.size(), 0);
+}
+
 }  // namespace
 
 std::unique_ptr<SingleInstanceLock> AcquireSingleInstance(const std::string& name) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    // sun_path[0] stays 0: the name lives in the abstract namespace.
-    const size_t length = std::min(name.size(), sizeof(address.sun_path) - 1);
-    std::memcpy(address.sun_path + 1, name.data(), length);
-    const auto addressLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
-
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::make_unique<AbstractSocketLock>(-1);
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), addressLength) == 0) {
-        return std::make_unique<AbstractSocketLock>(fd);
+    const int fd = OpenOwnLockFile(NamedLockFilePath(name));
+    // A lock file that cannot be had safely (another user's file squatting
+    // the name in a shared temp folder) must not stop the program.
+    if (fd < 0) return std::make_unique<FlockInstanceLock>(-1);
+    int result = 0;
+    while ((result = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result == 0) {
+        WriteHolder(fd);
+        return std::make_unique<FlockInstanceLock>(fd);
     }
     const int error = errno;
     close(fd);
-    if (error == EADDRINUSE) return nullptr;
-    return std::make_unique<AbstractSocketLock>(-1);
+    if (error == EWOULDBLOCK) return nullptr;
+    return std::make_unique<FlockInstanceLock>(-1);
+}
+
+std::string DescribeRunningInstance(const std::string& name) {
+    std::string text = "another ZELTAR firmware updater of this user is already running";
+    const int fd = OpenOwnLockFile(NamedLockFilePath(name));
+    if (fd < 0) return text;
+    const long holder = ReadHolder(fd);
+    close(fd);
+    if (holder > 0) text += " (process " + std::to_string(holder) + ")";
+    return text;
 }
 
 }  // namespace zeltar

@@ -42,4 +42,9 @@ std::unique_ptr<SingleInstanceLock> AcquireSingleInstance(const std::string& nam
     return std::make_unique<NamedMutexLock>(handle);
 }
 
+std::string DescribeRunningInstance(const std::string&) {
+    // The mutex tells nothing of its holder.
+    return "another ZELTAR firmware updater is already running";
+}
+
 }  // namespace zeltar

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     if (!simulate) {
         instance = AcquireSingleInstance(kSingleInstanceName);
         if (!instance) {
-            std::cerr << kProgramName << ": another ZELTAR firmware updater is already running\n";
+            std::cerr << kProgramName << ": " << DescribeRunningInstance(kSingleInstanceName) << "\n";
             return kExitFailure;
         }
     }
