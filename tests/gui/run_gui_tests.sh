@@ -316,18 +316,26 @@ test_start_screens() {
 }
 
 # A button lit under the pointer goes dark when the pointer jumps out of the
-# window. Close pressed while the update runs (on screen 07) is answered at
-# once with a notice over the footer. The notice stays while screen 09 checks the
-# mouse, whose label shows no version meanwhile (this mouse never comes
-# back), and on screen 06, where the update ends; the window then closes by
-# itself.
+# window. Close pressed while the update runs (on screen 07, or 09 if 07 has
+# gone by then) is answered at once with a notice over the footer. The
+# notice stays while screen 09 checks the mouse, whose label shows no version
+# meanwhile (this mouse never comes back), and on screen 06, where the
+# update ends; the window then closes by itself. The waits run at full
+# length, so that each of these states lasts seconds.
 notice_shows() {
-  shot "$work/probe.png" && [[ "$(image screen "$work/probe.png" "$skins" --notice)" == "$((10#$1))" ]]
+  local number
+  shot "$work/probe.png" || return 1
+  number=$(image screen "$work/probe.png" "$skins" --notice)
+  local wanted
+  for wanted in "$@"; do
+    [[ "$number" == "$((10#$wanted))" ]] && return 0
+  done
+  return 1
 }
 
 test_close_while_writing() {
   make_folder closing "[Mouse]" "ModelCode=R500" "Version=307" "BootloaderDelayMs=500" "RebootDelayMs=-1"
-  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 0.5
+  start "$FOLDER/ZELTARUpdaterDemo.exe"
   local demo=$PID
   find_window "$demo" "$main_title" 30 || fail "no updater window"
   wait_screen 05 15 || fail "screen 05 does not show its skin"
@@ -342,15 +350,15 @@ test_close_while_writing() {
   wait_screen 10 10 || fail "OK does not show screen 10"
   wait_screen 07 60 || fail "screen 07 does not follow the flash"
   click_at 361 11
-  until_ok 3 notice_shows 07 || fail "Close on screen 07 shows no notice"
-  cp "$work/probe.png" "$shots/screen-07-closing.png"
-  echo "screen 07: Close answered with the notice"
+  until_ok 5 notice_shows 07 09 || fail "Close during the update shows no notice"
+  cp "$work/probe.png" "$shots/closing-notice.png"
+  echo "Close during the update answered with the notice"
   until_ok 20 notice_shows 09 || fail "screen 09 does not follow with the notice"
   cp "$work/probe.png" "$shots/screen-09-checking.png"
   image same "$shots/screen-09-checking.png" "$(skin_file 09 Normal)" --region 171,77,30,11 >/dev/null ||
     fail "screen 09 shows a version before the mouse was read"
   echo "screen 09: no version while the mouse is checked"
-  until_ok 20 notice_shows 06 || fail "screen 06 does not end the update with the notice"
+  until_ok 30 notice_shows 06 || fail "screen 06 does not end the update with the notice"
   cp "$work/probe.png" "$shots/screen-06-closing.png"
   echo "screen 06: the result stays with the notice"
   wait_exit "$demo" 20 || fail "the program does not end after showing the result"

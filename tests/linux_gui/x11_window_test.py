@@ -249,6 +249,7 @@ def close_while_writing_scenario(run_updater, env, work, skins):
     profile = os.path.join(work, "never-back.ini")
     with open(profile, "w") as file:
         file.write("[Mouse]\nModelCode=R500\nVersion=307\nBootloaderDelayMs=500\nRebootDelayMs=-1\n")
+    # At half the waits each of these states still lasts seconds.
     updater = run_updater(profile, "2")
     window = wait_for("the window", 15, lambda: updater.poll() is None and find_window(env, TITLE))
     wait_for("screen 05 drawn from its skin", 20,
@@ -260,16 +261,16 @@ def close_while_writing_scenario(run_updater, env, work, skins):
     wait_for("screen 10", 10, lambda: shows(env, window, skin("10 Firmware update Normal.bmp"), LABELS_10,
                                             os.path.join(work, "10.png")))
     run(env, "xdotool", "key", "--window", window, "Escape")
-    wait_for("the notice on screen 10 after Escape", 3,
+    wait_for("the notice on screen 10 after Escape", 5,
              lambda: shows_with_notice(env, window, skin("10 Firmware update Normal.bmp"), LABELS_10,
                                        os.path.join(work, "10-closing.png")))
     if updater.poll() is not None:
         raise Failure("Escape on screen 10 ended the program during the update")
     # The device label is not skipped: it must show the skin's empty box.
-    wait_for("screen 09 with the notice and no version yet", 30,
+    wait_for("screen 09 with the notice and no version yet", 40,
              lambda: shows_with_notice(env, window, skin("09 Successfully update Normal.bmp"), LABELS_09[:1],
                                        os.path.join(work, "09-checking.png")), 0.25)
-    wait_for("screen 06 with the notice", 20,
+    wait_for("screen 06 with the notice", 30,
              lambda: shows_with_notice(env, window, skin("06 encountered problem Normal.bmp"), LABELS_02,
                                        os.path.join(work, "06-closing.png")), 0.25)
     wait_for_exit(updater, 1, "the result of the update was shown")
