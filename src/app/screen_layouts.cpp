@@ -35,7 +35,7 @@ const std::array<Placement, 14> kPlacements = {{
 constexpr LayoutStep Background() { return {StepKind::Background, PlacementId::CloseCorner, ControlId::Close}; }
 constexpr LayoutStep Button(PlacementId p) { return {StepKind::Button, p, ControlId::Close}; }
 constexpr LayoutStep Label(PlacementId p) { return {StepKind::Label, p, ControlId::Close}; }
-constexpr LayoutStep LabelWithoutText(PlacementId p) { return {StepKind::LabelWithoutText, p, ControlId::Close}; }
+constexpr LayoutStep LabelAwaitingText(PlacementId p) { return {StepKind::LabelAwaitingText, p, ControlId::Close}; }
 constexpr LayoutStep Bar() { return {StepKind::ProgressBar, PlacementId::Progress, ControlId::Progress}; }
 constexpr LayoutStep Show(ControlId c) { return {StepKind::Show, PlacementId::CloseCorner, c}; }
 constexpr LayoutStep Hide(ControlId c) { return {StepKind::Hide, PlacementId::CloseCorner, c}; }
@@ -66,7 +66,7 @@ const std::vector<std::pair<int, std::vector<LayoutStep>>> kScreens = {
      {Background(), Button(P::CloseCorner), Hide(C::Ok), Hide(C::Cancel), Label(P::ConfiguredVersion),
       Hide(C::DeviceLabel), Hide(C::FileLabel), Hide(C::Progress)}},
     {9,
-     {Background(), Button(P::SingleOkLarge), LabelWithoutText(P::DeviceVersion09), Button(P::CloseCorner),
+     {Background(), Button(P::SingleOkLarge), LabelAwaitingText(P::DeviceVersion09), Button(P::CloseCorner),
       Hide(C::Cancel), Label(P::ConfiguredVersion), Hide(C::FileLabel), Hide(C::Progress)}},
     {10,
      {Background(), Label(P::ConfiguredVersion), Bar(), Show(C::Progress), Hide(C::DeviceLabel), Hide(C::FileLabel),
@@ -110,13 +110,17 @@ void RunStep(View& view, int screen, const LayoutStep& step, const ScreenTexts& 
             view.ShowControl(p.control, true);
             break;
         case StepKind::Label:
-        case StepKind::LabelWithoutText:
+        case StepKind::LabelAwaitingText:
             view.ShowControl(p.control, true);
             PlaceControl(view, p);
             view.SetLabelSlice(p.control, {normal, p.piece});
             if (step.kind == StepKind::Label) {
                 view.SetLabelSkinFont(p.control);
                 view.SetLabelText(p.control, TextOf(p.control, texts));
+            } else {
+                // A label keeps its text while hidden: what an earlier
+                // screen showed there must not pass for the awaited value.
+                view.SetLabelText(p.control, "");
             }
             break;
         case StepKind::ProgressBar:

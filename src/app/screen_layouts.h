@@ -46,7 +46,7 @@ enum class StepKind {
     Background,        // the set's Normal image
     Button,            // move; Normal, Hover and Normal pieces; show
     Label,             // show; move; Normal piece; skin font; text
-    LabelWithoutText,  // show; move; Normal piece (text follows later)
+    LabelAwaitingText,  // show; move; Normal piece; no text (font and text follow later)
     ProgressBar,       // move; Normal and Hover pieces; range 0 to 100
     Show,
     Hide,
@@ -54,7 +54,7 @@ enum class StepKind {
 
 struct LayoutStep {
     StepKind kind;
-    PlacementId placement;  // Button, Label, LabelWithoutText, ProgressBar
+    PlacementId placement;  // Button, Label, LabelAwaitingText, ProgressBar
     ControlId control;      // Show, Hide
 };
 

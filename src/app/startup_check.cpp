@@ -75,7 +75,7 @@ void RunStartupCheck(UpdaterContext& ctx) {
     }
 }
 
-void CloseUpdater(UpdaterContext& ctx) { ctx.RequestEnd(); }
+void CloseUpdater(UpdaterContext& ctx) { ctx.RequestEndByUser(); }
 
 void ConfirmUpdate(UpdaterContext& ctx) {
     // The offer stays in the update mode while its worker runs; a second

@@ -20,7 +20,8 @@ void RunStartupCheck(UpdaterContext& ctx);
 
 // Close and Cancel; also every other wish to end the program (Enter,
 // Escape, the system's close). While the flash worker runs, the end waits
-// until the worker has ended (UpdaterContext::RequestEnd).
+// until the worker has ended, and the window says so at once
+// (UpdaterContext::RequestEndByUser).
 void CloseUpdater(UpdaterContext& ctx);
 
 // OK: with an update or a downgrade offered, screen 10 and the

@@ -251,6 +251,8 @@ void TracingView::SetBarValue(int value) {
     inner_.SetBarValue(value);
 }
 
+void TracingView::SetNotice(const Notice& notice) { inner_.SetNotice(notice); }
+
 void TracingView::ShowMessage(const std::string& caption, const std::string& text) {
     trace_.Message(text);
     inner_.ShowMessage(caption, text);

@@ -116,6 +116,7 @@ public:
     void SetBarImages(const SkinPiece& background, const SkinPiece& fill) override;
     void SetBarRange(int minimum, int maximum) override;
     void SetBarValue(int value) override;
+    void SetNotice(const Notice& notice) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void EndDialog() override;
 

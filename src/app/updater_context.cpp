@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/end_notice.h"
 #include "device/device_link.h"
 
 namespace zeltar {
@@ -25,6 +26,9 @@ bool UpdaterContext::StartWorker(const std::function<void(UpdaterContext&)>& bod
     }
     worker_ = std::thread([this, body] {
         body(*this);
+        bool showResult = false;
+        ui.RunOnUi([this, &showResult] { showResult = AnnounceResultBeforeEnd(); });
+        if (showResult) clock.WaitMs(kResultShownBeforeEndMs);
         ui.RunOnUi([this] { OnWorkerEnded(); });
     });
     return true;
@@ -60,6 +64,34 @@ void UpdaterContext::RequestEnd() {
         }
     }
     CarryOutEnd();
+}
+
+void UpdaterContext::RequestEndByUser() {
+    bool waits = false;
+    bool announce = false;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        waits = workerRunning_;
+        if (waits) {
+            endRequested_ = true;
+            announce = !userWaitsForEnd_;
+            userWaitsForEnd_ = true;
+        }
+    }
+    if (!waits) {
+        CarryOutEnd();
+    } else if (announce) {
+        view.SetNotice(Notice{kEndNoticeArea, kEndWaitsNotice});
+    }
+}
+
+bool UpdaterContext::AnnounceResultBeforeEnd() {
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        if (!userWaitsForEnd_ || destroying_) return false;
+    }
+    view.SetNotice(Notice{kEndNoticeArea, kEndingNotice});
+    return true;
 }
 
 bool UpdaterContext::EndDeferred() const {

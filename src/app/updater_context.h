@@ -9,12 +9,15 @@
 // UI thread through `ui` (UiDispatcher::RunOnUi), waiting until it is done,
 // so the UI keeps painting and no control is touched from two threads.
 //
-// Ending. While the worker runs, a wish to end the program (Close, Cancel,
-// OK on screen 09, Enter, Escape, the system's close: all reach
-// RequestEnd) is only recorded. When the worker has ended, the end is
-// carried out on the UI thread: the device link is closed and the view's
-// dialog ends. The device link is thus never closed under the worker, and
-// the destructor joins a worker that still runs before the context goes.
+// Ending. While the worker runs, a wish to end the program is only
+// recorded. When the worker has ended, the end is carried out on the UI
+// thread: the device link is closed and the view's dialog ends. The device
+// link is thus never closed under the worker, and the destructor joins a
+// worker that still runs before the context goes. When the wish is the
+// user's (Close, Cancel, OK on screen 09, Enter, Escape, the system's close:
+// all reach RequestEndByUser), the window says at once that it closes when
+// the update has finished, and the screen the update ends on stays for a
+// moment before the end, so that the user sees how it went.
 // The view, the clock and the dispatcher must outlive the context.
 #include <atomic>
 #include <cstdint>
@@ -83,12 +86,18 @@ public:
     // running worker the device link is closed and the view's dialog ends at
     // once; with one, the end waits until the worker has ended.
     void RequestEnd();
+    // UI thread: the user wants the program to end. As RequestEnd; a wait
+    // for the worker is announced with a notice (see end_notice.h).
+    void RequestEndByUser();
     // True while an end is waiting for the worker.
     bool EndDeferred() const;
     // True once the end has been carried out.
     bool Ended() const;
 
 private:
+    // UI thread, once the worker's body is done: true when the user waits
+    // for the end, after announcing that the result stays for a moment.
+    bool AnnounceResultBeforeEnd();
     void OnWorkerEnded();
     void CarryOutEnd();
 
@@ -96,6 +105,7 @@ private:
     bool workerStarted_ = false;
     bool workerRunning_ = false;
     bool endRequested_ = false;
+    bool userWaitsForEnd_ = false;
     bool ended_ = false;
     bool destroying_ = false;
     std::function<void()> workerFinished_;

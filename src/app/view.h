@@ -28,6 +28,14 @@ struct SkinRect {
     }
 };
 
+// A line of the program's own wording on a plain strip, for a state that no
+// skin image shows; an empty text means no strip. The window keeps it over
+// every screen until it is told otherwise.
+struct Notice {
+    SkinRect area;
+    std::string text;
+};
+
 // A piece cut from skin image slot (1..32, see skin/skin_files.h).
 struct SkinPiece {
     int slot = 0;
@@ -53,6 +61,7 @@ public:
     virtual void SetBarImages(const SkinPiece& background, const SkinPiece& fill) = 0;
     virtual void SetBarRange(int minimum, int maximum) = 0;
     virtual void SetBarValue(int value) = 0;
+    virtual void SetNotice(const Notice& notice) = 0;
     // A message with one OK button; returns when the user has closed it.
     virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
     // Ends the dialog's modal run (WM_CLOSE, handled before this returns).

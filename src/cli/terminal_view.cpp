@@ -25,10 +25,15 @@ void TerminalView::BeginScreen(int screen) {
 }
 
 void TerminalView::SetLabelText(ControlId id, const std::string& text) {
+    if (text.empty()) return;
     console_.Line(std::string("     ") + LabelCaption(id) + ": " + text);
 }
 
 void TerminalView::SetBarValue(int value) { console_.Progress(value); }
+
+void TerminalView::SetNotice(const Notice& notice) {
+    if (!notice.text.empty()) console_.Line(notice.text);
+}
 
 void TerminalView::ShowMessage(const std::string& caption, const std::string& text) {
     console_.Line(caption + ": " + text);

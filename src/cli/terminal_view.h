@@ -1,7 +1,7 @@
 #pragma once
 // The screens on a terminal: each screen is printed by its skin set's name
-// with the texts that its labels show; the layout calls that only place
-// images do nothing here.
+// with the texts that its labels show (a label given no text prints
+// nothing); the layout calls that only place images do nothing here.
 #include <atomic>
 #include <string>
 
@@ -26,6 +26,8 @@ public:
     void SetBarImages(const SkinPiece& background, const SkinPiece& fill) override {}
     void SetBarRange(int minimum, int maximum) override {}
     void SetBarValue(int value) override;
+    // Printed as a line of its own; a notice taken away prints nothing.
+    void SetNotice(const Notice& notice) override;
     // Printed; the search goes on without waiting for a key.
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void EndDialog() override;

@@ -28,4 +28,11 @@ HoverActions ButtonTracker::OnMouseMove(bool pointerInside, bool holdsCapture) {
     return actions;
 }
 
+bool ButtonTracker::OnLeftUnseen() {
+    tracking_ = false;
+    if (state_ != ButtonState::Hover) return false;
+    state_ = ButtonState::Normal;
+    return true;
+}
+
 }  // namespace zeltar

@@ -38,6 +38,12 @@ public:
     HoverActions OnMouseMove(bool pointerInside, bool holdsCapture);
     void OnButtonDown() { state_ = ButtonState::Pressed; }
     void OnButtonUp() { state_ = ButtonState::Normal; }
+    // The pointer left without a move outside being seen: the system's leave
+    // notice came (a move outside the top-level window can go unreported
+    // when the pointer leaves it fast), or another window took the capture.
+    // A lit button goes dark, and the next move over it re-arms the
+    // tracking. True when the button must be repainted.
+    bool OnLeftUnseen();
 
     ButtonState State() const { return state_; }
     bool Tracking() const { return tracking_; }

@@ -200,15 +200,17 @@ TEST(ScreenLayouts, Screen06ShowsTheConfiguredLabelOnceMoreAfterItsText) {
     EXPECT_EQ(*(text + 1), "show ConfiguredLabel");
 }
 
-TEST(ScreenLayouts, Screen09LeavesTheDeviceLabelWithoutFontOrText) {
+// Until the mouse check has read the version, screen 09 shows none: not
+// the old version that screen 05 left in the label.
+TEST(ScreenLayouts, Screen09ClearsTheDeviceLabelUntilTheCheckGivesItsText) {
     RecordingView view;
+    LayOutScreen(view, 5, kTexts);
     LayOutScreen(view, 9, kTexts);
     const ControlState label = view.Control(ControlId::DeviceLabel);
     EXPECT_TRUE(label.visible);
     EXPECT_EQ(label.x, 171);
     ASSERT_EQ(label.images.size(), 1u);
     EXPECT_EQ(label.images[0], (SkinPiece{25, {171, 77, 201, 88}}));
-    EXPECT_FALSE(label.skinFont);
     EXPECT_EQ(label.text, "");
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "app/end_notice.h"
 #include "app/screens.h"
 #include "app/startup_check.h"
 #include "device/device_link.h"
@@ -58,6 +59,10 @@ public:
         Note();
         RecordingView::ShowControl(id, visible);
     }
+    void SetNotice(const Notice& notice) override {
+        Note();
+        RecordingView::SetNotice(notice);
+    }
     void EndDialog() override {
         Note();
         RecordingView::EndDialog();
@@ -94,15 +99,34 @@ TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread)
     EXPECT_TRUE(context.EndDeferred());
     EXPECT_FALSE(context.Ended());
     EXPECT_EQ(view.EndDialogCount(), 0);
-    // The system's close and Escape arrive the same way; still one end.
+    // The wait is announced at once, over the footer.
+    EXPECT_EQ(view.Calls(), std::vector<std::string>{std::string("notice ") + kEndWaitsNotice});
+    EXPECT_EQ(view.CurrentNotice().area, kEndNoticeArea);
+    // The system's close and Escape arrive the same way; still one notice and one end.
     CloseUpdater(context);
+    EXPECT_EQ(view.Calls().size(), 1u);
     gate.Open();
     ui.ProcessUntil([&] { return context.Ended(); });
-    EXPECT_EQ(view.BarValue(), 7);
+    // The worker's last screen stays, announced, for a moment before the end.
+    EXPECT_EQ(view.Calls(), (std::vector<std::string>{std::string("notice ") + kEndWaitsNotice, "barValue 7",
+                                                      std::string("notice ") + kEndingNotice, "endDialog"}));
+    EXPECT_EQ(clock.Waits(), std::vector<uint32_t>{kResultShownBeforeEndMs});
     EXPECT_EQ(view.EndDialogCount(), 1);
-    EXPECT_EQ(view.Calls().back(), "endDialog");
     EXPECT_EQ(view.Threads(), std::set<std::thread::id>{std::this_thread::get_id()});
     EXPECT_FALSE(context.WorkerRunning());
+}
+
+// The terminal's own end after the worker (no user asked) says nothing and
+// keeps nobody waiting.
+TEST_F(WorkerTest, AFrontEndsEndAfterTheWorkerAnnouncesNothing) {
+    Gate gate;
+    UpdaterContext context(view, clock, ui);
+    ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext&) { gate.Wait(); }));
+    context.RequestEnd();
+    gate.Open();
+    ui.ProcessUntil([&] { return context.Ended(); });
+    EXPECT_EQ(view.Calls(), std::vector<std::string>{"endDialog"});
+    EXPECT_TRUE(clock.Waits().empty());
 }
 
 TEST_F(WorkerTest, DestroyingTheContextCarriesOutTheWorkersViewCallsAndJoinsIt) {
@@ -203,9 +227,11 @@ TEST_F(DeferredEndTest, CloseOnScreen09WaitsForTheMouseCheck) {
     EXPECT_TRUE(endWasDeferred);
     EXPECT_EQ(noting.EndDialogCount(), 1);
     const std::vector<std::string> calls = noting.Calls();
-    ASSERT_GE(calls.size(), 2u);
-    // The mouse check finished and showed the version before the end.
-    EXPECT_EQ(calls[calls.size() - 2], "text DeviceLabel 3.08");
+    ASSERT_GE(calls.size(), 3u);
+    // The mouse check finished and showed the version, which stayed for a
+    // moment, announced, before the end.
+    EXPECT_EQ(calls[calls.size() - 3], "text DeviceLabel 3.08");
+    EXPECT_EQ(calls[calls.size() - 2], std::string("notice ") + kEndingNotice);
     EXPECT_EQ(calls.back(), "endDialog");
     EXPECT_FALSE(DeviceLinkHoldsHandle());
     EXPECT_EQ(noting.Threads(), std::set<std::thread::id>{std::this_thread::get_id()});

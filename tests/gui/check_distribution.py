@@ -6,8 +6,9 @@
 Both must hold exactly: ZELTARUpdater.exe, the 32 images of
 ZELTARUpdater_Skins/, Example/config.ini with the example package it names,
 and ReadMe.txt, under one top folder ZELTARUpdater/, each file equal to the
-build's. Nothing of the demo (its executable, its simulated mouse) may be in
-them. Prints every fault and exits 1 when there is one.
+build's; every text file with Windows line ends only. Nothing of the demo
+(its executable, its simulated mouse) may be in them. Prints every fault and
+exits 1 when there is one.
 """
 
 import os
@@ -15,6 +16,7 @@ import sys
 import zipfile
 
 SKIN = "ZELTARUpdater_Skins"
+TEXT_ENDINGS = (".txt", ".ini")
 
 
 def folder_files(root):
@@ -39,6 +41,15 @@ def config_package_name(config_text):
     return None
 
 
+def with_crlf(text):
+    return text.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+
+
+def only_crlf(text):
+    rest = text.replace(b"\r\n", b"")
+    return b"\n" not in rest and b"\r" not in rest
+
+
 def expected_files(bin_dir):
     """The build's files, by their place in the distribution."""
     read = lambda *parts: open(os.path.join(bin_dir, *parts), "rb").read()
@@ -46,7 +57,7 @@ def expected_files(bin_dir):
     package = config_package_name(config.decode("ascii"))
     files = {
         "ZELTARUpdater.exe": read("ZELTARUpdater.exe"),
-        "Example/config.ini": config,
+        "Example/config.ini": with_crlf(config),
         "Example/" + package: read(package),
     }
     for name in os.listdir(os.path.join(bin_dir, SKIN)):
@@ -55,12 +66,13 @@ def expected_files(bin_dir):
 
 
 def faults_of(label, found, expected):
-    faults = []
+    faults = [f"{label}: {name} has line ends other than CR LF" for name in sorted(found)
+              if name.lower().endswith(TEXT_ENDINGS) and not only_crlf(found[name])]
     readme = found.pop("ReadMe.txt", None)
     if readme is None:
         faults.append(f"{label}: no ReadMe.txt")
-    elif b"\n" in readme.replace(b"\r\n", b"") or b"ZELTARUpdater.exe" not in readme:
-        faults.append(f"{label}: ReadMe.txt is not the Windows text read-me")
+    elif b"ZELTARUpdater.exe" not in readme:
+        faults.append(f"{label}: ReadMe.txt is not the read-me")
     for name in sorted(set(found) - set(expected)):
         faults.append(f"{label}: holds {name}, which does not belong there")
     for name in sorted(set(expected) - set(found)):

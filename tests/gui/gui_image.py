@@ -4,9 +4,11 @@
   same SHOT IMAGE [--region X,Y,W,H] [--mask-texts]
       exit 0 when SHOT shows IMAGE's pixels (in the region, or everywhere
       outside the label and progress-bar places with --mask-texts)
-  screen SHOT SKIN_DIR
+  screen SHOT SKIN_DIR [--notice]
       prints the number of the skin set whose Normal image SHOT shows
-      (label and bar places aside), or 0
+      (label and bar places aside), or 0; with --notice, only when the
+      notice strip over the footer is drawn too (the rest of the footer
+      then aside)
   fills SKIN_DIR EMPTY_SHOT FRAME...
       prints, for each FRAME in turn, how many columns of the progress bar
       differ from the empty bar, or - when the frame does not show screen 10
@@ -32,6 +34,9 @@ TEXT_PLACES = [
     (22, 105, 334, 17),
 ]
 BAR = (22, 105, 334, 17)
+# The strip that says the window closes when the update has finished, and its colour.
+NOTICE = (0, 144, 312, 31)
+NOTICE_FILL = (0x3A, 0x2F, 0x14)
 SCREENS = ("01", "02", "03", "04", "05", "06", "07", "09", "10", "11")
 LIGHT = 150
 
@@ -45,11 +50,17 @@ def rect(text):
     return (x, y, x + w, y + h)
 
 
-def masked(image):
+def masked(image, places=TEXT_PLACES):
     image = image.copy()
-    for x, y, w, h in TEXT_PLACES:
+    for x, y, w, h in places:
         image.paste((0, 0, 0), (x, y, x + w, y + h))
     return image
+
+
+def shows_notice(image):
+    x, y, w, h = NOTICE
+    return image.size[0] >= x + w and all(image.getpixel(p) == NOTICE_FILL
+                                          for p in ((x + 2, y + 2), (x + w - 3, y + h - 3)))
 
 
 def differing(a, b):
@@ -70,18 +81,18 @@ def same(args):
     return 0 if count == 0 else 1
 
 
-def masked_normals(skin_dir):
+def masked_normals(skin_dir, places=TEXT_PLACES):
     """The Normal image of each screen's set, label and bar places masked."""
     normals = {}
     for number in SCREENS:
         names = [n for n in os.listdir(skin_dir) if n.startswith(number + " ") and n.endswith(" Normal.bmp")]
         if names:
-            normals[int(number)] = masked(load(os.path.join(skin_dir, names[0])))
+            normals[int(number)] = masked(load(os.path.join(skin_dir, names[0])), places)
     return normals
 
 
-def screen_number(shot, normals):
-    shot = masked(shot)
+def screen_number(shot, normals, places=TEXT_PLACES):
+    shot = masked(shot, places)
     for number, normal in normals.items():
         if differing(shot, normal) == 0:
             return number
@@ -89,7 +100,13 @@ def screen_number(shot, normals):
 
 
 def screen(args):
-    print(screen_number(load(args[0]), masked_normals(args[1])))
+    shot = load(args[0])
+    if "--notice" in args:
+        places = TEXT_PLACES + [NOTICE]
+        number = screen_number(shot, masked_normals(args[1], places), places) if shows_notice(shot) else 0
+    else:
+        number = screen_number(shot, masked_normals(args[1]))
+    print(number)
     return 0
 
 

@@ -315,6 +315,56 @@ test_start_screens() {
   done
 }
 
+# A button lit under the pointer goes dark when the pointer jumps out of the
+# window. Close pressed while the update runs (on screen 07, or 09 if 07 has
+# gone by then) is answered at once with a notice over the footer. The
+# notice stays while screen 09 checks the mouse, whose label shows no version
+# meanwhile (this mouse never comes back), and on screen 06, where the
+# update ends; the window then closes by itself. The waits run at full
+# length, so that each of these states lasts seconds.
+notice_shows() {
+  local number
+  shot "$work/probe.png" || return 1
+  number=$(image screen "$work/probe.png" "$skins" --notice)
+  local wanted
+  for wanted in "$@"; do
+    [[ "$number" == "$((10#$wanted))" ]] && return 0
+  done
+  return 1
+}
+
+test_close_while_writing() {
+  make_folder closing "[Mouse]" "ModelCode=R500" "Version=307" "BootloaderDelayMs=500" "RebootDelayMs=-1"
+  start "$FOLDER/ZELTARUpdaterDemo.exe"
+  local demo=$PID
+  find_window "$demo" "$main_title" 30 || fail "no updater window"
+  wait_screen 05 15 || fail "screen 05 does not show its skin"
+  geometry "$WIN"
+  xdotool mousemove $((X + 283)) $((Y + 162))
+  until_ok 5 hover_shows "$work/lit.png" "$(skin_file 05 Hover)" 256,151,55,23 || fail "hovering OK does not light it"
+  pointer_away
+  until_ok 5 hover_shows "$work/unlit.png" "$(skin_file 05 Normal)" 256,151,55,23 ||
+    fail "OK stays lit after the pointer jumped out of the window"
+  echo "hover: OK goes dark when the pointer leaves the window at once"
+  click_at 283 162
+  wait_screen 10 10 || fail "OK does not show screen 10"
+  wait_screen 07 60 || fail "screen 07 does not follow the flash"
+  click_at 361 11
+  until_ok 5 notice_shows 07 09 || fail "Close during the update shows no notice"
+  cp "$work/probe.png" "$shots/closing-notice.png"
+  echo "Close during the update answered with the notice"
+  until_ok 20 notice_shows 09 || fail "screen 09 does not follow with the notice"
+  cp "$work/probe.png" "$shots/screen-09-checking.png"
+  image same "$shots/screen-09-checking.png" "$(skin_file 09 Normal)" --region 171,77,30,11 >/dev/null ||
+    fail "screen 09 shows a version before the mouse was read"
+  echo "screen 09: no version while the mouse is checked"
+  until_ok 30 notice_shows 06 || fail "screen 06 does not end the update with the notice"
+  cp "$work/probe.png" "$shots/screen-06-closing.png"
+  echo "screen 06: the result stays with the notice"
+  wait_exit "$demo" 20 || fail "the program does not end after showing the result"
+  echo "close: the program ended by itself after the result"
+}
+
 # A second copy ends at once, without a window, and leaves the first alone.
 test_second_instance() {
   make_folder second "${normal_mouse[@]}" "Version=307"
@@ -377,6 +427,7 @@ test_product_without_mouse() {
 
 case "$scenario" in
   update_flow) test_update_flow ;;
+  close_while_writing) test_close_while_writing ;;
   start_screens) test_start_screens ;;
   second_instance) test_second_instance ;;
   missing_skin) test_missing_skin ;;

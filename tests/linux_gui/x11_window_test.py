@@ -22,8 +22,12 @@ TOOLS = ("Xvfb", "xdotool", "xwininfo", "import")
 LABELS_05 = [(240, 5, 290, 20), (111, 77, 137, 88), (218, 77, 242, 88)]
 LABELS_02 = [(240, 5, 290, 20)]
 LABELS_09 = [(240, 5, 290, 20), (171, 77, 201, 88)]
+LABELS_10 = [(240, 5, 290, 20), (22, 105, 356, 122)]
 OK_05 = (256, 151, 311, 174)
 OK_09 = (316, 149, 374, 175)
+# The strip that says the window closes when the update has finished, and its colour.
+NOTICE = (0, 144, 312, 175)
+NOTICE_FILL = (0x3A, 0x2F, 0x14)
 
 
 # What the last screenshot compared showed, for a timeout's message.
@@ -113,6 +117,15 @@ def shows(env, window, skin, labels, path):
     shot = grab(env, window, path)
     LAST_LOOK["what"] = describe_differences(shot, skin, labels)
     return differences(shot, skin, labels) == 0 and shot
+
+
+def shows_with_notice(env, window, skin, labels, path):
+    """As shows, with the notice strip drawn over the footer."""
+    shot = shows(env, window, skin, labels + [NOTICE], path)
+    left, top, right, bottom = NOTICE
+    if shot and all(shot.getpixel(p) == NOTICE_FILL for p in ((left + 2, top + 2), (right - 3, bottom - 3))):
+        return shot
+    return None
 
 
 def describe_differences(shot, skin, skipped):
@@ -221,6 +234,50 @@ def update_scenario(run_updater, env, work, skins):
     print("screens 05 and 09 drawn from the skin; the drag moved the window; OK updated the mouse and ended")
 
 
+def close_while_writing_scenario(run_updater, env, work, skins):
+    """Escape on screen 10 is answered at once with a notice over the
+    footer. It stays while screen 09 checks the mouse, whose label shows no
+    version meanwhile (this mouse never comes back), and on screen 06, where
+    the update ends; the window then closes by itself."""
+    from PIL import Image
+
+    def skin(name):
+        return Image.open(os.path.join(skins, name)).convert("RGB")
+
+    normal_05 = skin("05 Update firmware Normal.bmp")
+    hover_05 = skin("05 Update firmware Hover.bmp")
+    profile = os.path.join(work, "never-back.ini")
+    with open(profile, "w") as file:
+        file.write("[Mouse]\nModelCode=R500\nVersion=307\nBootloaderDelayMs=500\nRebootDelayMs=-1\n")
+    # At half the waits each of these states still lasts seconds.
+    updater = run_updater(profile, "2")
+    window = wait_for("the window", 15, lambda: updater.poll() is None and find_window(env, TITLE))
+    wait_for("screen 05 drawn from its skin", 20,
+             lambda: shows(env, window, normal_05, LABELS_05, os.path.join(work, "05.png")))
+    shot_path = os.path.join(work, "shot.png")
+    press_button(env, window, OK_05, hover_05, lambda: differences(grab(env, window, shot_path), normal_05,
+                                                                   LABELS_05 + [OK_05]) != 0, shot_path)
+    run(env, "xdotool", "mousemove", "0", "0")
+    wait_for("screen 10", 10, lambda: shows(env, window, skin("10 Firmware update Normal.bmp"), LABELS_10,
+                                            os.path.join(work, "10.png")))
+    run(env, "xdotool", "key", "--window", window, "Escape")
+    wait_for("the notice on screen 10 after Escape", 5,
+             lambda: shows_with_notice(env, window, skin("10 Firmware update Normal.bmp"), LABELS_10,
+                                       os.path.join(work, "10-closing.png")))
+    if updater.poll() is not None:
+        raise Failure("Escape on screen 10 ended the program during the update")
+    # The device label is not skipped: it must show the skin's empty box.
+    wait_for("screen 09 with the notice and no version yet", 40,
+             lambda: shows_with_notice(env, window, skin("09 Successfully update Normal.bmp"), LABELS_09[:1],
+                                       os.path.join(work, "09-checking.png")), 0.25)
+    wait_for("screen 06 with the notice", 30,
+             lambda: shows_with_notice(env, window, skin("06 encountered problem Normal.bmp"), LABELS_02,
+                                       os.path.join(work, "06-closing.png")), 0.25)
+    wait_for_exit(updater, 1, "the result of the update was shown")
+    print("Escape on 10 was answered with the notice; 09 showed no version while checking; "
+          "06 stayed a moment and the window closed by itself")
+
+
 def missing_skin_scenario(run_updater, env, work, skins):
     """Without the skin folder: the message "UI load failed!", then the end."""
     shutil.rmtree(skins)
@@ -267,7 +324,8 @@ def no_mouse_scenario(run_updater, env, work, skins):
     print("the notice came while the search went on, then screen 02; its OK ended the program with status 1")
 
 
-SCENARIOS = {"update": update_scenario, "missing-skin": missing_skin_scenario, "no-mouse": no_mouse_scenario}
+SCENARIOS = {"update": update_scenario, "close-while-writing": close_while_writing_scenario,
+             "missing-skin": missing_skin_scenario, "no-mouse": no_mouse_scenario}
 
 
 def main():

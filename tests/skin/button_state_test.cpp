@@ -60,6 +60,28 @@ TEST(ButtonTrackerTest, AfterAClickTheNextMoveHoversAndNotifiesAgain) {
     EXPECT_EQ(button.State(), ButtonState::Hover);
 }
 
+TEST(ButtonTrackerTest, LeavingUnseenDarkensALitButtonAndTheNextEntryRearmsIt) {
+    ButtonTracker button;
+    button.OnMouseMove(true, false);
+    EXPECT_TRUE(button.OnLeftUnseen());
+    EXPECT_EQ(button.State(), ButtonState::Normal);
+    EXPECT_FALSE(button.Tracking());
+    // Losing it again, or after the tracking ended, changes nothing.
+    EXPECT_FALSE(button.OnLeftUnseen());
+
+    HoverActions again = button.OnMouseMove(true, false);
+    EXPECT_TRUE(again.takeCapture && again.repaint && again.notifyParent);
+    EXPECT_EQ(button.State(), ButtonState::Hover);
+}
+
+TEST(ButtonTrackerTest, LeavingUnseenWhilePressedKeepsThePress) {
+    ButtonTracker button;
+    button.OnMouseMove(true, false);
+    button.OnButtonDown();
+    EXPECT_FALSE(button.OnLeftUnseen());
+    EXPECT_EQ(button.State(), ButtonState::Pressed);
+}
+
 TEST(ButtonTrackerTest, DraggingOffWhilePressedShowsNormal) {
     ButtonTracker button;
     button.OnMouseMove(true, false);

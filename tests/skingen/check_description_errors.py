@@ -23,6 +23,10 @@ def _close_rect(raw):
     raw["placements"]["close"]["rect"] = [348, 0, 376, 23]
 
 
+def _face_outside(raw):
+    raw["placements"]["ok_large"]["face"] = [320, 151, 375, 169]
+
+
 def _duplicate_name(raw):
     raw["sets"][1]["number"] = raw["sets"][0]["number"]
     raw["sets"][1]["name"] = raw["sets"][0]["name"]
@@ -43,6 +47,7 @@ CASES = [
      _set("text", [{"y": 70, "lines": ["A line far too long to fit on this screen at any reasonable size of the type"]}]),
      "does not fit"),
     ("unknown button", _set("buttons", ["ok_huge"]), "unknown button placement"),
+    ("button face outside its button", _face_outside, "is not inside its button"),
     ("unknown icon", _set("icon", "smiley"), "icon must be one of"),
     ("two images with one name", _duplicate_name, "share a file name"),
     ("version box on the card's edge", _box_on_card_edge, "not well inside the card"),

@@ -23,6 +23,15 @@ CANCEL_PAIR = (318, 151, 373, 174)
 PACKAGE_VERSION = (240, 5, 290, 20)
 PROGRESS = (22, 105, 356, 122)
 
+# The caption of the package version, left of its box in the title bar.
+PACKAGE_CAPTION = (PACKAGE_VERSION[0] - 60, PACKAGE_VERSION[1], PACKAGE_VERSION[0] - 1, PACKAGE_VERSION[3])
+# Screens on which no package version can stand (nothing was read), so no caption either.
+NO_PACKAGE_VALUE = {"01", "11"}
+
+# A lit button face keeps at least this far from the window's right and
+# bottom edges (the close corner belongs to the title bar and fills it).
+FACE_EDGE_MARGIN = 5
+
 # number, name, states, button rectangles, version-label rectangles, progress bar
 SETS = [
     ("01", "Firmware incorrect", "NHP", [OK_SMALL, CLOSE], [], None),
@@ -143,6 +152,24 @@ class Checker:
         if spread > QUIET_SPREAD:
             self.fail(f"{name}: version box {rect} is not plain (colours vary by {spread})")
 
+    def check_face_inset(self, name, normal, hover, rect):
+        """The lit face stays clear of the window's right and bottom edges."""
+        changed = [(x, y) for x, y in points(rect) if normal.pixel(x, y) != hover.pixel(x, y)]
+        if not changed:
+            return
+        right = max(x for x, _ in changed) + 1
+        bottom = max(y for _, y in changed) + 1
+        if WIDTH - right < FACE_EDGE_MARGIN or HEIGHT - bottom < FACE_EDGE_MARGIN:
+            self.fail(f"{name}: the face of the button at {rect} reaches ({right}, {bottom}), "
+                      f"nearer than {FACE_EDGE_MARGIN} pixels to the window's edge")
+
+    def check_package_caption(self, name, number, normal):
+        colours = {normal.pixel(x, y) for x, y in points(PACKAGE_CAPTION)}
+        if number in NO_PACKAGE_VALUE and len(colours) > 1:
+            self.fail(f"{name}: a package caption stands where no version can")
+        if number not in NO_PACKAGE_VALUE and len(colours) == 1:
+            self.fail(f"{name}: the package version has no caption")
+
     def check_progress(self, name, normal, hover, rect):
         track = sum(luminance(normal.pixel(x, y)) for x, y in points(rect))
         bar = sum(luminance(hover.pixel(x, y)) for x, y in points(rect))
@@ -164,6 +191,11 @@ class Checker:
             return
         for rect in labels + [PACKAGE_VERSION]:
             self.check_label_background(f"{stem} Normal", normal, rect)
+        self.check_package_caption(f"{stem} Normal", number, normal)
+        if images.get("H") is not None:
+            for rect in buttons:
+                if rect != CLOSE:
+                    self.check_face_inset(f"{stem} Hover", normal, images["H"], rect)
         lit = buttons + ([progress] if progress else [])
         for state in states[1:]:
             if images[state] is not None:

@@ -100,6 +100,11 @@ public:
         barValues_.push_back(value);
         Record("barValue " + std::to_string(value));
     }
+    void SetNotice(const Notice& notice) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        notice_ = notice;
+        Record("notice " + notice.text);
+    }
     void ShowMessage(const std::string& caption, const std::string& text) override {
         std::lock_guard<std::mutex> lock(mutex_);
         messages_.push_back(caption + "|" + text);
@@ -134,6 +139,7 @@ public:
     std::vector<int> BarValues() const { return Locked(barValues_); }
     std::vector<std::string> Messages() const { return Locked(messages_); }
     int EndDialogCount() const { return Locked(endDialogCount_); }
+    Notice CurrentNotice() const { return Locked(notice_); }
 
 private:
     void Record(std::string line) { calls_.push_back(std::move(line)); }
@@ -152,6 +158,7 @@ private:
     std::vector<int> barValues_;
     std::vector<std::string> messages_;
     int endDialogCount_ = 0;
+    Notice notice_;
 };
 
 }  // namespace testing_support

@@ -42,16 +42,16 @@ class Rect:
 @dataclass(frozen=True)
 class Button:
     name: str
-    rect: Rect
+    rect: Rect      # what the program cuts out and where it takes clicks
     style: str
     caption: str
+    face: Rect      # the drawn face inside rect; the rest shows the screen behind it
 
 
 @dataclass(frozen=True)
 class Label:
     rect: Rect
-    caption: str
-    caption_x: int = None    # left edge of the caption; by default it ends just before the box
+    caption: str     # drawn so that it ends a fixed gap before the box
 
 
 @dataclass(frozen=True)
@@ -73,6 +73,7 @@ class SkinSet:
     progress: Rect = None
     card: Rect = None
     footer_hint: str = ""
+    package_caption: bool = True    # false where no package version can stand (nothing was read)
 
     def file_name(self, state):
         return f"{self.number} {self.name} {state}.bmp"
@@ -124,10 +125,20 @@ def _rect(value, where, width, height):
 
 
 def _label(raw, where, width, height):
-    caption_x = raw.get("caption_x")
     return Label(_rect(_require(raw, "rect", where), where, width, height),
-                 str(_require(raw, "caption", where)),
-                 int(caption_x) if caption_x is not None else None)
+                 str(_require(raw, "caption", where)))
+
+
+def _face(button, rect, where, width, height):
+    """The face drawn inside the button's rectangle: by default one pixel in."""
+    if "face" not in button:
+        return Rect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1)
+    face = _rect(button["face"], where, width, height)
+    if not (face.left >= rect.left and face.top >= rect.top
+            and face.right <= rect.right and face.bottom <= rect.bottom):
+        raise DescriptionError(f"{where}: face {list(face.as_box())} is not inside its button "
+                               f"{list(rect.as_box())}")
+    return face
 
 
 def _placements(raw, width, height):
@@ -137,8 +148,9 @@ def _placements(raw, width, height):
         style = _require(button, "style", where)
         if style not in BUTTON_STYLES:
             raise DescriptionError(f"{where}: style must be one of {', '.join(BUTTON_STYLES)}")
-        placements[name] = Button(name, _rect(_require(button, "rect", where), where, width, height),
-                                  style, str(_require(button, "caption", where)))
+        rect = _rect(_require(button, "rect", where), where, width, height)
+        placements[name] = Button(name, rect, style, str(_require(button, "caption", where)),
+                                  _face(button, rect, where, width, height))
     return placements
 
 
@@ -166,7 +178,8 @@ def _skin_set(raw, placements, width, height):
                        buttons=buttons, labels=labels,
                        progress=_rect(progress, where, width, height) if progress else None,
                        card=_rect(card, where, width, height) if card else None,
-                       footer_hint=str(raw.get("footer_hint", "")))
+                       footer_hint=str(raw.get("footer_hint", "")),
+                       package_caption=bool(raw.get("package_caption", True)))
     if skin_set.card:
         # The card's edge and rounded corners must stay clear of the boxes that
         # the program cuts out for its version texts.

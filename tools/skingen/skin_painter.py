@@ -28,7 +28,7 @@ BADGE_RADIUS = 9
 HEADLINE_X = 46
 HEADLINE_BASELINE = 47
 LINE_STEP = 15
-CAPTION_GAP = 4       # between a caption and the box of its version text
+CAPTION_GAP = 6       # between a caption and the box of its version text, on every screen
 
 
 def _rgb(colour):
@@ -174,13 +174,11 @@ class SetPainter:
             for row, line in enumerate(block.lines):
                 put((MARGIN, block.baseline + row * LINE_STEP), line, body, self.theme["body"])
         caption = self.fonts.get("regular", CAPTION_SIZE)
-        for label in [self.d.package_version] + skin_set.labels:
-            baseline = self._label_baseline(label.rect)
-            if label.caption_x is None:
-                put((label.rect.left - CAPTION_GAP, baseline), label.caption, caption,
-                    self.theme["caption"], anchor="rs")
-            else:
-                put((label.caption_x, baseline), label.caption, caption, self.theme["caption"])
+        # A caption stands only where the program writes a value beside it.
+        labels = ([self.d.package_version] if skin_set.package_caption else []) + skin_set.labels
+        for label in labels:
+            put((label.rect.left - CAPTION_GAP, self._label_baseline(label.rect)), label.caption, caption,
+                self.theme["caption"], anchor="rs")
         if skin_set.footer_hint:
             put((MARGIN, self.d.footer_top + 20), skin_set.footer_hint, caption, self.theme["hint"])
 
@@ -205,16 +203,18 @@ class SetPainter:
                 draw_close_cross(draw, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 + pressed,
                                  3.8, 1.3, colours["text"], s)
                 return
-            draw.rounded_rectangle(((rect.left + 1) * s, (rect.top + 1) * s,
-                                    (rect.right - 1) * s, (rect.bottom - 1) * s),
+            inset = button.face
+            # Right and bottom exclusive, as every rectangle of the description.
+            draw.rounded_rectangle((inset.left * s, inset.top * s, inset.right * s - 1, inset.bottom * s - 1),
                                    radius=4 * s, fill=colours["fill"], outline=colours["edge"], width=s)
 
         supersample(image, rect, _shifted(face))
         if button.caption:
             font = self.fonts.get("semibold", BUTTON_SIZE)
             cap_height = -font.getbbox("H", anchor="ls")[1]
-            baseline = (rect.top + rect.bottom + cap_height) // 2 + pressed
-            ImageDraw.Draw(image).text(((rect.left + rect.right) // 2, baseline), button.caption,
+            inset = button.face
+            baseline = (inset.top + inset.bottom + cap_height) // 2 + pressed
+            ImageDraw.Draw(image).text(((inset.left + inset.right) // 2, baseline), button.caption,
                                        font=font, fill=colours["text"], anchor="ms")
 
     # Progress bar

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include "app/end_notice.h"
 #include "app/startup_check.h"
 #include "platform/linux/gui/frame_painter.h"
 #include "platform/linux/gui/x11_message_box.h"
@@ -234,6 +235,7 @@ void X11UpdaterWindow::Repaint() {
     for (const SkinLabel* label : {&configuredVersion_, &deviceVersion_, &fileVersion_}) {
         if (label->visible && label->hasText) DrawLabelText(*label);
     }
+    DrawNotice();
     CopyToWindow();
 }
 
@@ -250,6 +252,21 @@ void X11UpdaterWindow::DrawLabelText(const SkinLabel& label) {
     XDrawString(display_, frame_, gc_, label.rect.x + kLabelTextLeft, label.rect.y + top + font->ascent,
                 label.text.data(), static_cast<int>(label.text.size()));
     XSetClipMask(display_, gc_, None);
+}
+
+void X11UpdaterWindow::DrawNotice() {
+    if (notice_.text.empty()) return;
+    const SkinRect& area = notice_.area;
+    XSetForeground(display_, gc_, PixelOf(screen_, kEndNoticeFill));
+    XFillRectangle(display_, frame_, gc_, area.left, area.top, static_cast<unsigned>(area.right - area.left),
+                   static_cast<unsigned>(area.bottom - area.top));
+    XFontStruct* font = initialFont_;
+    if (font == nullptr) return;
+    XSetFont(display_, gc_, font->fid);
+    XSetForeground(display_, gc_, PixelOf(screen_, kEndNoticeTextColour));
+    const int top = area.top + (area.bottom - area.top - (font->ascent + font->descent)) / 2;
+    XDrawString(display_, frame_, gc_, area.left + kEndNoticeTextLeft, top + font->ascent, notice_.text.data(),
+                static_cast<int>(notice_.text.size()));
 }
 
 void X11UpdaterWindow::CopyToWindow() {
@@ -360,6 +377,11 @@ void X11UpdaterWindow::SetBarRange(int minimum, int maximum) {
 
 void X11UpdaterWindow::SetBarValue(int value) {
     progress_.value = value;
+    dirty_ = true;
+}
+
+void X11UpdaterWindow::SetNotice(const Notice& notice) {
+    notice_ = notice;
     dirty_ = true;
 }
 

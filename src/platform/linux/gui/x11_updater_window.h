@@ -47,6 +47,7 @@ public:
     void SetBarImages(const SkinPiece& background, const SkinPiece& fill) override;
     void SetBarRange(int minimum, int maximum) override;
     void SetBarValue(int value) override;
+    void SetNotice(const Notice& notice) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void EndDialog() override;
 
@@ -61,6 +62,7 @@ private:
     void Repaint();
     void CopyToWindow();
     void DrawLabelText(const SkinLabel& label);
+    void DrawNotice();
     void SetFixedSize(int width, int height);
 
     SkinButton* ButtonOf(ControlId id);
@@ -91,6 +93,7 @@ private:
     SkinLabel deviceVersion_;
     SkinLabel fileVersion_;
     SkinBar progress_;
+    Notice notice_;
 
     ButtonPointer pointer_{{&ok_, &close_, &cancel_}};
     bool dragging_ = false;

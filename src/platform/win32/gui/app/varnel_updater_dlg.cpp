@@ -1,5 +1,6 @@
 #include "app/varnel_updater_dlg.h"
 
+#include "app/end_notice.h"
 #include "app/folders.h"
 #include "app/resource_ids.h"
 #include "app/startup_check.h"
@@ -13,6 +14,14 @@ namespace {
 const wchar_t kProgramTitle[] = L"ZELTARUpdater";
 // Never drawn (the window has no caption); named on the taskbar button.
 const wchar_t kWindowTitle[] = L"ZELTAR Firmware Updater";
+
+// The notice's face: the system's dialog face at the size of the skin's wording.
+const wchar_t kNoticeFace[] = L"Tahoma";
+constexpr int kNoticeFontHeight = -12;
+
+COLORREF ColourRefOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+RECT RectOf(const SkinRect& area) { return RECT{area.left, area.top, area.right, area.bottom}; }
 
 // Moves the window with the mouse: the system's move loop, as if the
 // caption had been pressed.
@@ -48,6 +57,7 @@ CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher&
 CVarnelUpdaterDlg::~CVarnelUpdaterDlg() {
     context_.reset();
     skins_.SetFailureHandler(nullptr);
+    if (noticeFont_ != nullptr) DeleteObject(noticeFont_);
 }
 
 void CVarnelUpdaterDlg::DoDataExchange(DataExchange& exchange) {
@@ -110,6 +120,22 @@ void CVarnelUpdaterDlg::OnQueryDragIcon(Message& message) { message.result = rei
 
 void CVarnelUpdaterDlg::OnEraseBkgnd(Message& message) {
     message.handled = CKavImageDialog::OnMessage(message);
+    if (message.handled) DrawNotice(reinterpret_cast<HDC>(message.wParam));
+}
+
+void CVarnelUpdaterDlg::DrawNotice(HDC dc) {
+    if (notice_.text.empty()) return;
+    RECT strip = RectOf(notice_.area);
+    HBRUSH fill = CreateSolidBrush(ColourRefOf(kEndNoticeFill));
+    FillRect(dc, &strip, fill);
+    DeleteObject(fill);
+    HGDIOBJ previousFont = SelectObject(dc, noticeFont_ != nullptr ? noticeFont_ : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ColourRefOf(kEndNoticeTextColour));
+    strip.left += kEndNoticeTextLeft;
+    const std::wstring text = Utf8ToWide(notice_.text);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &strip, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, previousFont);
 }
 
 void CVarnelUpdaterDlg::OnSysCommand(Message& message) {
@@ -202,6 +228,20 @@ void CVarnelUpdaterDlg::SetBarImages(const SkinPiece& background, const SkinPiec
 void CVarnelUpdaterDlg::SetBarRange(int minimum, int maximum) { progress_.SetRange(minimum, maximum); }
 
 void CVarnelUpdaterDlg::SetBarValue(int value) { progress_.SetValue(value); }
+
+void CVarnelUpdaterDlg::SetNotice(const Notice& notice) {
+    if (noticeFont_ == nullptr) {
+        noticeFont_ = CreateFontW(kNoticeFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                                  kNoticeFace);
+    }
+    // The old strip goes as well as the new one comes.
+    RECT before = RectOf(notice_.area);
+    InvalidateRect(Handle(), &before, TRUE);
+    notice_ = notice;
+    RECT after = RectOf(notice_.area);
+    InvalidateRect(Handle(), &after, TRUE);
+}
 
 void CVarnelUpdaterDlg::ShowMessage(const std::string& caption, const std::string& text) {
     MessageBoxW(Handle(), Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), MB_OK);

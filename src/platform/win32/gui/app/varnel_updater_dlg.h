@@ -38,6 +38,7 @@ public:
     void SetBarImages(const SkinPiece& background, const SkinPiece& fill) override;
     void SetBarRange(int minimum, int maximum) override;
     void SetBarValue(int value) override;
+    void SetNotice(const Notice& notice) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void EndDialog() override;
 
@@ -59,6 +60,7 @@ private:
     void OnOkClicked();
     void OnCancelClicked();
 
+    void DrawNotice(HDC dc);
     void ReportSkinFailure();
     SubclassedControl* ControlOf(ControlId id);
     CKavButton* ButtonOf(ControlId id);
@@ -66,6 +68,8 @@ private:
 
     SkinSet& skins_;
     HICON icon_;
+    Notice notice_;
+    HFONT noticeFont_ = nullptr;
     CKavProgressCtrl progress_;
     CKavButton ok_;
     CKavButton close_;

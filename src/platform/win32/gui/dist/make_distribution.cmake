@@ -10,6 +10,7 @@
 # The example package lies in Example\ and config.ini too, so that the
 # program never finds them by itself: the package is a test image that no
 # mouse may receive. The demo and its simulated mouse are not shipped.
+# Every text file gets Windows line ends, for the simplest text editors.
 #
 # Only what changed is copied again, and the ZIP is rebuilt only when the
 # folder changed, so that an unchanged build leaves both alone.
@@ -43,11 +44,23 @@ function(place source target)
   endif()
 endfunction()
 
+# Places a text file with Windows line ends; notes a change.
+function(place_text source target)
+  get_filename_component(name "${target}" NAME)
+  set(converted "${DIST_DIR}/${name}.crlf")
+  file(READ "${source}" text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE "${converted}" "${text}")
+  place("${converted}" "${target}")
+  file(REMOVE "${converted}")
+  set(changed ${changed} PARENT_SCOPE)
+endfunction()
+
 # What the folder must hold, as source and place pairs.
 get_filename_component(package_name "${PACKAGE}" NAME)
 set(wanted
   "${PROGRAM}" "ZELTARUpdater.exe"
-  "${CONFIG}" "Example/config.ini"
   "${PACKAGE}" "Example/${package_name}")
 foreach(image IN LISTS skin_images)
   get_filename_component(name "${image}" NAME)
@@ -65,14 +78,9 @@ foreach(index RANGE 0 ${last} 2)
   list(APPEND places "${place}")
 endforeach()
 
-# The read-me with Windows line ends, for the simplest text editors.
-file(READ "${README}" readme)
-string(REPLACE "\r\n" "\n" readme "${readme}")
-string(REPLACE "\n" "\r\n" readme "${readme}")
-file(WRITE "${DIST_DIR}/ReadMe.crlf" "${readme}")
-place("${DIST_DIR}/ReadMe.crlf" "${root}/ReadMe.txt")
-file(REMOVE "${DIST_DIR}/ReadMe.crlf")
-list(APPEND places "ReadMe.txt")
+place_text("${CONFIG}" "${root}/Example/config.ini")
+place_text("${README}" "${root}/ReadMe.txt")
+list(APPEND places "Example/config.ini" "ReadMe.txt")
 
 # Whatever else lies in the folder (left from an earlier build) goes.
 file(GLOB_RECURSE present RELATIVE "${root}" "${root}/*")

@@ -45,7 +45,13 @@ void CKavButton::OnMouseMove(Message& message) {
     GetClientRect(Handle(), &client);
     const POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
     const HoverActions actions = tracker_.OnMouseMove(PtInRect(&client, point) != FALSE, GetCapture() == Handle());
-    if (actions.takeCapture) SetCapture(Handle());
+    if (actions.takeCapture) {
+        SetCapture(Handle());
+        // Armed again on every entry: the system reports the leave even when
+        // no move outside the window reaches the button.
+        TRACKMOUSEEVENT leave{static_cast<DWORD>(sizeof(TRACKMOUSEEVENT)), TME_LEAVE, Handle(), 0};
+        TrackMouseEvent(&leave);
+    }
     if (actions.repaint) Invalidate();
     if (actions.releaseCapture) ReleaseCapture();
     if (actions.notifyParent) {
@@ -76,6 +82,17 @@ bool CKavButton::OnMessage(Message& message) {
             return true;
         case WM_MOUSEMOVE:
             OnMouseMove(message);
+            return true;
+        case WM_CAPTURECHANGED:
+            Default(message);
+            if (tracker_.OnLeftUnseen()) Invalidate();
+            return true;
+        case WM_MOUSELEAVE:
+            Default(message);
+            if (tracker_.OnLeftUnseen()) {
+                Invalidate();
+                if (GetCapture() == Handle()) ReleaseCapture();
+            }
             return true;
         default:
             return false;
