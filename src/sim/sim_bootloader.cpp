@@ -58,6 +58,10 @@ SimAnswer SimBootloader::Answer(const std::vector<uint8_t>& request) {
     return {NewSimResponse(shortId_, kShortReportLength, kSimStatusRejected)};
 }
 
+bool SimBootloader::IsBlockWrite(const std::vector<uint8_t>& request) const {
+    return request.size() > kCommandOffset && request[0] == longId_ && request[kCommandOffset] == kWriteBlockCommand.code;
+}
+
 SimAnswer SimBootloader::AnswerModelCode() const {
     auto response = NewSimResponse(kBldrModelCodeReportId, kShortReportLength, profile_.modelCodeStatus);
     for (size_t i = 0; i < profile_.modelCode.size() && i < 4; ++i)

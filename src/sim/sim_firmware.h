@@ -48,6 +48,7 @@ public:
     // Requests on the model-code id that are not the model-code query are refused.
     bool AcceptsRequest(const std::vector<uint8_t>& request) const;
     SimAnswer Answer(const std::vector<uint8_t>& request);
+    bool IsBlockWrite(const std::vector<uint8_t>& request) const;
 
     int AcceptedBlockWrites() const { return acceptedWrites_; }
     int CompletedUpdates() const { return completedUpdates_; }

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int64_t kMaxCount = 1000000;
 constexpr size_t kMaxModelCodeLength = 4;
+// The longest feature report a uhid device may answer.
+constexpr int64_t kMaxFeatureReportLength = 4096;
 
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -88,6 +90,18 @@ bool SetMode(const std::string& text, SimProfile& profile, std::string& why) {
     return true;
 }
 
+bool SetCommandCollection(const std::string& text, SimProfile& profile, std::string& why) {
+    if (SameName(text, "own-node")) {
+        profile.commandCollectionSecond = false;
+    } else if (SameName(text, "second-on-node")) {
+        profile.commandCollectionSecond = true;
+    } else {
+        why = "expects own-node or second-on-node";
+        return false;
+    }
+    return true;
+}
+
 bool SetModelCode(const std::string& text, SimProfile& profile, std::string& why) {
     if (text.size() > kMaxModelCodeLength) {
         why = "holds at most 4 characters";
@@ -132,6 +146,8 @@ const ProfileKey kProfileKeys[] = {
     {"Mouse", "VersionAfterUpdate", SetNumber<&SimProfile::versionAfterUpdate, 0, 0xFFFF>},
     {"Mouse", "BootloaderDelayMs", SetNumber<&SimProfile::bootloaderDelayMs, -1, kMaxInt32>},
     {"Mouse", "RebootDelayMs", SetNumber<&SimProfile::rebootDelayMs, -1, kMaxInt32>},
+    {"Mouse", "CommandCollection", SetCommandCollection},
+    {"Mouse", "ReplugDelayMs", SetNumber<&SimProfile::replugDelayMs, -1, kMaxInt32>},
     {"Faults", "ModelCodeStatus", SetNumber<&SimProfile::modelCodeStatus, 0, 0xFF>},
     {"Faults", "VersionStatus", SetNumber<&SimProfile::versionStatus, 0, 0xFF>},
     {"Faults", "VersionStatusAfterUpdate", SetNumber<&SimProfile::versionStatusAfterUpdate, 0, 0xFF>},
@@ -145,6 +161,11 @@ const ProfileKey kProfileKeys[] = {
     {"Faults", "SendErrorCount", SetNumber<&SimProfile::sendErrorCount, 0, kMaxCount>},
     {"Faults", "ReadError", SetNumber<&SimProfile::readError, 0, 0xFFFFFFFF>},
     {"Faults", "ReadErrorCount", SetNumber<&SimProfile::readErrorCount, 0, kMaxCount>},
+    {"Faults", "FaultsFromBlockWrite", SetNumber<&SimProfile::faultsFromBlockWrite, 0, kMaxCount>},
+    {"Faults", "ShortReplyLength", SetNumber<&SimProfile::shortReplyLength, 0, kMaxFeatureReportLength>},
+    {"Faults", "ShortReplyCount", SetNumber<&SimProfile::shortReplyCount, 0, kMaxCount>},
+    {"Faults", "UnansweredReads", SetNumber<&SimProfile::unansweredReads, 0, kMaxCount>},
+    {"Faults", "UnplugAtBlockWrite", SetNumber<&SimProfile::unplugAtBlockWrite, 0, kMaxCount>},
 };
 
 bool IsKnownSection(const std::string& section) {
@@ -183,8 +204,8 @@ bool CheckNames(const IniFile& ini, std::string& error) {
     return true;
 }
 
-// An error code without a count fails the next call only; a count without
-// a code has nothing to fail with.
+// An error code (or a short reply's length) without a count fails the next
+// call only; a count without one has nothing to fail with.
 bool ApplyErrorCount(const IniFile& ini, const char* codeKey, const char* countKey, uint32_t code, int& count,
                      std::string& error) {
     bool hasCount = ini.Has("Faults", countKey);
@@ -210,7 +231,9 @@ bool BuildProfile(const IniFile& ini, SimProfile& profile, std::string& error) {
     }
     if (!ini.Has("Mouse", "VersionAfterUpdate")) built.versionAfterUpdate = built.version;
     if (!ApplyErrorCount(ini, "SendError", "SendErrorCount", built.sendError, built.sendErrorCount, error) ||
-        !ApplyErrorCount(ini, "ReadError", "ReadErrorCount", built.readError, built.readErrorCount, error))
+        !ApplyErrorCount(ini, "ReadError", "ReadErrorCount", built.readError, built.readErrorCount, error) ||
+        !ApplyErrorCount(ini, "ShortReplyLength", "ShortReplyCount", static_cast<uint32_t>(built.shortReplyLength),
+                         built.shortReplyCount, error))
         return false;
     profile = built;
     return true;

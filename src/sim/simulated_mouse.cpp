@@ -36,7 +36,7 @@ const std::vector<SimInterface> kBootloaderInterfaces = {
     {kVendorId, kBootloaderProductId, kCommandUsagePage, kCommandUsage},
 };
 
-enum class Phase { kNormal, kStartingBootloader, kBootloader, kRebooting };
+enum class Phase { kNormal, kStartingBootloader, kBootloader, kRebooting, kUnplugged };
 
 struct OpenInterface {
     uint64_t generation;
@@ -70,6 +70,9 @@ struct SimulatedMouse::State {
     int busyReadsLeft = 0;
     int sendErrorsLeft = 0;
     int readErrorsLeft = 0;
+    int shortRepliesLeft = 0;
+    int unansweredReadsLeft = 0;
+    int blockWritesSeen = 0;
 
     void EnterPhase(Phase next, int32_t delayMs) {
         phase = next;
@@ -88,7 +91,76 @@ struct SimulatedMouse::State {
         } else if (phase == Phase::kRebooting) {
             application.InstallUpdate();
             EnterPhase(Phase::kNormal, 0);
+        } else if (phase == Phase::kUnplugged) {
+            EnterPhase(Phase::kBootloader, 0);
         }
+    }
+
+    bool FaultsArmed() const { return blockWritesSeen >= profile.faultsFromBlockWrite; }
+
+    SimBusReply Refuse(uint32_t code) const { return {SimBusOutcome::kFailed, code, {}}; }
+
+    SimBusReply SetReport(std::vector<uint8_t> request) {
+        CatchUpWithClock();
+        if (!PresentInterfaces()) return Refuse(kErrorDeviceNotConnected);
+        if (request.empty() || ReportLength(request[0]) != request.size()) return Refuse(kErrorInvalidParameter);
+        if (phase == Phase::kBootloader && bootloader.IsBlockWrite(request)) {
+            ++blockWritesSeen;
+            if (blockWritesSeen == profile.unplugAtBlockWrite) {
+                EnterPhase(Phase::kUnplugged, profile.replugDelayMs);
+                return {SimBusOutcome::kUnplugged, 0, {}};
+            }
+        }
+        if (sendErrorsLeft > 0 && FaultsArmed()) {
+            --sendErrorsLeft;
+            return Refuse(profile.sendError);
+        }
+        SimAnswer answer;
+        if (phase == Phase::kBootloader) {
+            if (!bootloader.AcceptsRequest(request)) return Refuse(kErrorInvalidParameter);
+            answer = bootloader.Answer(request);
+        } else {
+            answer = application.Answer(request);
+        }
+        busyReportId = answer.response[0];
+        busyReadsLeft = profile.busyReads;
+        answers[answer.response[0]] = std::move(answer);
+        return {};
+    }
+
+    SimBusReply GetReport(uint8_t reportId) {
+        CatchUpWithClock();
+        if (!PresentInterfaces()) return Refuse(kErrorDeviceNotConnected);
+        const size_t length = ReportLength(reportId);
+        if (length == 0) return Refuse(kErrorInvalidParameter);
+        if (FaultsArmed()) {
+            if (unansweredReadsLeft > 0) {
+                --unansweredReadsLeft;
+                return {SimBusOutcome::kSilent, 0, {}};
+            }
+            if (readErrorsLeft > 0) {
+                --readErrorsLeft;
+                return Refuse(profile.readError);
+            }
+        }
+        SimBusReply reply{SimBusOutcome::kAnswered, 0, NewSimResponse(reportId, length, 0)};
+        if (reportId == busyReportId && busyReadsLeft > 0) {
+            --busyReadsLeft;
+            reply.report[kStatusOffset] = kStatusBusy;
+        } else if (auto waiting = answers.find(reportId); waiting != answers.end()) {
+            reply.report = waiting->second.response;
+            if (waiting->second.restartWhenRead) {
+                if (phase == Phase::kBootloader)
+                    EnterPhase(Phase::kRebooting, profile.rebootDelayMs);
+                else
+                    EnterPhase(Phase::kStartingBootloader, profile.bootloaderDelayMs);
+            }
+        }
+        if (shortRepliesLeft > 0 && FaultsArmed() && profile.shortReplyLength < reply.report.size()) {
+            --shortRepliesLeft;
+            reply.report.resize(profile.shortReplyLength);
+        }
+        return reply;
     }
 
     const std::vector<SimInterface>* PresentInterfaces() const {
@@ -142,6 +214,8 @@ SimulatedMouse::SimulatedMouse(const SimProfile& profile, Clock& clock)
     : state_(std::make_unique<State>(profile, clock)) {
     state_->sendErrorsLeft = profile.sendError ? profile.sendErrorCount : 0;
     state_->readErrorsLeft = profile.readError ? profile.readErrorCount : 0;
+    state_->shortRepliesLeft = profile.shortReplyLength > 0 ? profile.shortReplyCount : 0;
+    state_->unansweredReadsLeft = profile.unansweredReads;
     if (profile.startInBootloader) state_->phase = Phase::kBootloader;
 }
 
@@ -187,61 +261,65 @@ bool SimulatedMouse::GetCollection(HidHandle handle, uint16_t& usagePage, uint16
     return true;
 }
 
+// The seam hands a report over the way the kernel's hidraw does, as the
+// hidraw backend reports it: a refused transfer keeps its error, a request
+// that is never answered fails with EIO after the kernel's timeout, a
+// transfer cut by an unplug fails with EIO, and a read answered with fewer
+// bytes than asked is a failed read (the backend's ERROR_CRC).
 bool SimulatedMouse::SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) {
-    auto& s = *state_;
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const auto* open = s.Live(handle);
-    if (!open) return false;
-    // Only the command collection declares feature reports.
-    if (!s.IsCommandChannel(*open) || !buffer || length == 0 || s.ReportLength(buffer[0]) != length)
-        return s.Fail(kErrorInvalidParameter);
-    if (s.sendErrorsLeft > 0) {
-        --s.sendErrorsLeft;
-        return s.Fail(s.profile.sendError);
+    SimBusReply reply;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        const auto* open = state_->Live(handle);
+        if (!open) return false;
+        // Only the command collection declares feature reports.
+        if (!state_->IsCommandChannel(*open) || !buffer || length == 0)
+            return state_->Fail(kErrorInvalidParameter);
+        reply = state_->SetReport(std::vector<uint8_t>(buffer, buffer + length));
     }
-    std::vector<uint8_t> request(buffer, buffer + length);
-    SimAnswer answer;
-    if (s.phase == Phase::kBootloader) {
-        if (!s.bootloader.AcceptsRequest(request)) return s.Fail(kErrorInvalidParameter);
-        answer = s.bootloader.Answer(request);
-    } else {
-        answer = s.application.Answer(request);
-    }
-    s.busyReportId = answer.response[0];
-    s.busyReadsLeft = s.profile.busyReads;
-    s.answers[answer.response[0]] = std::move(answer);
-    return true;
+    return Deliver(reply, nullptr, 0);
 }
 
 bool SimulatedMouse::GetFeature(HidHandle handle, uint8_t* buffer, size_t length) {
-    auto& s = *state_;
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const auto* open = s.Live(handle);
-    if (!open) return false;
-    if (!s.IsCommandChannel(*open) || !buffer || length == 0 || s.ReportLength(buffer[0]) != length)
-        return s.Fail(kErrorInvalidParameter);
-    if (s.readErrorsLeft > 0) {
-        --s.readErrorsLeft;
-        return s.Fail(s.profile.readError);
+    SimBusReply reply;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        const auto* open = state_->Live(handle);
+        if (!open) return false;
+        if (!state_->IsCommandChannel(*open) || !buffer || length == 0 ||
+            state_->ReportLength(buffer[0]) != length)
+            return state_->Fail(kErrorInvalidParameter);
+        reply = state_->GetReport(buffer[0]);
     }
-    const uint8_t reportId = buffer[0];
-    std::fill(buffer, buffer + length, 0);
-    buffer[0] = reportId;
-    if (reportId == s.busyReportId && s.busyReadsLeft > 0) {
-        --s.busyReadsLeft;
-        buffer[kStatusOffset] = kStatusBusy;
-        return true;
+    return Deliver(reply, buffer, length);
+}
+
+bool SimulatedMouse::Deliver(const SimBusReply& reply, uint8_t* buffer, size_t length) {
+    if (reply.outcome == SimBusOutcome::kSilent) state_->clock.WaitMs(kUnansweredRequestTimeoutMs);
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    switch (reply.outcome) {
+        case SimBusOutcome::kFailed:
+            return state_->Fail(reply.error);
+        case SimBusOutcome::kSilent:
+        case SimBusOutcome::kUnplugged:
+            return state_->Fail(kErrorWriteFault);
+        case SimBusOutcome::kAnswered:
+            break;
     }
-    auto waiting = s.answers.find(reportId);
-    if (waiting == s.answers.end()) return true;
-    std::copy(waiting->second.response.begin(), waiting->second.response.end(), buffer);
-    if (waiting->second.restartWhenRead) {
-        if (s.phase == Phase::kBootloader)
-            s.EnterPhase(Phase::kRebooting, s.profile.rebootDelayMs);
-        else
-            s.EnterPhase(Phase::kStartingBootloader, s.profile.bootloaderDelayMs);
-    }
+    if (!buffer) return true;
+    if (reply.report.size() < length) return state_->Fail(kErrorCrc);
+    std::copy_n(reply.report.begin(), length, buffer);
     return true;
+}
+
+SimBusReply SimulatedMouse::SetReportOnBus(const uint8_t* data, size_t length) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->SetReport(std::vector<uint8_t>(data, data + length));
+}
+
+SimBusReply SimulatedMouse::GetReportOnBus(uint8_t reportId) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->GetReport(reportId);
 }
 
 uint32_t SimulatedMouse::LastError() {

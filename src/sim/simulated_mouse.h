@@ -20,6 +20,12 @@ struct SimProfile {
     uint16_t versionAfterUpdate = 304;  // defaults to Version
     int32_t bootloaderDelayMs = 3000;   // -1 = never
     int32_t rebootDelayMs = 3000;       // -1 = never
+    // The command collection on a node of its own, or second on the
+    // pointer's node (CommandCollection = own-node | second-on-node). Only
+    // the report descriptors of zeltar-uhid-mouse show it: the simulated
+    // seam lists one interface per top-level collection, as Windows does.
+    bool commandCollectionSecond = false;
+    int32_t replugDelayMs = 2000;  // after an unplug, until the bootloader is back; -1 = never
     // [Faults]
     uint8_t modelCodeStatus = 1;
     uint8_t versionStatus = 1;
@@ -34,6 +40,13 @@ struct SimProfile {
     int sendErrorCount = 0;
     uint32_t readError = 0;
     int readErrorCount = 0;
+    // 0: the faults below and the send and read errors act from the start;
+    // N: they wait for the N-th block write (counted over the mouse's life).
+    int faultsFromBlockWrite = 0;
+    size_t shortReplyLength = 0;  // a feature read answered with only this many bytes
+    int shortReplyCount = 0;
+    int unansweredReads = 0;      // feature reads the mouse never answers
+    int unplugAtBlockWrite = 0;   // the mouse vanishes at this block write, then comes back in its bootloader
 };
 
 // Reads a profile file; false with a message naming the offending section,
@@ -46,6 +59,25 @@ bool ParseSimProfile(const std::string& text, SimProfile& profile, std::string& 
 constexpr uint8_t kSimStatusRejected = 0x05;     // unknown command, wrong guard, out of order
 constexpr uint8_t kSimStatusBadBlockSum = 0x06;  // a block whose sum does not match its data
 constexpr uint8_t kSimStatusBadImage = 0x07;     // complete with blocks missing or a wrong checksum
+
+// What the mouse does with one feature report on the bus, before a host's
+// HID stack sees it. The simulated seam turns it into what the kernel's
+// hidraw delivers; zeltar-uhid-mouse hands it to the kernel through uhid.
+enum class SimBusOutcome {
+    kAnswered,   // a set report taken, or a get report answered with `report`
+    kFailed,     // the mouse refused the transfer; `error` as the transport sees it
+    kSilent,     // the mouse never answers
+    kUnplugged,  // the mouse vanished during the transfer
+};
+
+struct SimBusReply {
+    SimBusOutcome outcome = SimBusOutcome::kAnswered;
+    uint32_t error = 0;
+    std::vector<uint8_t> report;  // a get report's answer, report id first; may be short
+};
+
+// How long the kernel waits for an answer before it fails the request.
+constexpr uint32_t kUnansweredRequestTimeoutMs = 5000;
 
 class SimulatedMouse : public HidPlatform {
 public:
@@ -60,6 +92,10 @@ public:
     bool GetFeature(HidHandle handle, uint8_t* buffer, size_t length) override;
     uint32_t LastError() override;
     void Close(HidHandle handle) override;
+
+    // The mouse's side of the bus, whatever mode it is in.
+    SimBusReply SetReportOnBus(const uint8_t* data, size_t length);
+    SimBusReply GetReportOnBus(uint8_t reportId);
 
     // Inspection for tests; safe to call from another thread.
     bool InBootloader() const;
@@ -76,6 +112,8 @@ public:
     std::vector<uint8_t> HeldBlock(uint8_t blockNumber) const;
 
 private:
+    bool Deliver(const SimBusReply& reply, uint8_t* buffer, size_t length);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -42,6 +42,8 @@ TEST(SimProfile, EveryKeyWithDecimalAndHex) {
         "VersionAfterUpdate = 310\n"
         "BootloaderDelayMs = -1\n"
         "RebootDelayMs = 0\n"
+        "CommandCollection = Second-On-Node\n"
+        "ReplugDelayMs = 1500\n"
         "[faults]\n"
         "ModelCodeStatus = 5\n"
         "VersionStatus = 0x09\n"
@@ -54,7 +56,11 @@ TEST(SimProfile, EveryKeyWithDecimalAndHex) {
         "RewriteStatus = 6\n"
         "SendError = 23\n"
         "SendErrorCount = 3\n"
-        "ReadError = 0x15\n";
+        "ReadError = 0x15\n"
+        "FaultsFromBlockWrite = 3\n"
+        "ShortReplyLength = 2\n"
+        "UnansweredReads = 4\n"
+        "UnplugAtBlockWrite = 40\n";
     SimProfile profile;
     std::string error;
     ASSERT_TRUE(ParseSimProfile(text, profile, error)) << error;
@@ -77,6 +83,13 @@ TEST(SimProfile, EveryKeyWithDecimalAndHex) {
     EXPECT_EQ(profile.sendErrorCount, 3);
     EXPECT_EQ(profile.readError, 21u);
     EXPECT_EQ(profile.readErrorCount, 1) << "an error code alone fails the next call";
+    EXPECT_TRUE(profile.commandCollectionSecond);
+    EXPECT_EQ(profile.replugDelayMs, 1500);
+    EXPECT_EQ(profile.faultsFromBlockWrite, 3);
+    EXPECT_EQ(profile.shortReplyLength, 2u);
+    EXPECT_EQ(profile.shortReplyCount, 1) << "a short reply's length alone cuts the next reply";
+    EXPECT_EQ(profile.unansweredReads, 4);
+    EXPECT_EQ(profile.unplugAtBlockWrite, 40);
 }
 
 TEST(SimProfile, VersionAfterUpdateFollowsVersion) {
@@ -134,7 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadProfileCase{"PresentNotAFlag", "[Mouse]\nPresent=2\n", "Present"},
                       BadProfileCase{"BlockListGarbage", "[Faults]\nReadbackMismatch=20,,x\n", "ReadbackMismatch"},
                       BadProfileCase{"BlockNumberTooLarge", "[Faults]\nReadbackMismatch=256\n", "ReadbackMismatch"},
-                      BadProfileCase{"CountWithoutCode", "[Faults]\nReadErrorCount=2\n", "ReadErrorCount"}),
+                      BadProfileCase{"CountWithoutCode", "[Faults]\nReadErrorCount=2\n", "ReadErrorCount"},
+                      BadProfileCase{"UnknownCommandCollection", "[Mouse]\nCommandCollection=third\n",
+                                     "CommandCollection"},
+                      BadProfileCase{"ShortReplyBeyondUhid", "[Faults]\nShortReplyLength=4097\n", "ShortReplyLength"},
+                      BadProfileCase{"ShortReplyCountWithoutLength", "[Faults]\nShortReplyCount=2\n",
+                                     "ShortReplyCount"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Profile files are read through the platform's file services.

@@ -397,5 +397,65 @@ TEST_F(SimulatedMouseTest, RebootAnswersWithTheStatusAfterUpdate) {
     EXPECT_EQ(QueryFirmwareVersion(version), 5);
 }
 
+// The faults of the bus, as the kernel's hidraw hands them to the seam.
+
+TEST_F(SimulatedMouseTest, ShortRepliesAreFailedReadsThatAreReadAgain) {
+    Start("[Faults]\nShortReplyLength=2\nShortReplyCount=2\n");
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    clock.ClearWaits();
+    ModelCodeBytes code{};
+    EXPECT_EQ(QueryModelCode(code), 1);
+    EXPECT_EQ(std::string(code.begin(), code.end()), "R500");
+    EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{100, 50})) << "two short replies, then the whole one";
+}
+
+// zeltar-uhid-mouse hands these to the kernel as they are.
+TEST_F(SimulatedMouseTest, OnTheBusTheFaultsAreTheMousesOwn) {
+    auto& sim = Start("[Faults]\nUnansweredReads=1\nShortReplyLength=2\n");
+    const auto request = NewRequest(kNormalReportId, kModelCodeCommand.code, kShortReportLength);
+    ASSERT_EQ(sim.SetReportOnBus(request.data(), request.size()).outcome, SimBusOutcome::kAnswered);
+    EXPECT_EQ(sim.GetReportOnBus(kNormalReportId).outcome, SimBusOutcome::kSilent);
+    const SimBusReply reply = sim.GetReportOnBus(kNormalReportId);
+    ASSERT_EQ(reply.outcome, SimBusOutcome::kAnswered);
+    EXPECT_EQ(reply.report, (std::vector<uint8_t>{kNormalReportId, kStatusDone}));
+    EXPECT_EQ(sim.GetReportOnBus(kNormalReportId).report.size(), kShortReportLength) << "the next one is whole";
+    EXPECT_EQ(sim.GetReportOnBus(0x61).outcome, SimBusOutcome::kFailed) << "a report id the mouse does not have";
+}
+
+TEST_F(SimulatedMouseTest, UnansweredReadFailsWhenTheKernelGivesUp) {
+    Start("[Faults]\nUnansweredReads=1\n");
+    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    clock.ClearWaits();
+    ModelCodeBytes code{};
+    EXPECT_EQ(QueryModelCode(code), 1) << "only the first read went unanswered";
+    EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{100, kUnansweredRequestTimeoutMs}))
+        << "the read waits for the kernel to give up, the retry follows at once";
+}
+
+TEST_F(SimulatedMouseTest, FaultsWaitForTheirBlockWrite) {
+    auto& sim = Start("[Faults]\nFaultsFromBlockWrite=2\nReadError=31\nReadErrorCount=10\n");
+    EnterBootloader();
+    const auto image = TestImage(2);
+    ASSERT_EQ(SendBldrStart(2, ImageChecksum(image), 0x50), 1);
+    EXPECT_EQ(WriteBlock(image.data(), kFirstBlockNumber, 0x51, 0x50), 1);
+    EXPECT_EQ(WriteBlock(image.data() + kBlockSize, kFirstBlockNumber + 1, 0x51, 0x50), 0);
+    EXPECT_EQ(sim.AcceptedBlockWrites(), 2) << "the block was taken; its answer was lost";
+}
+
+TEST_F(SimulatedMouseTest, UnpluggedAtABlockWriteAndBackInTheBootloader) {
+    auto& sim = Start("[Mouse]\nReplugDelayMs=1000\n[Faults]\nUnplugAtBlockWrite=2\n");
+    EnterBootloader();
+    const auto image = TestImage(2);
+    ASSERT_EQ(SendBldrStart(2, ImageChecksum(image), 0x50), 1);
+    EXPECT_EQ(WriteBlock(image.data(), kFirstBlockNumber, 0x51, 0x50), 1);
+    EXPECT_EQ(WriteBlock(image.data() + kBlockSize, kFirstBlockNumber + 1, 0x51, 0x50), 2);
+    EXPECT_TRUE(sim.Absent());
+    CloseHidDevice();
+    EXPECT_FALSE(FindHidDevice(kBootloaderProductId));
+    clock.Advance(1000);
+    EXPECT_TRUE(sim.InBootloader());
+    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 1);
+}
+
 }  // namespace
 }  // namespace zeltar::test

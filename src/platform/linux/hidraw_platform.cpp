@@ -97,7 +97,15 @@ bool HidrawPlatform::SetFeature(HidHandle handle, const uint8_t* buffer, size_t 
 bool HidrawPlatform::GetFeature(HidHandle handle, uint8_t* buffer, size_t length) {
     if (!NodeOf(handle)) return false;
     if (!buffer || length == 0 || length > kMaxFeatureLength) return Fail(EINVAL);
-    if (::ioctl(static_cast<int>(handle), HIDIOCGFEATURE(length), buffer) < 0) return Fail(errno);
+    const int received = ::ioctl(static_cast<int>(handle), HIDIOCGFEATURE(length), buffer);
+    if (received < 0) return Fail(errno);
+    // The kernel hands over whatever the device answered, up to the buffer's
+    // size, without complaint; a shorter answer is a damaged transfer, so it
+    // fails like one and is read again.
+    if (static_cast<size_t>(received) < length) {
+        tLastError = kErrorCrc;
+        return false;
+    }
     return true;
 }
 

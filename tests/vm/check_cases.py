@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""check_cases.py RESULTS [CASE...]
+
+Checks what the cases of guest_init.sh left in the results folder: exit
+codes, screens, versions, feature reports and log lines of every run of the
+updater. Prints one line per case and closes with "N passed, N failed";
+the exit status is 0 when every case passed."""
+import json
+import pathlib
+import sys
+
+ACCESS_NOTICE = "The mouse is connected, but this user may not open it."
+BLOCK_FAILED = "makesure_block failed"
+# Request prefixes (report id, command) of the R500 bootloader's block commands.
+BLOCK_WRITE = "5106"
+BLOCK_READ = "5007"
+BLOCKS = 120
+# How long the kernel waits for an unanswered request, less a margin.
+UNANSWERED_MS = 4500
+
+
+def events(trace):
+    return [json.loads(line) for line in trace.read_text().splitlines() if line.strip()]
+
+
+def screens(trace_events):
+    return [e["screen"] for e in trace_events if e["event"] == "screen"]
+
+
+def device_version(trace_events):
+    texts = [e["text"] for e in trace_events if e["event"] == "text" and e["label"] == "device"]
+    return texts[-1] if texts else None
+
+
+def ok_requests(trace_events, prefix):
+    return [e for e in trace_events if e["event"] == "set_feature" and e["ok"] and e["data"].startswith(prefix)]
+
+
+def failed_reads_in_a_row(trace_events):
+    """The longest run of failed feature reads, as (count, first t, last t)."""
+    best, run = (0, 0, 0), []
+    for e in trace_events:
+        if e["event"] != "get_feature":
+            continue
+        if e["ok"]:
+            run = []
+            continue
+        run.append(e["t"])
+        if len(run) > best[0]:
+            best = (len(run), run[0], run[-1])
+    return best
+
+
+def log_text(case_dir):
+    logs = list((case_dir / "state").rglob("ZELTARLog.log"))
+    return logs[0].read_text(errors="replace") if logs else ""
+
+
+def check_run(case_dir, run, rc, screen, version=None, blocks=None, log=None):
+    """Problems of one run of the updater; an empty list when it went as expected."""
+    problems = []
+    trace_path = case_dir / f"{run}.trace"
+    rc_path = case_dir / f"{run}.rc"
+    if not rc_path.exists() or not trace_path.exists():
+        return [f"{run}: did not run"]
+    trace_events = events(trace_path)
+    got_rc = int(rc_path.read_text().strip())
+    if got_rc != rc:
+        problems.append(f"{run}: exit code {got_rc}, expected {rc}")
+    shown = screens(trace_events)
+    if not shown or shown[-1] != screen:
+        problems.append(f"{run}: screens {shown}, expected to end on {screen}")
+    if version is not None and device_version(trace_events) != version:
+        problems.append(f"{run}: device version {device_version(trace_events)!r}, expected {version!r}")
+    if blocks is not None:
+        written = {e["data"][4:6] for e in ok_requests(trace_events, BLOCK_WRITE)}
+        read = {e["data"][4:6] for e in ok_requests(trace_events, BLOCK_READ)}
+        if len(written) != blocks or len(read) != blocks:
+            problems.append(f"{run}: {len(written)} blocks written, {len(read)} read back, expected {blocks}")
+    if log is not None and log not in log_text(case_dir):
+        problems.append(f"{run}: the log file has no line {log!r}")
+    return problems
+
+
+def check_output(case_dir, run, *expected):
+    path = case_dir / f"{run}.out"
+    if not path.exists():
+        return [f"{run}: did not run"]
+    text = path.read_text(errors="replace")
+    return [f"{run}: the output does not say {line!r}" for line in expected if line not in text]
+
+
+def check_failed_reads(case_dir, run, count, min_span_ms):
+    trace_events = events(case_dir / f"{run}.trace")
+    got, first, last = failed_reads_in_a_row(trace_events)
+    if got != count:
+        return [f"{run}: {got} failed reads in a row, expected {count} (one read and its retries)"]
+    # Each unanswered read lasts until the kernel gives up on it.
+    if last - first < min_span_ms:
+        return [f"{run}: the failed reads took {last - first} ms, expected at least {min_span_ms} ms"]
+    return []
+
+
+def check_short_reply(case_dir, run):
+    gets = [e for e in events(case_dir / f"{run}.trace") if e["event"] == "get_feature"]
+    if len(gets) < 2 or gets[0]["ok"] or not gets[1]["ok"]:
+        return [f"{run}: the short first reply was not taken as a failed read and read again"]
+    return []
+
+
+CASES = {
+    "full-update": lambda d: check_run(d, "update", 0, "09", version="3.08", blocks=BLOCKS),
+    "up-to-date": lambda d: check_run(d, "check", 0, "03", version="3.08"),
+    "command-collection-second": lambda d: check_run(d, "check", 0, "03", version="3.08"),
+    "short-reply": lambda d: check_run(d, "check", 0, "03", version="3.08") + check_short_reply(d, "check"),
+    "error-during-write": lambda d: check_run(d, "update", 1, "06", log=BLOCK_FAILED)
+    + check_failed_reads(d, "update", 5, 0),
+    "unanswered-during-write": lambda d: check_run(d, "update", 1, "06", log=BLOCK_FAILED)
+    + check_failed_reads(d, "update", 5, 4 * UNANSWERED_MS),
+    "unplug-during-write": lambda d: check_run(d, "unplugged", 1, "06", log=BLOCK_FAILED)
+    + check_run(d, "recovery", 0, "09", version="3.08", blocks=BLOCKS),
+    "permission": lambda d: check_output(d, "check", ACCESS_NOTICE, "70-zeltar-mouse.rules"),
+}
+
+
+def main():
+    results = pathlib.Path(sys.argv[1])
+    wanted = sys.argv[2:] or list(CASES)
+    unknown = [name for name in wanted if name not in CASES]
+    if unknown:
+        print(f"unknown cases: {' '.join(unknown)}")
+        return 2
+    passed = failed = 0
+    for name in wanted:
+        check = CASES[name]
+        case_dir = results / name
+        try:
+            problems = check(case_dir) if case_dir.is_dir() else ["did not run"]
+        except (OSError, ValueError, KeyError) as error:
+            problems = [f"unreadable results: {error}"]
+        if problems:
+            failed += 1
+            print(f"FAIL {name}: " + "; ".join(problems))
+        else:
+            passed += 1
+            print(f"ok   {name}")
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
