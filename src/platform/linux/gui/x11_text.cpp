@@ -61,8 +61,6 @@ int TextFont::Width(const std::string& utf8) const {
     return extents.xOff;
 }
 
-std::string TextFont::File() const { return font_ ? PatternString(font_->pattern, FC_FILE) : std::string(); }
-
 XftFont* OpenInitialFont(const Screen24& screen) {
     return XftFontOpenName(screen.display, screen.screen, kInitialFace);
 }

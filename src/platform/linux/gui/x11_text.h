@@ -24,8 +24,6 @@ public:
     int Ascent() const { return font_ ? font_->ascent : 0; }
     int Height() const { return font_ ? font_->ascent + font_->descent : 0; }
     int Width(const std::string& utf8) const;
-    // The file fontconfig took the font from, for the tests' and the log's sake.
-    std::string File() const;
 
 private:
     Display* display_;
