@@ -8,7 +8,9 @@
 # package installs its config.ini and package file into the program folder.
 include_guard(GLOBAL)
 
-if(WIN32 OR NOT EXISTS /usr/bin/dpkg OR NOT TARGET zeltar-updater OR NOT TARGET zeltar-updater-cli OR NOT TARGET zeltar-fwpack)
+# Sanitizer builds are for the tests only and are never packaged.
+if(WIN32 OR ZELTAR_SANITIZE OR NOT EXISTS /usr/bin/dpkg
+   OR NOT TARGET zeltar-updater OR NOT TARGET zeltar-updater-cli OR NOT TARGET zeltar-fwpack)
   return()
 endif()
 
