@@ -5,23 +5,26 @@
 
 namespace zeltar {
 
-SkinSet::SkinSet(ImageCodec& codec, std::string programFolder, char separator)
-    : codec_(codec), programFolder_(std::move(programFolder)), separator_(separator) {}
+SkinSet::SkinSet(ImageCodec& codec, std::string programFolder, char separator, Loading loading)
+    : codec_(codec), programFolder_(std::move(programFolder)), separator_(separator), loading_(loading) {}
 
 void SkinSet::SetFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
 
-void SkinSet::LoadSkinSet() {
-    // Marked first: a set with missing files is still loaded only once.
-    loaded_ = true;
-    for (const SkinFile& file : SkinFiles()) {
-        slots_[static_cast<size_t>(file.slot - 1)] =
-            codec_.LoadImageFile(SkinFilePath(programFolder_, separator_, file.slot));
-    }
+void SkinSet::LoadSlot(size_t index) {
+    // Marked first: a missing file is still read only once.
+    if (slotRead_[index]) return;
+    slotRead_[index] = true;
+    slots_[index] = codec_.LoadImageFile(SkinFilePath(programFolder_, separator_, static_cast<int>(index) + 1));
 }
 
 const SkinImage* SkinSet::GetSkinImage(int slot) {
-    std::call_once(loadOnce_, [this] { LoadSkinSet(); });
+    std::lock_guard<std::mutex> hold(loadLock_);
+    if (!loaded_ && loading_ == Loading::AllAtFirstUse) {
+        for (const SkinFile& file : SkinFiles()) LoadSlot(static_cast<size_t>(file.slot - 1));
+    }
+    loaded_ = true;
     if (slot < 1 || slot > kSkinSlotCount) return nullptr;
+    LoadSlot(static_cast<size_t>(slot - 1));
     return slots_[static_cast<size_t>(slot - 1)].get();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The skin set: the 32 images of the skin folder, loaded together on first
-// use and kept for the rest of the process, and the cut that every screen
-// makes from them for its controls.
+// The skin set: the 32 images of the skin folder, loaded on first use and
+// kept for the rest of the process, and the cut that every screen makes
+// from them for its controls.
 #include <array>
 #include <functional>
 #include <memory>
@@ -23,15 +23,24 @@ public:
     // kSkinLoadFailedMessage and asks the program to end.
     using FailureHandler = std::function<void()>;
 
+    // When the files are read and decoded. Either way a slot is read at most
+    // once, and a missing file gives null at the same calls.
+    enum class Loading {
+        AllAtFirstUse,   // the first call reads every slot
+        EachOnFirstUse,  // a slot is read when it is first asked for: screens
+                         // never shown cost no memory
+    };
+
     // programFolder and separator locate the skin folder (see skin_files.h).
-    SkinSet(ImageCodec& codec, std::string programFolder, char separator);
+    SkinSet(ImageCodec& codec, std::string programFolder, char separator, Loading loading = Loading::AllAtFirstUse);
 
     void SetFailureHandler(FailureHandler handler);
 
     // The image of a slot (1..32), or null when its file was missing, could
-    // not be decoded, or the slot does not exist. The first call loads every
-    // slot; the set is loaded at most once, even when files are missing.
+    // not be decoded, or the slot does not exist. Slots are loaded as the
+    // loading mode says, each at most once, even when its file is missing.
     const SkinImage* GetSkinImage(int slot);
+    // True once the first slot has been asked for.
     bool Loaded() const;
 
     // A new image of rect cut from image. A null image (a missing skin file)
@@ -44,14 +53,16 @@ public:
     ImageCodec& Codec() { return codec_; }
 
 private:
-    void LoadSkinSet();
+    void LoadSlot(size_t index);
 
     ImageCodec& codec_;
     std::string programFolder_;
     char separator_;
+    Loading loading_;
     FailureHandler onFailure_;
-    std::once_flag loadOnce_;
+    std::mutex loadLock_;
     bool loaded_ = false;
+    std::array<bool, kSkinSlotCount> slotRead_{};
     std::array<std::unique_ptr<SkinImage>, kSkinSlotCount> slots_;
 };
 

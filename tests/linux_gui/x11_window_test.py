@@ -1,5 +1,6 @@
 """The X window end to end: zeltar-updater on a simulated mouse under its
-own Xvfb, driven with xdotool and looked at with xwininfo and ImageMagick's
+own Xvfb, with no window manager or under openbox started on that display,
+driven with xdotool and looked at with xwininfo, xprop and ImageMagick's
 import. Exit status 77 (skipped) when a tool is missing."""
 import argparse
 import os
@@ -15,7 +16,9 @@ SKIPPED = 77
 TITLE = "ZELTAR Firmware Updater"
 MESSAGE_TITLE = "ZELTARUpdater"
 BOOTLOADER_NOTICE_TITLE = "ZELTAR Firmware Updater Software"
-TOOLS = ("Xvfb", "xdotool", "xwininfo", "import")
+TOOLS = ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
+SCREEN_SIZE = (1024, 768)
+WINDOW_CLASS = '"zeltar-updater", "ZELTARUpdater"'
 
 # Labels draw version texts over their slice; elsewhere a screen shows its
 # skin's Normal image pixel for pixel (buttons at rest show Normal pieces).
@@ -57,7 +60,8 @@ def wait_for(what, deadline_s, probe, interval_s=0.1):
 
 def start_xvfb():
     read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                             "%dx%dx24" % SCREEN_SIZE, "-nolisten", "tcp"],
                             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     number = b""
@@ -72,6 +76,17 @@ def start_xvfb():
         number += chunk
     os.close(read_fd)
     return xvfb, ":" + number.decode().strip()
+
+
+def start_openbox(env, work):
+    """openbox with its stock configuration, on the test's display; returns
+    once it has announced itself on the root window."""
+    openbox = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    wait_for("openbox to manage the display", 15,
+             lambda: openbox.poll() is None and "window id" in run(env, "xprop", "-root",
+                                                                    "_NET_SUPPORTING_WM_CHECK").stdout)
+    return openbox
 
 
 def run(env, *command):
@@ -179,15 +194,48 @@ def window_position(env, window):
 
 
 def drag_background(env, window):
-    """Dragging the background by (30, 20) moves the window by as much."""
+    """Dragging the background by (30, 20) moves the window by as much. With
+    a window manager, the move is its own: the pointer goes in steps, as a
+    hand moves it, once the manager has taken the drag over."""
     before = window_position(env, window)
     run(env, "xdotool", "mousemove", "--window", window, "50", "100")
     run(env, "xdotool", "mousedown", "1")
-    run(env, "xdotool", "mousemove_relative", "--", "30", "20")
+    for _ in range(2):
+        time.sleep(0.3)
+        run(env, "xdotool", "mousemove_relative", "--", "15", "10")
+    time.sleep(0.3)
     run(env, "xdotool", "mouseup", "1")
     wanted = (before[0] + 30, before[1] + 20)
     wait_for("the window to follow the drag from %s to %s" % (before, wanted), 10,
              lambda: window_position(env, window) == wanted)
+
+
+def check_placed_and_named(env, window, updater, size, managed):
+    """Centred on the screen at the skin's size, named and with its icon, so
+    that a task bar can show it; listed by the window manager when one runs."""
+    wanted = ((SCREEN_SIZE[0] - size[0]) // 2, (SCREEN_SIZE[1] - size[1]) // 2)
+    wait_for("the window centred at %s" % (wanted,), 10, lambda: window_position(env, window) == wanted)
+    properties = run(env, "xprop", "-id", window, "_NET_WM_PID", "WM_CLASS", "_NET_WM_NAME", "_NET_WM_ICON",
+                     "WM_NORMAL_HINTS").stdout
+    expected = ["_NET_WM_PID(CARDINAL) = %d" % updater.pid, "WM_CLASS(STRING) = " + WINDOW_CLASS,
+                '_NET_WM_NAME(UTF8_STRING) = "%s"' % TITLE, "Icon (16 x 16):", "Icon (32 x 32):", "Icon (48 x 48):",
+                "program specified minimum size: %d by %d" % size, "program specified maximum size: %d by %d" % size]
+    for line in expected:
+        if line not in properties:
+            raise Failure("the window lacks %r:\n%s" % (line, properties))
+    if managed and str(int(window)) not in client_list(env):
+        raise Failure("the window manager does not list the window")
+
+
+def client_list(env):
+    listed = run(env, "xprop", "-root", "_NET_CLIENT_LIST").stdout
+    return [str(int(item, 16)) for item in re.findall(r"0x[0-9a-f]+", listed)]
+
+
+def mapped_fonts(updater):
+    """The font files the process has open (FreeType maps them)."""
+    with open("/proc/%d/maps" % updater.pid) as maps:
+        return {line.split()[-1] for line in maps if re.search(r"\.(otf|ttf)$", line.strip())}
 
 
 def wait_for_exit(updater, expected, what):
@@ -199,8 +247,9 @@ def wait_for_exit(updater, expected, what):
         raise Failure("zeltar-updater ended with %d, not %d:\n%s" % (code, expected, updater.stdout.read()))
 
 
-def update_scenario(run_updater, env, work, skins):
-    """Screen 05 from the skin, a drag, OK, the update, screen 09, OK."""
+def update_scenario(run_updater, env, work, skins, managed):
+    """Screen 05 from the skin, centred and named, a drag, OK, the update,
+    screen 09, OK."""
     from PIL import Image
 
     def skin(name):
@@ -216,6 +265,7 @@ def update_scenario(run_updater, env, work, skins):
     size = window_size(env, window)
     if size != normal_05.size:
         raise Failure("window is %s, the skin %s" % (size, normal_05.size))
+    check_placed_and_named(env, window, updater, size, managed)
     shot = wait_for("screen 05 drawn from its skin", 20,
                     lambda: shows(env, window, normal_05, LABELS_05, os.path.join(work, "05.png")))
     if shot.crop(LABELS_05[0]).tobytes() == normal_05.crop(LABELS_05[0]).tobytes():
@@ -234,7 +284,7 @@ def update_scenario(run_updater, env, work, skins):
     print("screens 05 and 09 drawn from the skin; the drag moved the window; OK updated the mouse and ended")
 
 
-def close_while_writing_scenario(run_updater, env, work, skins):
+def close_while_writing_scenario(run_updater, env, work, skins, managed):
     """Escape on screen 10 is answered at once with a notice over the
     footer. It stays while screen 09 checks the mouse, whose label shows no
     version meanwhile (this mouse never comes back), and on screen 06, where
@@ -278,7 +328,43 @@ def close_while_writing_scenario(run_updater, env, work, skins):
           "06 stayed a moment and the window closed by itself")
 
 
-def missing_skin_scenario(run_updater, env, work, skins):
+def close_scenario(run_updater, env, work, skins, managed):
+    """The window manager's close (openbox: Alt+F4) on screen 05 ends the
+    program as Close does, with status 1."""
+    updater = run_updater()
+    window = wait_for("the window", 15, lambda: updater.poll() is None and find_window(env, TITLE))
+    run(env, "xdotool", "windowactivate", "--sync", window)
+    wait_for("the program to end on the close", 10,
+             lambda: run(env, "xdotool", "key", "--clearmodifiers", "alt+F4") and updater.poll() is not None, 0.5)
+    wait_for_exit(updater, 1, "the window manager's close")
+    print("the window manager's close ended the program with status 1")
+
+
+def skin_font_scenario(run_updater, env, work, skins, managed):
+    """The labels use the skin's own font file when the skin folder has one,
+    and an installed open font otherwise."""
+    open_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    if not os.path.exists(open_font):
+        skip("needs " + open_font + " (package fonts-dejavu-core)")
+    for with_skin_font in (False, True):
+        skin_font = os.path.join(skins, "NeoSans-Light.otf")
+        if with_skin_font:
+            shutil.copy(open_font, skin_font)
+        updater = run_updater()
+        wait_for("the window", 15, lambda: updater.poll() is None and find_window(env, TITLE))
+        fonts = wait_for("the labels' fonts to load", 10, lambda: mapped_fonts(updater))
+        from_skin = os.path.realpath(skin_font) in {os.path.realpath(f) for f in fonts}
+        system = [f for f in fonts if f.startswith("/usr/share/fonts/")]
+        if with_skin_font and not from_skin:
+            raise Failure("the skin's font file is not used: %s" % sorted(fonts))
+        if not with_skin_font and not system:
+            raise Failure("no installed font is used: %s" % sorted(fonts))
+        updater.kill()
+        updater.wait()
+    print("the labels drew with an installed font, and with the skin's font once the skin brought one")
+
+
+def missing_skin_scenario(run_updater, env, work, skins, managed):
     """Without the skin folder: the message "UI load failed!", then the end."""
     shutil.rmtree(skins)
     updater = run_updater()
@@ -296,7 +382,7 @@ def missing_skin_scenario(run_updater, env, work, skins):
     print("the missing skin was reported in a message and the program ended with status 1")
 
 
-def no_mouse_scenario(run_updater, env, work, skins):
+def no_mouse_scenario(run_updater, env, work, skins, managed):
     """No mouse: the bootloader notice while the search goes on, then
     screen 02, whose OK ends the program with status 1."""
     from PIL import Image
@@ -325,7 +411,8 @@ def no_mouse_scenario(run_updater, env, work, skins):
 
 
 SCENARIOS = {"update": update_scenario, "close-while-writing": close_while_writing_scenario,
-             "missing-skin": missing_skin_scenario, "no-mouse": no_mouse_scenario}
+             "missing-skin": missing_skin_scenario, "no-mouse": no_mouse_scenario,
+             "close": close_scenario, "skin-font": skin_font_scenario}
 
 
 def main():
@@ -334,11 +421,13 @@ def main():
     parser.add_argument("--demo-dir", required=True)
     parser.add_argument("--skin-dir", required=True)
     parser.add_argument("--scenario", choices=sorted(SCENARIOS), required=True)
+    parser.add_argument("--window-manager", choices=["none", "openbox"], default="none")
     args = parser.parse_args()
 
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    tools = TOOLS + (("openbox",) if args.window_manager == "openbox" else ())
+    missing = [tool for tool in tools if shutil.which(tool) is None]
     if missing:
-        skip("needs " + ", ".join(missing) + " (packages xvfb, xdotool, x11-utils, imagemagick)")
+        skip("needs " + ", ".join(missing) + " (packages xvfb, xdotool, x11-utils, imagemagick, openbox)")
     try:
         import PIL  # noqa: F401
     except ImportError:
@@ -348,6 +437,7 @@ def main():
 
     work = tempfile.mkdtemp(prefix="zeltar-x11-")
     xvfb = None
+    openbox = None
     started = []
     try:
         folder = os.path.join(work, "program")
@@ -363,6 +453,9 @@ def main():
         env = dict(os.environ, DISPLAY=display, HOME=work, XDG_STATE_HOME=os.path.join(work, "state"),
                    XDG_CONFIG_HOME=os.path.join(work, "config"))
         run(env, "xdotool", "mousemove", "0", "0")
+        managed = args.window_manager == "openbox"
+        if managed:
+            openbox = start_openbox(env, work)
 
         def run_updater(profile=profile, time_scale="4"):
             started.append(subprocess.Popen(
@@ -370,7 +463,7 @@ def main():
                 env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
             return started[-1]
 
-        SCENARIOS[args.scenario](run_updater, env, work, skins)
+        SCENARIOS[args.scenario](run_updater, env, work, skins, managed)
         return 0
     except Failure as failure:
         print("FAILED: %s" % failure)
@@ -380,6 +473,9 @@ def main():
             if updater.poll() is None:
                 updater.send_signal(signal.SIGKILL)
                 updater.wait()
+        if openbox is not None:
+            openbox.kill()
+            openbox.wait()
         if xvfb is not None:
             xvfb.kill()
             xvfb.wait()

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "skin/skin_set.h"
 #include "skin/fake_codec.h"
@@ -99,6 +101,31 @@ TEST_F(SkinSetTest, RectangleOutsideTheImageGivesNoPieceAndNoReport) {
     EXPECT_EQ(skins.CutSkinPiece({1, {0, 0, INT_MAX, 10}}), nullptr);
     EXPECT_EQ(skins.CutSkinPiece({1, {-5, 0, INT_MAX, 10}}), nullptr);
     EXPECT_EQ(failures, 0);
+}
+
+// Read on first use, slot by slot: only the screens shown cost memory, and
+// a missing file still gives null, and a report at each cut, at the same calls.
+class SkinSetEachOnFirstUseTest : public SkinSetTest {
+protected:
+    SkinSet lazy{codec, kProgramFolder, '/', SkinSet::Loading::EachOnFirstUse};
+};
+
+TEST_F(SkinSetEachOnFirstUseTest, ReadsOnlyTheSlotsAskedForEachOnce) {
+    lazy.SetFailureHandler([this] { ++failures; });
+    EXPECT_FALSE(lazy.Loaded());
+    ASSERT_NE(lazy.GetSkinImage(13), nullptr);
+    EXPECT_TRUE(lazy.Loaded());
+    EXPECT_EQ(codec.loads, std::vector<std::string>{PathOf(13)});
+    EXPECT_NE(lazy.CutSkinPiece({13, {317, 150, 373, 174}}), nullptr);
+    EXPECT_NE(lazy.CutSkinPiece({14, {317, 150, 373, 174}}), nullptr);
+    EXPECT_EQ(lazy.GetSkinImage(33), nullptr);
+    EXPECT_EQ(codec.loads, (std::vector<std::string>{PathOf(13), PathOf(14)}));
+
+    codec.files.erase(PathOf(2));
+    EXPECT_EQ(lazy.CutSkinPiece({2, {317, 150, 373, 174}}), nullptr);
+    EXPECT_EQ(lazy.CutSkinPiece({2, {348, 0, 375, 23}}), nullptr);
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(codec.loads.size(), 3u);
 }
 
 TEST(CutImageTest, RefusesAreasThatCannotBeCopied) {

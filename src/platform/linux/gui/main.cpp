@@ -119,10 +119,11 @@ int main(int argc, char** argv) {
     SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
 
     BmpCodec codec;
-    SkinSet skins(codec, GetProgramFolder(), system->PathSeparator());
+    // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
+    SkinSet skins(codec, GetProgramFolder(), system->PathSeparator(), SkinSet::Loading::EachOnFirstUse);
     bool finishedWell = false;
     {
-        x11::X11UpdaterWindow window(screen, skins, ui);
+        x11::X11UpdaterWindow window(screen, skins, ui, SkinFontPath(GetProgramFolder(), system->PathSeparator()));
         UpdaterContext context(window, clock, ui);
         finishedWell = window.Run(context);
     }

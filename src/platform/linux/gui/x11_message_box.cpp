@@ -6,7 +6,10 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
+
+#include "platform/linux/gui/x11_window_manager.h"
 
 namespace zeltar::x11 {
 
@@ -31,18 +34,14 @@ std::vector<std::string> Lines(const std::string& text) {
     }
 }
 
-int TextWidth(XFontStruct* font, const std::string& text) {
-    return XTextWidth(font, text.data(), static_cast<int>(text.size()));
-}
-
 class MessageWindow {
 public:
-    MessageWindow(const Screen24& screen, Window parent, const std::string& caption, const std::string& text)
-        : screen_(screen), display_(screen.display), lines_(Lines(text)) {
-        font_ = LoadInitialLabelFont(display_);
-        lineHeight_ = font_ ? font_->ascent + font_->descent : 15;
+    MessageWindow(const Screen24& screen, const TextFont& font, Window parent, const std::string& caption,
+                  const std::string& text)
+        : screen_(screen), display_(screen.display), font_(font), lines_(Lines(text)) {
+        lineHeight_ = font_.Usable() ? font_.Height() : 15;
         int textWidth = 0;
-        for (const auto& line : lines_) textWidth = std::max(textWidth, font_ ? TextWidth(font_, line) : 0);
+        for (const auto& line : lines_) textWidth = std::max(textWidth, font_.Width(line));
         width_ = std::max(kMinWidth, textWidth + 2 * kMargin);
         height_ = kMargin + lineHeight_ * static_cast<int>(lines_.size()) + kMargin + kButtonHeight + kMargin;
         button_ = {(width_ - kButtonWidth) / 2, height_ - kMargin - kButtonHeight};
@@ -50,7 +49,7 @@ public:
         window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen.screen), 0, 0,
                                       static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0, 0,
                                       PixelOf(screen, kFaceColour));
-        XStoreName(display_, window_, caption.c_str());
+        SetWindowTitle(display_, window_, caption);
         XSetTransientForHint(display_, window_, parent);
         deleteAtom_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(display_, window_, &deleteAtom_, 1);
@@ -61,14 +60,14 @@ public:
         PlaceOver(parent);
         XSelectInput(display_, window_, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask);
         gc_ = XCreateGC(display_, window_, 0, nullptr);
-        if (font_) XSetFont(display_, gc_, font_->fid);
+        text_ = std::make_unique<TextCanvas>(screen, window_);
         XMapRaised(display_, window_);
     }
 
     ~MessageWindow() {
+        text_.reset();
         XFreeGC(display_, gc_);
         XDestroyWindow(display_, window_);
-        if (font_) XFreeFont(display_, font_);
         XFlush(display_);
     }
 
@@ -129,10 +128,9 @@ private:
     }
 
     void Draw() {
-        XSetForeground(display_, gc_, PixelOf(screen_, kTextColour));
-        int baseline = kMargin + (font_ ? font_->ascent : 12);
+        int baseline = kMargin + font_.Ascent();
         for (const auto& line : lines_) {
-            XDrawString(display_, window_, gc_, kMargin, baseline, line.data(), static_cast<int>(line.size()));
+            text_->Draw(font_, kTextColour, kMargin, baseline, line);
             baseline += lineHeight_;
         }
         XSetForeground(display_, gc_, PixelOf(screen_, kButtonColour));
@@ -140,16 +138,15 @@ private:
         XSetForeground(display_, gc_, PixelOf(screen_, kTextColour));
         XDrawRectangle(display_, window_, gc_, button_.x, button_.y, kButtonWidth - 1, kButtonHeight - 1);
         const std::string ok = "OK";
-        const int okWidth = font_ ? TextWidth(font_, ok) : 0;
-        const int okBaseline = button_.y + (kButtonHeight + (font_ ? font_->ascent - font_->descent : 0)) / 2;
-        XDrawString(display_, window_, gc_, button_.x + (kButtonWidth - okWidth) / 2, okBaseline, ok.data(),
-                    static_cast<int>(ok.size()));
+        const int okBaseline = button_.y + (kButtonHeight - font_.Height()) / 2 + font_.Ascent();
+        text_->Draw(font_, kTextColour, button_.x + (kButtonWidth - font_.Width(ok)) / 2, okBaseline, ok);
     }
 
     const Screen24& screen_;
     Display* display_;
+    const TextFont& font_;
     std::vector<std::string> lines_;
-    XFontStruct* font_ = nullptr;
+    std::unique_ptr<TextCanvas> text_;
     int lineHeight_ = 0;
     int width_ = 0;
     int height_ = 0;
@@ -162,10 +159,10 @@ private:
 
 }  // namespace
 
-void ShowMessageBox(const Screen24& screen, Window parent, const std::string& caption, const std::string& text,
-                    const MessageBoxLoop& loop) {
+void ShowMessageBox(const Screen24& screen, const TextFont& font, Window parent, const std::string& caption,
+                    const std::string& text, const MessageBoxLoop& loop) {
     Display* display = screen.display;
-    MessageWindow message(screen, parent, caption, text);
+    MessageWindow message(screen, font, parent, caption, text);
     for (;;) {
         if (loop.onIdle) loop.onIdle();
         while (XPending(display) > 0) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/linux/gui/x11_drawing.h"
+#include "platform/linux/gui/x11_text.h"
 
 namespace zeltar::x11 {
 
@@ -19,8 +20,9 @@ struct MessageBoxLoop {
     std::function<void(XEvent&)> onOtherWindow;   // events of other windows (exposures)
 };
 
-// Returns when the user has closed the message.
-void ShowMessageBox(const Screen24& screen, Window parent, const std::string& caption, const std::string& text,
-                    const MessageBoxLoop& loop);
+// Shows the UTF-8 caption and text, the text in font; returns when the user
+// has closed the message.
+void ShowMessageBox(const Screen24& screen, const TextFont& font, Window parent, const std::string& caption,
+                    const std::string& text, const MessageBoxLoop& loop);
 
 }  // namespace zeltar::x11

@@ -5,7 +5,9 @@
 #include "app/end_notice.h"
 #include "app/startup_check.h"
 #include "platform/linux/gui/frame_painter.h"
+#include "platform/linux/gui/window_icon.h"
 #include "platform/linux/gui/x11_message_box.h"
+#include "platform/linux/gui/x11_window_manager.h"
 #include "skin/label_text.h"
 
 #include <X11/Xatom.h>
@@ -29,16 +31,21 @@ struct MotifHints {
 
 }  // namespace
 
-X11UpdaterWindow::X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui)
-    : screen_(screen), display_(screen.display), skins_(skins), ui_(ui) {
+X11UpdaterWindow::X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui,
+                                   const std::string& skinFontPath)
+    : screen_(screen),
+      display_(screen.display),
+      skins_(skins),
+      ui_(ui),
+      initialFont_(screen.display, OpenInitialFont(screen)),
+      skinFont_(screen.display, OpenSkinFont(screen, skinFontPath)) {
     CreateWindow();
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
 }
 
 X11UpdaterWindow::~X11UpdaterWindow() {
     skins_.SetFailureHandler(nullptr);
-    if (initialFont_) XFreeFont(display_, initialFont_);
-    if (skinFont_) XFreeFont(display_, skinFont_);
+    frameText_.reset();
     if (frame_ != None) XFreePixmap(display_, frame_);
     XFreeGC(display_, gc_);
     XDestroyWindow(display_, window_);
@@ -53,17 +60,8 @@ void X11UpdaterWindow::CreateWindow() {
     window_ = XCreateWindow(display_, RootWindow(display_, screen_.screen), 0, 0, 1, 1, 0, screen_.depth, InputOutput,
                             screen_.visual, CWBackPixmap | CWEventMask, &attributes);
 
-    XStoreName(display_, window_, kWindowTitle);
-    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    const std::string title = kWindowTitle;
-    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-    XClassHint classHint{};
-    char name[] = "zeltar-updater";
-    char className[] = "ZELTARUpdater";
-    classHint.res_name = name;
-    classHint.res_class = className;
-    XSetClassHint(display_, window_, &classHint);
+    SetWindowTitle(display_, window_, kWindowTitle);
+    SetProgramProperties(display_, window_, "zeltar-updater", "ZELTARUpdater", kWindowIcon, kWindowIconLength);
 
     MotifHints hints;
     const Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
@@ -76,8 +74,6 @@ void X11UpdaterWindow::CreateWindow() {
     XGCValues values{};
     values.graphics_exposures = False;
     gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
-    initialFont_ = LoadInitialLabelFont(display_);
-    skinFont_ = LoadSkinLabelFont(display_);
 }
 
 bool X11UpdaterWindow::Run(UpdaterContext& context) {
@@ -104,29 +100,31 @@ bool X11UpdaterWindow::Run(UpdaterContext& context) {
 }
 
 void X11UpdaterWindow::CentreAndShow() {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display_, window_, &attributes);
-    const int x = (DisplayWidth(display_, screen_.screen) - attributes.width) / 2;
-    const int y = (DisplayHeight(display_, screen_.screen) - attributes.height) / 2;
-    XMoveWindow(display_, window_, x, y);
-    // The program's own place, so that a window manager keeps it centred.
-    XSizeHints hints{};
-    hints.flags = PPosition | PMinSize | PMaxSize;
-    hints.x = x;
-    hints.y = y;
-    hints.min_width = hints.max_width = attributes.width;
-    hints.min_height = hints.max_height = attributes.height;
-    XSetWMNormalHints(display_, window_, &hints);
+    // Centred from the background's own size: a window manager may not have
+    // applied the window's resize yet, so the server's idea of it can be stale.
+    shownX_ = (DisplayWidth(display_, screen_.screen) - width_) / 2;
+    shownY_ = (DisplayHeight(display_, screen_.screen) - height_) / 2;
+    shown_ = true;
+    SetSizeHints();
+    XMoveResizeWindow(display_, window_, shownX_, shownY_, static_cast<unsigned>(width_),
+                      static_cast<unsigned>(height_));
     Repaint();
     XMapRaised(display_, window_);
     XFlush(display_);
 }
 
-void X11UpdaterWindow::SetFixedSize(int width, int height) {
+void X11UpdaterWindow::SetSizeHints() {
+    // A fixed size, and once shown the program's own place, so that a window
+    // manager neither resizes it nor places it elsewhere.
     XSizeHints hints{};
-    hints.flags = PMinSize | PMaxSize;
-    hints.min_width = hints.max_width = width;
-    hints.min_height = hints.max_height = height;
+    hints.flags = PSize | PMinSize | PMaxSize;
+    hints.width = hints.min_width = hints.max_width = width_;
+    hints.height = hints.min_height = hints.max_height = height_;
+    if (shown_) {
+        hints.flags |= PPosition;
+        hints.x = shownX_;
+        hints.y = shownY_;
+    }
     XSetWMNormalHints(display_, window_, &hints);
 }
 
@@ -176,6 +174,16 @@ void X11UpdaterWindow::OnButtonPress(const XButtonEvent& event) {
     }
     // The progress bar takes its own clicks; the background and the labels move the window.
     if (progress_.visible && progress_.rect.Contains(event.x, event.y)) return;
+    StartDrag(event);
+}
+
+void X11UpdaterWindow::StartDrag(const XButtonEvent& event) {
+    // The window manager moves windows best (snapping, monitors, XWayland);
+    // only without one does the window follow the pointer itself.
+    if (WindowManagerMoves(display_, screen_.screen)) {
+        AskWindowManagerToMove(display_, screen_.screen, window_, event.x_root, event.y_root, event.button);
+        return;
+    }
     Window child;
     if (!XTranslateCoordinates(display_, window_, RootWindow(display_, screen_.screen), 0, 0, &dragWindowX_,
                                &dragWindowY_, &child)) {
@@ -225,9 +233,11 @@ void X11UpdaterWindow::Repaint() {
     const RgbPixels frame = PaintFrame(background_, {&ok_, &close_, &cancel_}, progress_,
                                        {&configuredVersion_, &deviceVersion_, &fileVersion_});
     if (frame_ == None || frameWidth_ != frame.width || frameHeight_ != frame.height) {
+        frameText_.reset();
         if (frame_ != None) XFreePixmap(display_, frame_);
         frame_ = XCreatePixmap(display_, window_, static_cast<unsigned>(frame.width),
                                static_cast<unsigned>(frame.height), static_cast<unsigned>(screen_.depth));
+        frameText_ = std::make_unique<TextCanvas>(screen_, frame_);
         frameWidth_ = frame.width;
         frameHeight_ = frame.height;
     }
@@ -240,18 +250,14 @@ void X11UpdaterWindow::Repaint() {
 }
 
 void X11UpdaterWindow::DrawLabelText(const SkinLabel& label) {
-    XFontStruct* font = label.skinFont ? skinFont_ : initialFont_;
-    if (font == nullptr || label.text.empty()) return;
+    const TextFont& font = label.skinFont ? skinFont_ : initialFont_;
     // The text is cut at the label's edges, as if drawn into a bitmap of its size.
-    XRectangle clip{static_cast<short>(label.rect.x), static_cast<short>(label.rect.y),
-                    static_cast<unsigned short>(label.rect.width), static_cast<unsigned short>(label.rect.height)};
-    XSetClipRectangles(display_, gc_, 0, 0, &clip, 1, Unsorted);
-    XSetFont(display_, gc_, font->fid);
-    XSetForeground(display_, gc_, PixelOf(screen_, kLabelTextColour));
-    const int top = LabelTextTop(label.rect.height, font->ascent + font->descent);
-    XDrawString(display_, frame_, gc_, label.rect.x + kLabelTextLeft, label.rect.y + top + font->ascent,
-                label.text.data(), static_cast<int>(label.text.size()));
-    XSetClipMask(display_, gc_, None);
+    const XRectangle clip{static_cast<short>(label.rect.x), static_cast<short>(label.rect.y),
+                          static_cast<unsigned short>(label.rect.width),
+                          static_cast<unsigned short>(label.rect.height)};
+    const int top = LabelTextTop(label.rect.height, font.Height());
+    frameText_->Draw(font, kLabelTextColour, label.rect.x + kLabelTextLeft, label.rect.y + top + font.Ascent(),
+                     label.text, &clip);
 }
 
 void X11UpdaterWindow::DrawNotice() {
@@ -260,13 +266,10 @@ void X11UpdaterWindow::DrawNotice() {
     XSetForeground(display_, gc_, PixelOf(screen_, kEndNoticeFill));
     XFillRectangle(display_, frame_, gc_, area.left, area.top, static_cast<unsigned>(area.right - area.left),
                    static_cast<unsigned>(area.bottom - area.top));
-    XFontStruct* font = initialFont_;
-    if (font == nullptr) return;
-    XSetFont(display_, gc_, font->fid);
-    XSetForeground(display_, gc_, PixelOf(screen_, kEndNoticeTextColour));
-    const int top = area.top + (area.bottom - area.top - (font->ascent + font->descent)) / 2;
-    XDrawString(display_, frame_, gc_, area.left + kEndNoticeTextLeft, top + font->ascent, notice_.text.data(),
-                static_cast<int>(notice_.text.size()));
+    const TextFont& font = initialFont_;
+    if (!font.Usable()) return;
+    const int top = area.top + (area.bottom - area.top - font.Height()) / 2;
+    frameText_->Draw(font, kEndNoticeTextColour, area.left + kEndNoticeTextLeft, top + font.Ascent(), notice_.text);
 }
 
 void X11UpdaterWindow::CopyToWindow() {
@@ -313,13 +316,13 @@ void X11UpdaterWindow::SetBackground(int slot) {
     background_ = skins_.GetSkinImage(slot);
     dirty_ = true;
     if (background_ == nullptr) return;
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display_, window_, &attributes);
-    if (attributes.width == background_->Width() && attributes.height == background_->Height()) return;
-    // A screen keeps the window's top-left corner and takes its image's size.
-    SetFixedSize(background_->Width(), background_->Height());
-    XResizeWindow(display_, window_, static_cast<unsigned>(background_->Width()),
-                  static_cast<unsigned>(background_->Height()));
+    if (width_ == background_->Width() && height_ == background_->Height()) return;
+    // A screen keeps the window's top-left corner and takes its image's size;
+    // the hints come first, or a window manager would refuse the new size.
+    width_ = background_->Width();
+    height_ = background_->Height();
+    SetSizeHints();
+    XResizeWindow(display_, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
 }
 
 void X11UpdaterWindow::MoveControl(ControlId id, int x, int y, int width, int height) {
@@ -395,7 +398,7 @@ void X11UpdaterWindow::ShowMessage(const std::string& caption, const std::string
     loop.onOtherWindow = [this](XEvent& event) {
         if (event.type == Expose && event.xany.window == window_ && event.xexpose.count == 0) CopyToWindow();
     };
-    ShowMessageBox(screen_, window_, caption, text, loop);
+    ShowMessageBox(screen_, initialFont_, window_, caption, text, loop);
 }
 
 void X11UpdaterWindow::EndDialog() { ended_ = true; }

@@ -3,9 +3,10 @@
 // screen's background image, with the skinned buttons, labels and progress
 // bar painted into it. It carries out the core's screen layouts (the View
 // seam), turns clicks on its buttons, Enter, Escape and the window
-// manager's close into the updater's actions, moves itself when its
+// manager's close into the updater's actions, has itself moved when its
 // background is dragged, and runs the program's event loop, which also
 // carries out the flash worker's handed-over calls.
+#include <memory>
 #include <string>
 
 #include "app/updater_context.h"
@@ -16,6 +17,7 @@
 #include "skin/skin_set.h"
 // Last: Xlib's macros (None among them) would clash with the names above.
 #include "platform/linux/gui/x11_drawing.h"
+#include "platform/linux/gui/x11_text.h"
 
 namespace zeltar::x11 {
 
@@ -26,7 +28,8 @@ constexpr const char* kProgramTitle = "ZELTARUpdater";
 
 class X11UpdaterWindow : public View {
 public:
-    X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui);
+    // skinFontPath: the skin's own font file, used for the labels when it is there.
+    X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui, const std::string& skinFontPath);
     ~X11UpdaterWindow() override;
     X11UpdaterWindow(const X11UpdaterWindow&) = delete;
     X11UpdaterWindow& operator=(const X11UpdaterWindow&) = delete;
@@ -63,7 +66,8 @@ private:
     void CopyToWindow();
     void DrawLabelText(const SkinLabel& label);
     void DrawNotice();
-    void SetFixedSize(int width, int height);
+    void SetSizeHints();
+    void StartDrag(const XButtonEvent& event);
 
     SkinButton* ButtonOf(ControlId id);
     SkinLabel* LabelOf(ControlId id);
@@ -81,9 +85,18 @@ private:
     Pixmap frame_ = None;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
+    std::unique_ptr<TextCanvas> frameText_;
     Atom deleteAtom_ = None;
-    XFontStruct* initialFont_ = nullptr;
-    XFontStruct* skinFont_ = nullptr;
+    TextFont initialFont_;
+    TextFont skinFont_;
+
+    // The size of the current background, which the window takes; the
+    // place where the window was shown, once it is.
+    int width_ = 1;
+    int height_ = 1;
+    bool shown_ = false;
+    int shownX_ = 0;
+    int shownY_ = 0;
 
     const SkinImage* background_ = nullptr;
     SkinButton ok_;

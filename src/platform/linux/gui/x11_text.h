@@ -1,0 +1,57 @@
+#pragma once
+// Text on X through Xft and fontconfig: anti-aliased, UTF-8 throughout, in
+// the skin's own font when the skin folder brings its file (registered for
+// this process only) and in an open font of the system otherwise. The labels
+// and the program's messages draw with it.
+#include <X11/Xft/Xft.h>
+
+#include <string>
+
+#include "platform/linux/gui/x11_drawing.h"
+
+namespace zeltar::x11 {
+
+// An Xft font, closed with its owner.
+class TextFont {
+public:
+    TextFont(Display* display, XftFont* font) : display_(display), font_(font) {}
+    ~TextFont();
+    TextFont(const TextFont&) = delete;
+    TextFont& operator=(const TextFont&) = delete;
+
+    bool Usable() const { return font_ != nullptr; }
+    XftFont* Get() const { return font_; }
+    int Ascent() const { return font_ ? font_->ascent : 0; }
+    int Height() const { return font_ ? font_->ascent + font_->descent : 0; }
+    int Width(const std::string& utf8) const;
+
+private:
+    Display* display_;
+    XftFont* font_;
+};
+
+// The labels' face before a screen sets the skin's: the Windows program's
+// 15-pixel sans face, from the open faces of the same metrics where installed.
+XftFont* OpenInitialFont(const Screen24& screen);
+// The skin's face at 11 pixels from skinFontPath when that file is there and
+// loads, else the open face that the skin images are drawn with.
+XftFont* OpenSkinFont(const Screen24& screen, const std::string& skinFontPath);
+
+// Draws UTF-8 text onto one drawable.
+class TextCanvas {
+public:
+    TextCanvas(const Screen24& screen, Drawable drawable);
+    ~TextCanvas();
+    TextCanvas(const TextCanvas&) = delete;
+    TextCanvas& operator=(const TextCanvas&) = delete;
+
+    // Draws text with its baseline at (x, baseline), cut at clip when it is given.
+    void Draw(const TextFont& font, uint32_t rgb, int x, int baseline, const std::string& utf8,
+              const XRectangle* clip = nullptr);
+
+private:
+    const Screen24& screen_;
+    XftDraw* draw_ = nullptr;
+};
+
+}  // namespace zeltar::x11
