@@ -15,6 +15,8 @@ public:
     virtual void WaitMs(uint32_t ms) = 0;
     // Milliseconds since the clock was created.
     virtual uint64_t NowMs() = 0;
+    // False for clocks whose waits return at once (virtual time).
+    virtual bool Sleeps() const { return true; }
 };
 
 // Sleeps for real. A time scale below 1 shortens every wait (demo builds only).
@@ -34,6 +36,7 @@ class VirtualClock : public Clock {
 public:
     void WaitMs(uint32_t ms) override;
     uint64_t NowMs() override;
+    bool Sleeps() const override { return false; }
     // Moves time forward without recording a wait (a test's own passage of time).
     void Advance(uint64_t ms);
     std::vector<uint32_t> Waits() const;
