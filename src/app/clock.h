@@ -3,10 +3,37 @@
 // mouse's protocol, so tests replace the real clock with a virtual one that
 // records each wait and advances time without sleeping.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace zeltar {
+
+// How a real clock blocks its thread. The standard library's sleep serves
+// unless the front end installs the platform's own, more exact one.
+class Sleeper {
+public:
+    virtual ~Sleeper() = default;
+    virtual void SleepMicroseconds(uint64_t microseconds) = 0;
+};
+
+// The platform's sleeper, or null where the standard library's sleep is
+// exact enough (defined by the platform layer, so only front ends call it).
+std::unique_ptr<Sleeper> CreatePlatformSleeper();
+
+// Installs a sleeper for every real clock while this object lives (the
+// whole run), then restores the previous one and destroys it.
+class SleeperForRun {
+public:
+    explicit SleeperForRun(std::unique_ptr<Sleeper> sleeper);
+    ~SleeperForRun();
+    SleeperForRun(const SleeperForRun&) = delete;
+    SleeperForRun& operator=(const SleeperForRun&) = delete;
+
+private:
+    std::unique_ptr<Sleeper> sleeper_;
+    Sleeper* previous_;
+};
 
 class Clock {
 public:
@@ -19,7 +46,8 @@ public:
     virtual bool Sleeps() const { return true; }
 };
 
-// Sleeps for real. A time scale below 1 shortens every wait (demo builds only).
+// Sleeps for real, with the installed sleeper. A time scale below 1
+// shortens every wait (demo builds only).
 class RealClock : public Clock {
 public:
     explicit RealClock(double timeScale = 1.0);
