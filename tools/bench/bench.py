@@ -44,8 +44,7 @@ BLOCK = 1024
 FULL_BLOCKS = 120
 FIT_BLOCKS = (1, 30, 60, 120)
 QUICK_FIT_BLOCKS = (1, 2)
-OK_BUTTON = (283, 162)      # on screen 05
-CLOSE_BUTTON = (361, 11)    # on screen 09
+OK_AREA = (256, 151, 55, 23)   # the OK button on screen 05
 # Where the windows write their run-dependent texts and the bar: a pixel
 # that tells screens apart is looked for elsewhere.
 TEXT_PLACES = [(240, 5, 53, 15), (243, 61, 32, 12), (262, 62, 44, 12), (111, 77, 26, 11),
@@ -158,8 +157,8 @@ class Bench:
         met = None
         if target is not None and ratio is not None:
             met = ratio <= target
-        self.rows.append({"figure": figure, "value": round(value, 4), "baseline": round(baseline, 4),
-                          "unit": unit, "ratio": round(ratio, 4) if ratio is not None else None,
+        self.rows.append({"figure": figure, "value": significant(value), "baseline": significant(baseline),
+                          "unit": unit, "ratio": significant(ratio) if ratio is not None else None,
                           "target": target, "met": met, "note": note})
 
     # -- inputs -------------------------------------------------------------
@@ -248,33 +247,35 @@ class Bench:
         first_screen = next(e["t"] for e in events if e["event"] == "screen") / 1000
         return result, first_screen, waits_before_first_screen(events) / 1000
 
-    def screen_pixel(self):
-        """A pixel, away from texts and buttons, where screen 09 differs from
-        every other screen the update shows: (x, y, colour)."""
+    def skin(self, number, state):
         from PIL import Image  # only the window figures need it
         skins = os.path.join(self.linux, "bin", "ZELTARUpdater_Skins")
+        name = next(n for n in sorted(os.listdir(skins)) if n.startswith(number + " ") and n.endswith(f" {state}.bmp"))
+        return Image.open(os.path.join(skins, name)).convert("RGB")
 
-        def skin(number, state):
-            name = next(n for n in sorted(os.listdir(skins)) if n.startswith(number + " ") and n.endswith(f" {state}.bmp"))
-            return Image.open(os.path.join(skins, name)).convert("RGB")
-
-        target, hover = skin("09", "Normal"), skin("09", "Hover")
-        others = [skin(n, "Normal") for n in ("05", "06", "07", "10")]
-        for y in range(0, target.height, 3):
-            for x in range(0, target.width, 3):
-                if any(px <= x < px + w and py <= y < py + h for px, py, w, h in TEXT_PLACES):
+    def telling_pixel(self, shown, others, area=None):
+        """A pixel of the image `shown`, away from texts (or inside `area`),
+        whose colour none of the `others` has there: (x, y, colour)."""
+        left, top, width, height = area or (0, 0, shown.width, shown.height)
+        for y in range(top, top + height):
+            for x in range(left, left + width):
+                if area is None and any(px <= x < px + w and py <= y < py + h for px, py, w, h in TEXT_PLACES):
                     continue
-                colour = target.getpixel((x, y))
-                if hover.getpixel((x, y)) == colour and all(o.getpixel((x, y)) != colour for o in others):
+                colour = shown.getpixel((x, y))
+                if all(other.getpixel((x, y)) != colour for other in others):
                     return x, y, "%02x%02x%02x" % colour
-        raise RuntimeError("no pixel tells screen 09 apart")
+        raise RuntimeError("no pixel tells the images apart")
 
     def window_update(self, label, command, floor_s):
-        """Starts a window program, presses OK on screen 05, waits for screen
-        09, presses Close: the time from OK to screen 09 against the waits
-        mandated on that road."""
+        """Starts a window program, presses OK on screen 05 and waits for
+        screen 09: the time from the press that took to screen 09, against
+        the waits mandated on that road. Then ends the program."""
         probe = self.linux_bin("zeltar_bench_x_probe")
-        x, y, colour = self.screen_pixel()
+        normal05, hover05 = self.skin("05", "Normal"), self.skin("05", "Hover")
+        lit = self.telling_pixel(hover05, [normal05], OK_AREA)
+        left_05 = self.telling_pixel(self.skin("10", "Normal"), [normal05, hover05])
+        at_09 = self.telling_pixel(self.skin("09", "Normal"),
+                                   [self.skin(n, s) for n in ("05", "06", "07", "10") for s in ("Normal", "Hover")])
         peak = os.path.join(self.work, "window-peak")
         process = subprocess.Popen(launched(command, peak), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
@@ -287,25 +288,37 @@ class Bench:
                                       capture_output=True, text=True, check=True).stdout
             place = dict(line.split("=") for line in geometry.split())
             left, top = int(place["X"]), int(place["Y"])
-            click = lambda point: subprocess.run(
-                ["xdotool", "mousemove", str(left + point[0]), str(top + point[1]), "click", "1"], check=True)
-            time.sleep(0.5)  # screen 05 is drawn
-            pressed = time.monotonic()
-            click(OK_BUTTON)
-            seen = subprocess.run([probe, "pixel", "300", str(left + x), str(top + y), colour],
-                                  capture_output=True, text=True)
-            if seen.returncode != 0:
+
+            def seen(pixel, seconds):
+                x, y, colour = pixel
+                return subprocess.run([probe, "pixel", str(seconds), str(left + x), str(top + y), colour],
+                                      capture_output=True).returncode == 0
+
+            # The button acts once it is lit under the pointer; a press that
+            # reaches the window while it draws may be lost, so it is repeated.
+            subprocess.run(["xdotool", "mousemove", str(left + OK_AREA[0] + 20), str(top + OK_AREA[1] + 10)],
+                           check=True)
+            if not seen(lit, 30):
+                raise RuntimeError(f"{label}: OK does not light up")
+            for _ in range(10):
+                pressed = time.monotonic()
+                subprocess.run(["xdotool", "click", "1"], check=True)
+                if seen(left_05, 1):
+                    break
+            else:
+                raise RuntimeError(f"{label}: OK does not act")
+            if not seen(at_09, 300):
                 raise RuntimeError(f"{label}: screen 09 did not appear")
             took = time.monotonic() - pressed
-            time.sleep(0.5)
-            click(CLOSE_BUTTON)
+            time.sleep(1.0)  # screen 09 looks for the mouse and shows its version
+            end(process, signal.SIGTERM)
             _, status, usage = os.wait4(process.pid, 0)
         except BaseException:
             end(process)
             process.wait()
             raise
         self.add(f"{label}: OK to screen 09 / mandated waits", took, floor_s, "s",
-                 note="seen on the screen, within about 1 ms")
+                 note="seen on the screen, within a few ms")
         return usage.ru_utime + usage.ru_stime, peak_kib(peak)
 
     def first_window(self, command, seconds=120):
@@ -472,12 +485,14 @@ def fit(points):
     return slope, mean_y - slope * mean_x
 
 
+def significant(value):
+    return float(f"{value:.5g}")
+
+
 def fmt(value):
     if value >= 1000:
         return f"{value:,.0f}"
-    if value >= 1:
-        return f"{value:.3f}"
-    return f"{value:.6f}"
+    return f"{value:.4g}"
 
 
 def main():
