@@ -486,7 +486,7 @@ def fit(points):
 
 
 def significant(value):
-    return float(f"{value:.5g}")
+    return float(f"{value:.6g}")
 
 
 def fmt(value):
