@@ -1,22 +1,39 @@
 #include "app/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace zeltar {
 
 namespace {
+std::atomic<Sleeper*> installedSleeper{nullptr};
+
 uint64_t SteadyMs() {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 }  // namespace
 
+SleeperForRun::SleeperForRun(std::unique_ptr<Sleeper> sleeper)
+    : sleeper_(std::move(sleeper)), previous_(installedSleeper.load()) {
+    if (sleeper_) installedSleeper.store(sleeper_.get());
+}
+
+SleeperForRun::~SleeperForRun() {
+    if (sleeper_) installedSleeper.store(previous_);
+}
+
 RealClock::RealClock(double timeScale) : timeScale_(timeScale > 0 ? timeScale : 1.0), startTicks_(SteadyMs()) {}
 
 void RealClock::WaitMs(uint32_t ms) {
-    auto scaled = static_cast<uint64_t>(static_cast<double>(ms) * timeScale_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(scaled));
+    auto microseconds = static_cast<uint64_t>(static_cast<double>(ms) * 1000.0 * timeScale_);
+    if (Sleeper* sleeper = installedSleeper.load()) {
+        sleeper->SleepMicroseconds(microseconds);
+    } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    }
 }
 
 uint64_t RealClock::NowMs() {

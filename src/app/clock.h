@@ -3,10 +3,37 @@
 // mouse's protocol, so tests replace the real clock with a virtual one that
 // records each wait and advances time without sleeping.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace zeltar {
+
+// How a real clock blocks its thread. The standard library's sleep serves
+// unless the front end installs the platform's own, more exact one.
+class Sleeper {
+public:
+    virtual ~Sleeper() = default;
+    virtual void SleepMicroseconds(uint64_t microseconds) = 0;
+};
+
+// The platform's sleeper, or null where the standard library's sleep is
+// exact enough (defined by the platform layer, so only front ends call it).
+std::unique_ptr<Sleeper> CreatePlatformSleeper();
+
+// Installs a sleeper for every real clock while this object lives (the
+// whole run), then restores the previous one and destroys it.
+class SleeperForRun {
+public:
+    explicit SleeperForRun(std::unique_ptr<Sleeper> sleeper);
+    ~SleeperForRun();
+    SleeperForRun(const SleeperForRun&) = delete;
+    SleeperForRun& operator=(const SleeperForRun&) = delete;
+
+private:
+    std::unique_ptr<Sleeper> sleeper_;
+    Sleeper* previous_;
+};
 
 class Clock {
 public:
@@ -15,9 +42,12 @@ public:
     virtual void WaitMs(uint32_t ms) = 0;
     // Milliseconds since the clock was created.
     virtual uint64_t NowMs() = 0;
+    // False for clocks whose waits return at once (virtual time).
+    virtual bool Sleeps() const { return true; }
 };
 
-// Sleeps for real. A time scale below 1 shortens every wait (demo builds only).
+// Sleeps for real, with the installed sleeper. A time scale below 1
+// shortens every wait (demo builds only).
 class RealClock : public Clock {
 public:
     explicit RealClock(double timeScale = 1.0);
@@ -34,6 +64,7 @@ class VirtualClock : public Clock {
 public:
     void WaitMs(uint32_t ms) override;
     uint64_t NowMs() override;
+    bool Sleeps() const override { return false; }
     // Moves time forward without recording a wait (a test's own passage of time).
     void Advance(uint64_t ms);
     std::vector<uint32_t> Waits() const;

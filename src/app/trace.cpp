@@ -1,6 +1,8 @@
 #include "app/trace.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace zeltar {
 
@@ -41,12 +43,6 @@ void AppendUnicodeEscape(std::string& out, unsigned char value) {
     out += escaped;
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out;
-    AppendJsonString(out, text);
-    return out;
-}
-
 }  // namespace
 
 void AppendJsonString(std::string& out, const std::string& text) {
@@ -84,14 +80,49 @@ void AppendJsonString(std::string& out, const std::string& text) {
     out += '"';
 }
 
-std::string HexBytes(const uint8_t* data, size_t length) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(length * 2);
-    for (size_t i = 0; i < length; ++i) {
-        out += kDigits[data[i] >> 4];
-        out += kDigits[data[i] & 0x0F];
+namespace {
+
+// "00" to "ff": both digits of each byte value at once.
+struct HexPairs {
+    char digits[256][2];
+    HexPairs() {
+        static const char kDigits[] = "0123456789abcdef";
+        for (int value = 0; value < 256; ++value) {
+            digits[value][0] = kDigits[value >> 4];
+            digits[value][1] = kDigits[value & 0x0F];
+        }
     }
+};
+
+const HexPairs kHexPairs;
+
+template <typename Integer>
+void AppendNumber(std::string& out, Integer value) {
+    char digits[24];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+void AppendBool(std::string& out, bool value) { out += value ? "true" : "false"; }
+
+// Collected lines are written once they reach this size, so that a long run
+// on virtual time holds little memory and writes in large pieces.
+constexpr size_t kCollectLimit = 64 * 1024;
+
+}  // namespace
+
+void AppendHexBytes(std::string& out, const uint8_t* data, size_t length) {
+    size_t at = out.size();
+    out.resize(at + length * 2);
+    char* digits = &out[at];
+    for (size_t i = 0; i < length; ++i) {
+        std::memcpy(digits + i * 2, kHexPairs.digits[data[i]], 2);
+    }
+}
+
+std::string HexBytes(const uint8_t* data, size_t length) {
+    std::string out;
+    AppendHexBytes(out, data, length);
     return out;
 }
 
@@ -106,13 +137,32 @@ const char* TraceLabelName(ControlId id) {
 
 TraceWriter::TraceWriter(std::ostream& out, Clock& clock) : out_(out), clock_(clock) {}
 
-void TraceWriter::Emit(const char* event, const std::string& fields) {
+TraceWriter::~TraceWriter() { Flush(); }
+
+template <typename AppendFields>
+void TraceWriter::Emit(const char* event, Delivery delivery, AppendFields appendFields) {
     std::lock_guard<std::mutex> lock(mutex_);
     // The time is taken under the lock so that "t" never goes backwards
     // between lines written by different threads.
-    std::string line = "{\"t\":" + std::to_string(clock_.NowMs()) + ",\"event\":\"" + event + "\"" + fields + "}\n";
-    out_ << line;
+    collected_ += "{\"t\":";
+    AppendNumber(collected_, clock_.NowMs());
+    collected_ += ",\"event\":\"";
+    collected_ += event;
+    collected_ += '"';
+    appendFields(collected_);
+    collected_ += "}\n";
+    if (delivery == Delivery::Flush || collected_.size() >= kCollectLimit) WriteCollectedLocked();
+}
+
+void TraceWriter::WriteCollectedLocked() {
+    if (!collected_.empty()) out_.write(collected_.data(), static_cast<std::streamsize>(collected_.size()));
     out_.flush();
+    collected_.clear();
+}
+
+void TraceWriter::Flush() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    WriteCollectedLocked();
 }
 
 bool TraceWriter::Good() const {
@@ -121,47 +171,98 @@ bool TraceWriter::Good() const {
 }
 
 void TraceWriter::Screen(int screen) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", screen);
-    Emit("screen", ",\"screen\":" + JsonString(digits));
+    Emit("screen", Delivery::Flush, [screen](std::string& line) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%02d", screen);
+        line += ",\"screen\":";
+        AppendJsonString(line, digits);
+    });
 }
 
 void TraceWriter::Text(ControlId label, const std::string& text) {
-    Emit("text", ",\"label\":" + JsonString(TraceLabelName(label)) + ",\"text\":" + JsonString(text));
+    Emit("text", Delivery::Flush, [&](std::string& line) {
+        line += ",\"label\":";
+        AppendJsonString(line, TraceLabelName(label));
+        line += ",\"text\":";
+        AppendJsonString(line, text);
+    });
 }
 
-void TraceWriter::Progress(int value) { Emit("progress", ",\"value\":" + std::to_string(value)); }
+void TraceWriter::Progress(int value) {
+    Emit("progress", Delivery::Collect, [value](std::string& line) {
+        line += ",\"value\":";
+        AppendNumber(line, value);
+    });
+}
 
-void TraceWriter::LogLine(const std::string& line) { Emit("log", ",\"line\":" + JsonString(line)); }
+void TraceWriter::LogLine(const std::string& text) {
+    Emit("log", Delivery::Flush, [&](std::string& line) {
+        line += ",\"line\":";
+        AppendJsonString(line, text);
+    });
+}
 
-void TraceWriter::Wait(uint32_t ms) { Emit("wait", ",\"ms\":" + std::to_string(ms)); }
+void TraceWriter::Wait(uint32_t ms) {
+    Emit("wait", Delivery::Collect, [ms](std::string& line) {
+        line += ",\"ms\":";
+        AppendNumber(line, ms);
+    });
+}
 
 void TraceWriter::Find(uint16_t productId, bool found) {
-    char pid[16];
-    std::snprintf(pid, sizeof pid, "0x%04x", productId);
-    Emit("find", ",\"pid\":" + JsonString(pid) + ",\"found\":" + (found ? "true" : "false"));
+    Emit("find", Delivery::Flush, [=](std::string& line) {
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "0x%04x", productId);
+        line += ",\"pid\":";
+        AppendJsonString(line, pid);
+        line += ",\"found\":";
+        AppendBool(line, found);
+    });
 }
 
+namespace {
+void AppendReport(std::string& line, bool ok, const uint8_t* data, size_t length) {
+    line += ",\"ok\":";
+    AppendBool(line, ok);
+    line += ",\"data\":\"";
+    AppendHexBytes(line, data, length);
+    line += '"';
+}
+}  // namespace
+
 void TraceWriter::SetFeature(bool ok, const uint8_t* data, size_t length) {
-    Emit("set_feature", std::string(",\"ok\":") + (ok ? "true" : "false") + ",\"data\":\"" + HexBytes(data, length) + "\"");
+    Emit("set_feature", Delivery::Collect, [=](std::string& line) { AppendReport(line, ok, data, length); });
 }
 
 void TraceWriter::GetFeature(bool ok, const uint8_t* data, size_t length) {
-    Emit("get_feature", std::string(",\"ok\":") + (ok ? "true" : "false") + ",\"data\":\"" + HexBytes(data, length) + "\"");
+    Emit("get_feature", Delivery::Collect, [=](std::string& line) { AppendReport(line, ok, data, length); });
 }
 
-void TraceWriter::Message(const std::string& text) { Emit("message", ",\"text\":" + JsonString(text)); }
+void TraceWriter::Message(const std::string& text) {
+    Emit("message", Delivery::Flush, [&](std::string& line) {
+        line += ",\"text\":";
+        AppendJsonString(line, text);
+    });
+}
 
-void TraceWriter::Exit(int code) { Emit("exit", ",\"code\":" + std::to_string(code)); }
+void TraceWriter::Exit(int code) {
+    Emit("exit", Delivery::Flush, [code](std::string& line) {
+        line += ",\"code\":";
+        AppendNumber(line, code);
+    });
+}
 
 TracingClock::TracingClock(Clock& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
 
 void TracingClock::WaitMs(uint32_t ms) {
     trace_.Wait(ms);
+    if (inner_.Sleeps()) trace_.Flush();
     inner_.WaitMs(ms);
 }
 
 uint64_t TracingClock::NowMs() { return inner_.NowMs(); }
+
+bool TracingClock::Sleeps() const { return inner_.Sleeps(); }
 
 namespace {
 // Per thread, as the backends keep it.

@@ -26,15 +26,28 @@ void AppendJsonString(std::string& out, const std::string& text);
 
 // Lower-case hex of the bytes, two digits each, no separators.
 std::string HexBytes(const uint8_t* data, size_t length);
+// The same, appended to out.
+void AppendHexBytes(std::string& out, const uint8_t* data, size_t length);
 
 // The trace's name of a version label: "configured", "device" or "file";
 // empty for controls that are not labels.
 const char* TraceLabelName(ControlId id);
 
+// Lines are formatted into a buffer and reach the stream whole. The lines of
+// the events that come in bursts (feature reports, progress, waits) are
+// collected; every other event writes and flushes them with its own line,
+// and so does a wait on a clock that really sleeps, before it sleeps. So
+// the file holds every line whenever the program sits still (waiting, or
+// asking the user) and ends with the last one, while a run on virtual time
+// writes in a few large pieces.
 class TraceWriter {
 public:
     // Lines go to out (not owned, must outlive the writer); "t" comes from clock.
     TraceWriter(std::ostream& out, Clock& clock);
+    // Writes what is still collected.
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
 
     void Screen(int screen);
     void Text(ControlId label, const std::string& text);
@@ -48,17 +61,26 @@ public:
     // The last event of a run.
     void Exit(int code);
 
-    // False once a line could not be written completely.
+    // Writes the collected lines and flushes the stream.
+    void Flush();
+
+    // False once a line could not be written completely (lines still
+    // collected are not counted; Exit and Flush write them).
     bool Good() const;
 
 private:
-    // Writes {"t":..,"event":"<event>"<fields>} and a line end. fields is
-    // empty or starts with a comma.
-    void Emit(const char* event, const std::string& fields);
+    enum class Delivery { Collect, Flush };
+
+    // Appends {"t":..,"event":"<event>"<fields>} and a line end, where
+    // appendFields appends the fields (each starting with a comma).
+    template <typename AppendFields>
+    void Emit(const char* event, Delivery delivery, AppendFields appendFields);
+    void WriteCollectedLocked();
 
     mutable std::mutex mutex_;
     std::ostream& out_;
     Clock& clock_;
+    std::string collected_;
 };
 
 // Records each wait, then waits on the inner clock.
@@ -67,6 +89,7 @@ public:
     TracingClock(Clock& inner, TraceWriter& trace);
     void WaitMs(uint32_t ms) override;
     uint64_t NowMs() override;
+    bool Sleeps() const override;
 
 private:
     Clock& inner_;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clock.h"
 #include "app/single_instance.h"
 #include "app/system_services.h"
 #include "cli/cli_run.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::unique_ptr<zeltar::SystemServices> system = zeltar::CreatePlatformSystemServices();
+    zeltar::SleeperForRun exactWaits(zeltar::CreatePlatformSleeper());
 
     zeltar::CliHost host;
     host.system = system.get();

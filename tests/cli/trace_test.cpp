@@ -4,6 +4,8 @@
 
 #include <sstream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #include "cli/trace_reader.h"
 #include "support/recording_view.h"
@@ -48,6 +50,9 @@ TEST(HexBytes, LowerCaseTwoDigitsPerByte) {
     const uint8_t bytes[] = {0x00, 0xAB, 0x5F, 0xFF};
     EXPECT_EQ(HexBytes(bytes, sizeof bytes), "00ab5fff");
     EXPECT_EQ(HexBytes(bytes, 0), "");
+    std::string out = "x";
+    AppendHexBytes(out, bytes, sizeof bytes);
+    EXPECT_EQ(out, "x00ab5fff");
 }
 
 TEST(TraceWriter, WritesEachEventAsOneLineWithItsFields) {
@@ -96,12 +101,84 @@ TEST(TracingClock, RecordsTheWaitAtItsStartThenWaits) {
 
     tracing.WaitMs(70);
     tracing.WaitMs(200);
+    trace.Flush();
 
     EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{70, 200}));
     EXPECT_EQ(tracing.NowMs(), 270u);
+    EXPECT_FALSE(tracing.Sleeps());
     EXPECT_EQ(out.str(),
               "{\"t\":0,\"event\":\"wait\",\"ms\":70}\n"
               "{\"t\":70,\"event\":\"wait\",\"ms\":200}\n");
+}
+
+// A clock that sleeps for real, as far as the trace can tell; each wait
+// notes what the stream held when the sleep began.
+class SleepingClock : public Clock {
+public:
+    explicit SleepingClock(const std::ostringstream& out) : out_(out) {}
+    void WaitMs(uint32_t) override { seenAtSleep.push_back(out_.str()); }
+    uint64_t NowMs() override { return 0; }
+    std::vector<std::string> seenAtSleep;
+
+private:
+    const std::ostringstream& out_;
+};
+
+TEST(TraceWriter, CollectsBurstsAndHasEveryLineOutBeforeTheProgramSitsStill) {
+    const uint8_t report[] = {0x51, 0x06};
+    const std::string reportLines =
+        "{\"t\":0,\"event\":\"set_feature\",\"ok\":true,\"data\":\"5106\"}\n"
+        "{\"t\":0,\"event\":\"get_feature\",\"ok\":true,\"data\":\"5106\"}\n"
+        "{\"t\":0,\"event\":\"progress\",\"value\":3}\n";
+    auto burst = [&](TraceWriter& trace) {
+        trace.SetFeature(true, report, sizeof report);
+        trace.GetFeature(true, report, sizeof report);
+        trace.Progress(3);
+    };
+
+    // Each event that the user may be left looking at writes everything.
+    struct WritingEvent {
+        const char* name;
+        void (*emit)(TraceWriter&);
+        std::string line;
+    };
+    const WritingEvent events[] = {
+        {"screen", [](TraceWriter& t) { t.Screen(2); }, "{\"t\":0,\"event\":\"screen\",\"screen\":\"02\"}\n"},
+        {"text", [](TraceWriter& t) { t.Text(ControlId::FileLabel, "x"); },
+         "{\"t\":0,\"event\":\"text\",\"label\":\"file\",\"text\":\"x\"}\n"},
+        {"log", [](TraceWriter& t) { t.LogLine("x"); }, "{\"t\":0,\"event\":\"log\",\"line\":\"x\"}\n"},
+        {"find", [](TraceWriter& t) { t.Find(0x1315, false); },
+         "{\"t\":0,\"event\":\"find\",\"pid\":\"0x1315\",\"found\":false}\n"},
+        {"message", [](TraceWriter& t) { t.Message("x"); }, "{\"t\":0,\"event\":\"message\",\"text\":\"x\"}\n"},
+        {"exit", [](TraceWriter& t) { t.Exit(0); }, "{\"t\":0,\"event\":\"exit\",\"code\":0}\n"},
+    };
+    for (const auto& event : events) {
+        std::ostringstream out;
+        VirtualClock clock;
+        TraceWriter trace(out, clock);
+        burst(trace);
+        EXPECT_EQ(out.str(), "") << event.name;
+        event.emit(trace);
+        EXPECT_EQ(out.str(), reportLines + event.line) << event.name;
+    }
+
+    // A wait on a clock that sleeps: the lines are out before the sleep.
+    std::ostringstream out;
+    SleepingClock sleeping(out);
+    TraceWriter trace(out, sleeping);
+    TracingClock tracing(sleeping, trace);
+    burst(trace);
+    tracing.WaitMs(20);
+    EXPECT_EQ(sleeping.seenAtSleep, (std::vector<std::string>{reportLines + "{\"t\":0,\"event\":\"wait\",\"ms\":20}\n"}));
+
+    // Lines still collected when the writer goes are written then.
+    std::ostringstream last;
+    {
+        VirtualClock clock;
+        TraceWriter ending(last, clock);
+        burst(ending);
+    }
+    EXPECT_EQ(last.str(), reportLines);
 }
 
 // A backend whose last error is whatever happened last on the system, as
@@ -159,17 +236,20 @@ TEST(TracingHidPlatform, KeepsTheBackendsErrorAcrossTheTraceWrite) {
     TraceWriter trace(out, clock);
     TracingHidPlatform tracing(backend, trace);
 
-    const uint8_t report[] = {0x51, 0x06, 0x14};
-    EXPECT_FALSE(tracing.SetFeature(3, report, sizeof report));
+    // A report this long fills the trace's collection, so its line is
+    // written within the call.
+    std::vector<uint8_t> report(40000, 0x51);
+    EXPECT_FALSE(tracing.SetFeature(3, report.data(), report.size()));
     EXPECT_EQ(backend.systemError, 0u) << "the trace write did clear the system's value";
     EXPECT_EQ(tracing.LastError(), kErrorCrc);
     EXPECT_TRUE(tracing.SawAccessDenied());
 
     uint8_t response[4] = {0x50, 0, 0, 0};
     EXPECT_TRUE(tracing.GetFeature(3, response, sizeof response));
-    EXPECT_EQ(buffer.str(),
-              "{\"t\":0,\"event\":\"set_feature\",\"ok\":false,\"data\":\"510614\"}\n"
-              "{\"t\":0,\"event\":\"get_feature\",\"ok\":true,\"data\":\"a0a1a2a3\"}\n");
+    trace.Flush();
+    EXPECT_EQ(buffer.str(), "{\"t\":0,\"event\":\"set_feature\",\"ok\":false,\"data\":\"" + HexBytes(report.data(), report.size()) +
+                                "\"}\n"
+                                "{\"t\":0,\"event\":\"get_feature\",\"ok\":true,\"data\":\"a0a1a2a3\"}\n");
 }
 
 TEST(TracingView, RecordsScreensTextsProgressAndMessageAndPassesEverythingOn) {
@@ -198,6 +278,7 @@ TEST(TracingView, RecordsScreensTextsProgressAndMessageAndPassesEverythingOn) {
     EXPECT_EQ(inner.Control(ControlId::DeviceLabel).text, "-.--");
     EXPECT_EQ(inner.BarValue(), 42);
     EXPECT_EQ(inner.EndDialogCount(), 1);
+    trace.Flush();
     EXPECT_EQ(out.str(),
               "{\"t\":0,\"event\":\"screen\",\"screen\":\"09\"}\n"
               "{\"t\":0,\"event\":\"text\",\"label\":\"device\",\"text\":\"-.--\"}\n"

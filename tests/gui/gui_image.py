@@ -19,7 +19,7 @@
 import os
 import sys
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 # Where version texts and the progress bar go: their pixels change with
 # the run, the rest of each screen is the skin's.
@@ -66,7 +66,10 @@ def shows_notice(image):
 def differing(a, b):
     if a.size != b.size:
         return -1
-    return sum(1 for p, q in zip(a.getdata(), b.getdata()) if p != q)
+    # A pixel differs when any of its channels does.
+    red, green, blue = ImageChops.difference(a, b).split()
+    changed = ImageChops.lighter(ImageChops.lighter(red, green), blue)
+    return changed.point(lambda v: 255 if v else 0).histogram()[255]
 
 
 def same(args):
@@ -113,18 +116,20 @@ def screen(args):
 def bar_row(image):
     x, y, w, h = BAR
     middle = y + h // 2
-    return [image.getpixel((column, middle)) for column in range(x + 1, x + w - 1)]
+    return image.crop((x + 1, middle, x + w - 1, middle + 1))
 
 
 def fills(args):
-    normals = masked_normals(args[0])
+    # The skin sets differ from each other outside the masked places, so a
+    # frame shows screen 10 exactly when it matches that one set.
+    screen10 = masked_normals(args[0])[10]
     empty = bar_row(load(args[1]))
     for path in args[2:]:
         frame = load(path)
-        if screen_number(frame, normals) != 10:
+        if differing(masked(frame), screen10) != 0:
             print("-")
             continue
-        print(sum(1 for p, q in zip(bar_row(frame), empty) if p != q))
+        print(differing(bar_row(frame), empty))
     return 0
 
 

@@ -80,7 +80,6 @@ window_of() {
   [[ -n "$WIN" ]]
 }
 find_window() { until_ok "$3" window_of "$1" "$2"; }
-no_window() { ! window_of "$1" "$2"; }
 
 # Any visible window titled exactly $1, of whatever process.
 any_window() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
@@ -157,15 +156,19 @@ message_shows() {
   find_window "$1" "$2" 30 && until_ok 5 probe_shows "$2" "$3"
 }
 
+# The message box $3 of process $1 titled $2 has gone: closed, or replaced
+# by another box (then WIN names the new one).
+box_gone() { ! window_of "$1" "$2" || [[ "$WIN" != "$3" ]]; }
+
 # Presses the OK button of the message box WIN of process $1 (centred at
 # the foot of the box) and waits until the box has gone.
 close_message() {
-  local title
+  local title box=$WIN
   title=$(xdotool getwindowname "$WIN")
   geometry "$WIN"
   xdotool mousemove $((X + W / 2)) $((Y + H - 25)) click 1
   pointer_away
-  until_ok 5 no_window "$1" "$title"
+  until_ok 5 box_gone "$1" "$title" "$box"
 }
 
 # No updater of an earlier scenario may still hold the screen or the mutex.

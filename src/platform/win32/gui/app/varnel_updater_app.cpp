@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/clock.h"
 #include "app/device_backend.h"
 #include "app/folders.h"
 #include "app/varnel_updater_dlg.h"
@@ -33,6 +34,7 @@ BOOL CVarnelUpdaterApp::InitInstance() {
 void CVarnelUpdaterApp::RunMainDialog() {
     system_ = CreatePlatformSystemServices();
     InstallSystem(system_.get());
+    SleeperForRun exactWaits(CreatePlatformSleeper());
 
     DeviceBackend backend;
     std::wstring error;

@@ -17,10 +17,16 @@ convert -size 256x256 xc:none \
   -fill '#ffffff' -draw 'polygon 178,136 206,170 190,170 190,206 166,206 166,170 150,170' \
   "$work/icon-256.png"
 
-sizes=(16 24 32 48 64 128 256)
-layers=()
-for size in "${sizes[@]}"; do
+# The small layers as bitmaps, the large ones as PNG (a fraction of the bytes).
+small=()
+for size in 16 24 32; do
   convert "$work/icon-256.png" -resize "${size}x${size}" "$work/icon-$size.png"
-  layers+=("$work/icon-$size.png")
+  small+=("$work/icon-$size.png")
 done
-convert "${layers[@]}" app.ico
+convert "${small[@]}" "$work/small.ico"
+large=()
+for size in 48 64 128 256; do
+  convert "$work/icon-256.png" -resize "${size}x${size}" -strip -define png:compression-level=9 "$work/icon-$size.png"
+  large+=("$work/icon-$size.png")
+done
+python3 pack_icon.py app.ico "$work/small.ico" "${large[@]}"

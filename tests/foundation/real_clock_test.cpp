@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/clock.h"
+
+namespace zeltar {
+namespace {
+
+class RecordingSleeper : public Sleeper {
+public:
+    explicit RecordingSleeper(std::vector<uint64_t>& slept) : slept_(slept) {}
+    void SleepMicroseconds(uint64_t microseconds) override { slept_.push_back(microseconds); }
+
+private:
+    std::vector<uint64_t>& slept_;
+};
+
+TEST(RealClock, WaitsThroughTheSleeperOfTheRunScaledToMicroseconds) {
+    std::vector<uint64_t> outer, inner;
+    {
+        SleeperForRun outerRun(std::make_unique<RecordingSleeper>(outer));
+        RealClock demo(0.25);
+        demo.WaitMs(70);
+        {
+            SleeperForRun innerRun(std::make_unique<RecordingSleeper>(inner));
+            RealClock clock;
+            clock.WaitMs(20);
+        }
+        // A run without a sleeper of its own keeps the one installed.
+        SleeperForRun none(nullptr);
+        demo.WaitMs(2);
+    }
+    EXPECT_EQ(outer, (std::vector<uint64_t>{17500, 500}));
+    EXPECT_EQ(inner, (std::vector<uint64_t>{20000}));
+
+    // With none installed, the standard library's sleep waits at least as long.
+    RealClock clock;
+    auto begun = std::chrono::steady_clock::now();
+    clock.WaitMs(5);
+    EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(5));
+}
+
+TEST(PlatformSleeper, NeverWaitsShortAlsoOnTwoThreadsAtOnce) {
+    std::unique_ptr<Sleeper> platform = CreatePlatformSleeper();
+    if (!platform) GTEST_SKIP() << "this platform sleeps with the standard library";
+    auto waitsLongEnough = [&](uint64_t microseconds) {
+        auto begun = std::chrono::steady_clock::now();
+        platform->SleepMicroseconds(microseconds);
+        return std::chrono::steady_clock::now() - begun >= std::chrono::microseconds(microseconds);
+    };
+    bool other = false;
+    std::thread second([&] { other = waitsLongEnough(30000) && waitsLongEnough(1500); });
+    EXPECT_TRUE(waitsLongEnough(20000));
+    EXPECT_TRUE(waitsLongEnough(2500));
+    second.join();
+    EXPECT_TRUE(other);
+}
+
+}  // namespace
+}  // namespace zeltar
