@@ -43,8 +43,7 @@ TEST(WindowSearch, FindsATopLevelWindowByItsExactTitle) {
                                   100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) GTEST_SKIP() << "no window can be made here";
     std::unique_ptr<SystemServices> system = CreatePlatformSystemServices();
-    EXPECT_TRUE(system->TopLevelWindowExists(kTitle));
-    EXPECT_FALSE(system->TopLevelWindowExists("ZELTAR Software"));
+    ExpectOnlyTheExactTitle(*system);
     DestroyWindow(window);
     EXPECT_FALSE(system->TopLevelWindowExists(kTitle));
 }
