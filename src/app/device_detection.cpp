@@ -2,6 +2,7 @@
 
 #include "app/version_text.h"
 #include "device/device_link.h"
+#include "package/firmware_package.h"
 
 namespace zeltar {
 
@@ -56,16 +57,7 @@ int ReadDeviceIdentity(UpdaterContext& ctx, int deviceMode) {
 }
 
 std::string ModelCodeText(const ModelCodeBytes& bytes) {
-    std::string text;
-    for (uint8_t byte : bytes) {
-        if (byte < 0x80) {
-            text += static_cast<char>(byte);
-        } else {
-            text += static_cast<char>(0xC0 | (byte >> 6));
-            text += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return text;
+    return ModelCodeBytesToText(std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace zeltar

@@ -26,8 +26,8 @@ int LocateDevice(UpdaterContext& ctx, int& deviceMode);
 // version into the context. 0 only when the normal-mode version query failed.
 int ReadDeviceIdentity(UpdaterContext& ctx, int deviceMode);
 
-// The model code as text: each byte is the character with that code
-// (U+0000 to U+00FF, held as UTF-8), in the order received.
+// The model code as text, in the order received, by the same byte-to-
+// character rule as the package's model codes (ModelCodeBytesToText).
 std::string ModelCodeText(const ModelCodeBytes& bytes);
 
 }  // namespace zeltar

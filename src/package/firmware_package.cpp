@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/folders.h"
+#include "log/utf8_text.h"
 
 namespace zeltar {
 
@@ -80,9 +81,11 @@ bool LoadDualImage(InputFile& file, const uint8_t* header, uint64_t fileSize, co
 }  // namespace
 
 std::string ModelCodeAt(const uint8_t* field) {
-    std::string code(reinterpret_cast<const char*>(field), kModelCodeSize);
-    return code.substr(0, code.find('\0'));
+    const std::string code(reinterpret_cast<const char*>(field), kModelCodeSize);
+    return ModelCodeBytesToText(code.substr(0, code.find('\0')));
 }
+
+std::string ModelCodeBytesToText(const std::string& bytes) { return Latin1ToUtf8(bytes); }
 
 bool LoadFirmwarePackageFrom(InputFile& file, FirmwareImage& image, const std::string& deviceModelCode) {
     uint8_t header[kDualImageHeaderSize] = {};

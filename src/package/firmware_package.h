@@ -31,6 +31,10 @@ inline uint32_t LoadLe32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
+// Model codes are four 8-bit characters, from the mouse and in the package
+// alike: each byte is the character with that code (U+0000 to U+00FF), held
+// as UTF-8, so both sides compare as the same text.
+std::string ModelCodeBytesToText(const std::string& bytes);
 // A model code field as text: its characters up to the first NUL.
 std::string ModelCodeAt(const uint8_t* field);
 

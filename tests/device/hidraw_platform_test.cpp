@@ -152,6 +152,17 @@ TEST_F(HidrawTreeTest, FindsTheCommandCollection) {
     CloseHidDevice();
 }
 
+// A node covers every top-level collection of its USB interface.
+TEST_F(HidrawTreeTest, FindsTheCommandCollectionBehindAnotherOneOfTheSameNode) {
+    std::vector<uint8_t> both = kMouseCollection;
+    both.insert(both.end(), kCommandCollection.begin(), kCommandCollection.end());
+    AddNode("hidraw0", "0003:000022D4:00001316", both);
+    HidrawPlatform platform(classFolder_, deviceFolder_);
+    InstallDeviceLink(&platform, nullptr);
+    EXPECT_EQ(FindHidDevice(kNormalProductId), 1);
+    CloseHidDevice();
+}
+
 TEST_F(HidrawTreeTest, RemembersADeniedMouseNodeOnly) {
     if (::geteuid() == 0) GTEST_SKIP() << "root opens every node";
     AddNode("hidraw0", "0003:00001234:00005678", kMouseCollection, 0000);

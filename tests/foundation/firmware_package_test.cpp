@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/device_detection.h"
 #include "foundation_fixture.h"
 #include "package/firmware_package.h"
 
@@ -80,6 +81,10 @@ const PackageCase kPackages[] = {
     {"dual, short code ends at its NUL", [] { return Dual("R500", "R7"); }, "R7", true, &kImage2, "3.10"},
     {"dual, mouse code ends at its NUL", [] { return Dual("R500", "R7"); }, std::string("R7\0x", 4), true,
      &kImage2, "3.10"},
+    {"dual, a code byte above 0x7F is one character on both sides", [] { return Dual("R500", "R\xE9" "00"); },
+     ModelCodeText({'R', 0xE9, '0', '0'}), true, &kImage2, "3.10"},
+    {"dual, the UTF-8 spelling of a code is another code", [] { return Dual("R500", "R\xC3\xA9" "0"); },
+     ModelCodeText({'R', 0xE9, '0', 0}), false, nullptr, nullptr},
     {"dual, chosen checksum wrong",
      [] {
          auto bytes = Dual("R500", "R700");

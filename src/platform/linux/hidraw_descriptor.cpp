@@ -35,7 +35,8 @@ uint32_t ItemData(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-bool FindApplicationCollection(const std::vector<uint8_t>& descriptor, CollectionUsage& found) {
+std::vector<CollectionUsage> FindApplicationCollections(const std::vector<uint8_t>& descriptor) {
+    std::vector<CollectionUsage> found;
     uint16_t usagePage = 0;
     std::vector<uint16_t> pushedPages;
     PendingUsage firstUsage;
@@ -45,9 +46,9 @@ bool FindApplicationCollection(const std::vector<uint8_t>& descriptor, Collectio
         const uint8_t prefix = descriptor[pos];
         if (prefix == kLongItemPrefix) {
             // Long items carry their size in the next byte; none of them matters here.
-            if (pos + 3 > descriptor.size()) return false;
+            if (pos + 3 > descriptor.size()) return found;
             size_t longSize = descriptor[pos + 1];
-            if (pos + 3 + longSize > descriptor.size()) return false;
+            if (pos + 3 + longSize > descriptor.size()) return found;
             pos += 3 + longSize;
             continue;
         }
@@ -55,7 +56,7 @@ bool FindApplicationCollection(const std::vector<uint8_t>& descriptor, Collectio
         const size_t size = kSizes[prefix & 0x3];
         const auto type = static_cast<uint8_t>((prefix >> 2) & 0x3);
         const auto tag = static_cast<uint8_t>(prefix >> 4);
-        if (pos + 1 + size > descriptor.size()) return false;
+        if (pos + 1 + size > descriptor.size()) return found;
         const uint32_t value = ItemData(descriptor.data() + pos + 1, size);
         pos += 1 + size;
 
@@ -63,10 +64,10 @@ bool FindApplicationCollection(const std::vector<uint8_t>& descriptor, Collectio
             if (tag == kGlobalUsagePage) {
                 usagePage = static_cast<uint16_t>(value);
             } else if (tag == kGlobalPush) {
-                if (pushedPages.size() >= kMaxPushDepth) return false;
+                if (pushedPages.size() >= kMaxPushDepth) return found;
                 pushedPages.push_back(usagePage);
             } else if (tag == kGlobalPop) {
-                if (pushedPages.empty()) return false;
+                if (pushedPages.empty()) return found;
                 usagePage = pushedPages.back();
                 pushedPages.pop_back();
             }
@@ -78,21 +79,22 @@ bool FindApplicationCollection(const std::vector<uint8_t>& descriptor, Collectio
                 if (depth == 0 && value == kApplicationCollection) {
                     // A short usage takes the usage page in force at the main
                     // item, so a page given after the usage still applies.
-                    found.usagePage =
+                    CollectionUsage collection;
+                    collection.usagePage =
                         firstUsage.extended ? static_cast<uint16_t>(firstUsage.value >> 16) : usagePage;
-                    found.usage = static_cast<uint16_t>(firstUsage.value);
-                    return true;
+                    collection.usage = static_cast<uint16_t>(firstUsage.value);
+                    found.push_back(collection);
                 }
                 ++depth;
             } else if (tag == kMainEndCollection) {
-                if (depth == 0) return false;
+                if (depth == 0) return found;
                 --depth;
             }
             // Local items apply to the next main item only.
             firstUsage = PendingUsage{};
         }
     }
-    return false;
+    return found;
 }
 
 }  // namespace zeltar

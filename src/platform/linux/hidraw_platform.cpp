@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "device/device_link.h"
@@ -77,11 +78,17 @@ bool HidrawPlatform::GetCollection(HidHandle handle, uint16_t& usagePage, uint16
     const std::string* node = NodeOf(handle);
     if (!node) return false;
     std::vector<uint8_t> descriptor;
-    CollectionUsage found;
-    if (!sysfs_.ReadReportDescriptor(*node, descriptor) || !FindApplicationCollection(descriptor, found))
-        return Fail(ENODEV);
-    usagePage = found.usagePage;
-    usage = found.usage;
+    if (!sysfs_.ReadReportDescriptor(*node, descriptor)) return Fail(ENODEV);
+    const std::vector<CollectionUsage> collections = FindApplicationCollections(descriptor);
+    if (collections.empty()) return Fail(ENODEV);
+    // One hidraw node carries every top-level collection of its USB
+    // interface, where Windows lists each as an interface of its own: a node
+    // that holds the command collection stands for it, whatever its place.
+    const CollectionUsage command{kCommandUsagePage, kCommandUsage};
+    const bool holdsCommand = std::find(collections.begin(), collections.end(), command) != collections.end();
+    const CollectionUsage& reported = holdsCommand ? command : collections.front();
+    usagePage = reported.usagePage;
+    usage = reported.usage;
     return true;
 }
 

@@ -29,39 +29,53 @@ private:
     XErrorHandler previous_;
 };
 
-// The raw bytes of a property of the given type, or nothing.
-bool ReadProperty(Display* display, Window window, Atom property, Atom type, std::vector<unsigned char>& bytes,
-                  unsigned long& items) {
-    Atom actualType = None;
-    int actualFormat = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, property, 0, 1L << 20, False, type, &actualType,
-                                          &actualFormat, &items, &remaining, &data);
-    if (status != Success || data == nullptr || actualType != type) {
-        if (data != nullptr) XFree(data);
-        return false;
+// A property as XGetWindowProperty hands it over; frees Xlib's copy.
+class PropertyReply {
+public:
+    PropertyReply(Display* display, Window window, Atom property, Atom type) {
+        Atom actualType = None;
+        unsigned long remaining = 0;
+        // The client list's limit also bounds a title: 4 MiB of text.
+        const int status = XGetWindowProperty(display, window, property, 0, static_cast<long>(kMaxClientListItems),
+                                              False, type, &actualType, &format_, &items_, &remaining, &data_);
+        if (status != Success || actualType != type) Drop();
     }
-    const size_t unit = actualFormat == 32 ? sizeof(long) : static_cast<size_t>(actualFormat / 8);
-    bytes.assign(data, data + items * unit);
-    XFree(data);
-    return true;
-}
+    ~PropertyReply() { Drop(); }
+    PropertyReply(const PropertyReply&) = delete;
+    PropertyReply& operator=(const PropertyReply&) = delete;
+
+    int Format() const { return format_; }
+    unsigned long Items() const { return items_; }
+    const unsigned char* Data() const { return data_; }
+    // Text properties are lists of 8-bit items; anything else is no text.
+    bool Text(std::string& text) const {
+        if (data_ == nullptr || format_ != 8) return false;
+        text.assign(reinterpret_cast<const char*>(data_), items_);
+        return true;
+    }
+
+private:
+    void Drop() {
+        if (data_ != nullptr) XFree(data_);
+        data_ = nullptr;
+        format_ = 0;
+        items_ = 0;
+    }
+
+    int format_ = 0;
+    unsigned long items_ = 0;
+    unsigned char* data_ = nullptr;
+};
 
 std::vector<Window> TopLevelWindows(Display* display) {
     const Window root = DefaultRootWindow(display);
-    std::vector<unsigned char> bytes;
-    unsigned long items = 0;
-    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    if (ReadProperty(display, root, clientList, XA_WINDOW, bytes, items)) {
-        const auto* ids = reinterpret_cast<const Window*>(bytes.data());
-        return std::vector<Window>(ids, ids + items);
-    }
+    const PropertyReply clientList(display, root, XInternAtom(display, "_NET_CLIENT_LIST", False), XA_WINDOW);
+    std::vector<Window> windows;
+    if (ClientListWindows(clientList.Format(), clientList.Items(), clientList.Data(), windows)) return windows;
     Window rootReturn = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    std::vector<Window> windows;
     if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) != 0 && children != nullptr) {
         windows.assign(children, children + count);
     }
@@ -70,17 +84,12 @@ std::vector<Window> TopLevelWindows(Display* display) {
 }
 
 bool HasTitle(Display* display, Window window, const std::string& title) {
-    std::vector<unsigned char> bytes;
-    unsigned long items = 0;
+    std::string text;
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    if (ReadProperty(display, window, netName, utf8, bytes, items)) {
-        return std::string(bytes.begin(), bytes.end()) == title;
-    }
+    if (PropertyReply(display, window, netName, utf8).Text(text)) return text == title;
     // WM_NAME of type STRING is Latin-1 text.
-    if (ReadProperty(display, window, XA_WM_NAME, XA_STRING, bytes, items)) {
-        return Latin1ToUtf8(std::string(bytes.begin(), bytes.end())) == title;
-    }
+    if (PropertyReply(display, window, XA_WM_NAME, XA_STRING).Text(text)) return Latin1ToUtf8(text) == title;
     return false;
 }
 
@@ -118,3 +127,14 @@ bool X11TopLevelWindowExists(const std::string&) { return false; }
 }  // namespace zeltar
 
 #endif
+
+namespace zeltar {
+
+bool ClientListWindows(int format, unsigned long items, const unsigned char* data, std::vector<unsigned long>& windows) {
+    if (format != 32 || data == nullptr || items > kMaxClientListItems) return false;
+    const auto* ids = reinterpret_cast<const unsigned long*>(data);
+    windows.assign(ids, ids + items);
+    return true;
+}
+
+}  // namespace zeltar

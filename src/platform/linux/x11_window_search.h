@@ -1,8 +1,18 @@
 #pragma once
 // Looks for a top-level X11 window by its exact title.
 #include <string>
+#include <vector>
 
 namespace zeltar {
+
+// The most window ids asked for in a _NET_CLIENT_LIST property.
+constexpr unsigned long kMaxClientListItems = 1UL << 20;
+
+// The window ids of a _NET_CLIENT_LIST property as XGetWindowProperty hands
+// it over: format 32, each item held in a long. Any client may set the
+// property, so another format, no data or more items than were asked for
+// are no list (false), and the search then takes the root's children.
+bool ClientListWindows(int format, unsigned long items, const unsigned char* data, std::vector<unsigned long>& windows);
 
 // The window manager's client list (_NET_CLIENT_LIST) when it keeps one,
 // else the root window's children; each window's _NET_WM_NAME, else its

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/event_named_lock.h"
@@ -14,6 +15,26 @@ namespace zeltar {
 namespace {
 // The longest path that the module-path query is allowed to grow to.
 constexpr DWORD kLongestPath = 32768;
+
+struct TitleSearch {
+    std::wstring title;
+    bool found;
+};
+
+// Reads the title that the window keeps, as FindWindowW does, without a
+// message to its thread (which may not be answering), and compares it
+// character for character. Stops the enumeration at the first match.
+BOOL CALLBACK HasExactTitle(HWND window, LPARAM searchParam) {
+    auto& search = *reinterpret_cast<TitleSearch*>(searchParam);
+    // Room for one character more than the title: a longer title is read
+    // as longer, never cut to an equal one.
+    std::vector<wchar_t> text(search.title.size() + 2, L'\0');
+    const int length = InternalGetWindowText(window, text.data(), static_cast<int>(text.size()));
+    if (length != static_cast<int>(search.title.size())) return TRUE;
+    if (!std::equal(search.title.begin(), search.title.end(), text.begin())) return TRUE;
+    search.found = true;
+    return FALSE;
+}
 }  // namespace
 
 std::string Win32SystemServices::ExecutablePath() {
@@ -81,7 +102,10 @@ LocalTime Win32SystemServices::Now() {
 }
 
 bool Win32SystemServices::TopLevelWindowExists(const std::string& title) {
-    return FindWindowW(nullptr, Utf8ToWide(title).c_str()) != nullptr;
+    // FindWindowW ignores letter case; the title must match exactly.
+    TitleSearch search{Utf8ToWide(title), false};
+    EnumWindows(HasExactTitle, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::unique_ptr<SystemServices> CreatePlatformSystemServices() { return std::make_unique<Win32SystemServices>(); }

@@ -1,6 +1,6 @@
 #pragma once
 // The system services on Windows: files and folders, the profile API, a
-// named event as the named lock, local time and FindWindowW.
+// named event as the named lock, local time and the top-level windows.
 #include "app/system_services.h"
 
 namespace zeltar {
@@ -22,6 +22,7 @@ public:
     std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override;
     std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override;
     LocalTime Now() override;
+    // EnumWindows: true when a top-level window has exactly this title.
     bool TopLevelWindowExists(const std::string& title) override;
 };
 
