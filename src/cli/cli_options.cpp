@@ -74,6 +74,13 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
             if (hasInlineValue) {
                 value = inlineValue;
             } else if (i + 1 < args.size()) {
+                // "--trace --yes" is a forgotten value, not a file named
+                // "--yes"; such a name can still be given as --trace=--yes.
+                if (args[i + 1].compare(0, 1, "-") == 0) {
+                    error = "option " + name + " needs a value (" + option->valueName + "), not the option " +
+                            args[i + 1];
+                    return false;
+                }
                 value = args[++i];
             } else {
                 error = "option " + name + " needs a value (" + option->valueName + ")";

@@ -197,6 +197,19 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
     RealClock realClock;
     Clock& baseClock = options.virtualTime ? static_cast<Clock&>(virtualClock) : realClock;
 
+    // The simulated mouse is no shared device: any number of simulations may
+    // run beside each other and beside a real updater.
+    std::unique_ptr<SingleInstanceLock> instance;
+    if (!simulate) {
+        instance = host.acquireSingleInstance();
+        if (!instance) {
+            err << kProgramName << ": another ZELTAR firmware updater is already running\n";
+            return kExitFailure;
+        }
+    }
+
+    // Opened only once the run may go on, so that a refused second run
+    // leaves the trace of the running updater as it is.
     std::ofstream traceFile;
     std::unique_ptr<TraceWriter> trace;
     if (!options.traceFile.empty()) {
@@ -209,20 +222,12 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
     }
 
     int code = kExitFailure;
-    // The simulated mouse is no shared device: any number of simulations may
-    // run beside each other and beside a real updater.
-    std::unique_ptr<SingleInstanceLock> instance;
-    if (!simulate) instance = host.acquireSingleInstance();
-    if (!simulate && !instance) {
-        err << kProgramName << ": another ZELTAR firmware updater is already running\n";
+    std::unique_ptr<HidPlatform> backend =
+        simulate ? std::make_unique<SimulatedMouse>(profile, baseClock) : host.openHidBackend();
+    if (backend) {
+        code = RunUpdater(options, host, *backend, baseClock, trace.get());
     } else {
-        std::unique_ptr<HidPlatform> backend =
-            simulate ? std::make_unique<SimulatedMouse>(profile, baseClock) : host.openHidBackend();
-        if (backend) {
-            code = RunUpdater(options, host, *backend, baseClock, trace.get());
-        } else {
-            err << kProgramName << ": the system's HID interface cannot be used\n";
-        }
+        err << kProgramName << ": the system's HID interface cannot be used\n";
     }
 
     if (trace) {

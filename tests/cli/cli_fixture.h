@@ -81,6 +81,13 @@ protected:
         out << bytes;
     }
 
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     // config.ini naming a package of blockCount blocks with the given version.
     void MakeProgramFolder(uint16_t packageVersion, int blockCount) {
         char versionText[16];
@@ -134,10 +141,7 @@ protected:
         result.code = RunUpdaterCli(args, host);
         result.out = out.str();
         result.err = err.str();
-        std::ifstream traceFile(TracePath(), std::ios::binary);
-        std::stringstream traceText;
-        traceText << traceFile.rdbuf();
-        result.trace = ReadTrace(traceText.str(), &result.badTraceLines);
+        result.trace = ReadTrace(ReadFile(TracePath()), &result.badTraceLines);
         return result;
     }
 

@@ -271,13 +271,16 @@ TEST_F(CliRun, HelpAndVersionExitWith0) {
 TEST_F(CliRun, AnotherRunningUpdaterStopsTheRealOneButNotASimulation) {
     MakeProgramFolder(308, 1);
     instanceHeld = true;
+    // The running updater's trace, which the refused run must leave alone.
+    const std::string runningTrace = "{\"t\":0,\"event\":\"screen\",\"screen\":\"10\"}\n";
+    WriteFile(TracePath(), runningTrace);
     CliResult real = Run({"--program-folder", ProgramFolder(), "--trace", TracePath()});
     EXPECT_EQ(real.code, 1);
     EXPECT_NE(real.err.find("another ZELTAR firmware updater is already running"), std::string::npos);
     EXPECT_EQ(backendsOpened, 0) << "the mouse is left to the running updater";
     ASSERT_EQ(real.trace.size(), 1u);
-    EXPECT_EQ(real.trace[0].Event(), "exit");
-    EXPECT_EQ(real.trace[0].Get("code"), "1");
+    EXPECT_EQ(real.trace[0].Event(), "screen");
+    EXPECT_EQ(ReadFile(TracePath()), runningTrace);
 
     CliResult simulated = RunSimulated("[Mouse]\nVersion=308\n");
     EXPECT_EQ(simulated.code, 0) << simulated.err;
