@@ -124,8 +124,11 @@ std::string CliUsage() {
            "  --help                 show this text\n"
            "  --version              show the program's version\n"
            "\n"
-           "Exit status: 0 the mouse is up to date or was updated, 2 the offered update\n"
-           "was declined, 1 any other end, 64 a usage error.\n";
+           "A value that begins with '-' is given after '=', e.g. --trace=-run.jsonl.\n"
+           "\n"
+           "Exit status: 0 the mouse is up to date, or was updated and reports the\n"
+           "package's version; 2 the offered update was declined; 1 any other end;\n"
+           "64 a usage error.\n";
 }
 
 // ZELTAR_CLI_VERSION comes from the project version in the build.

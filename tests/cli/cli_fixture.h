@@ -74,6 +74,10 @@ protected:
 
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
     std::string ProgramFolder() const { return Path("program"); }
+    // A file in the program folder as the updater writes its path.
+    std::string ProgramFolderPath(const std::string& name) const {
+        return ProgramFolder() + system_->PathSeparator() + name;
+    }
     std::string TracePath() const { return Path("trace.jsonl"); }
 
     void WriteFile(const std::string& path, const std::string& bytes) {
