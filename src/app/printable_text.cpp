@@ -6,7 +6,7 @@ namespace zeltar {
 
 namespace {
 
-bool Prints(uint32_t cp) { return (cp >= 0x20 && cp < 0x7F && cp != '\\') || cp >= 0xA0; }
+bool Prints(uint32_t cp) { return (cp >= 0x20 && cp < 0x7F) || cp >= 0xA0; }
 
 void AppendEscaped(std::string& out, const std::string& bytes) {
     static const char kHexDigits[] = "0123456789ABCDEF";

@@ -6,9 +6,10 @@
 
 namespace zeltar {
 
-// Valid UTF-8 that prints stays as it is; control characters (C0, DEL,
-// C1), backslashes and bytes that are no UTF-8 become \xNN for each of
-// their bytes, so that no escape sequence from a file reaches the terminal.
+// Valid UTF-8 that prints stays as it is (a backslash too: Windows paths
+// read as they are); control characters (C0, DEL, C1) and bytes that are
+// no UTF-8 become \xNN for each of their bytes, so that no escape sequence
+// from a file reaches the terminal.
 // With maxBytes, text after its first maxBytes bytes is left out for "...".
 std::string PrintableText(const std::string& text, size_t maxBytes = std::string::npos);
 

@@ -143,7 +143,7 @@ TEST(SimProfile, ErrorsShowTheProfilesBytesEscaped) {
     const Case cases[] = {
         {"escape sequence in a value", "[Mouse]\nMode=\x1b]0;owned\x07\n", "\"\\x1B]0;owned\\x07\""},
         {"C1 control in a key", "[Mouse]\nVer\xC2\x9Bsion=3\n", "unknown key Ver\\xC2\\x9Bsion"},
-        {"control byte and backslash in a section", "[M\x01\\]\n", "[M\\x01\\x5C]"},
+        {"control byte in a section", "[M\x01]\n", "[M\\x01]"},
         {"long value", "[Mouse]\nModelCode=" + std::string(100, 'A') + "\n", std::string(40, 'A') + "...\""},
     };
     for (const auto& c : cases) {

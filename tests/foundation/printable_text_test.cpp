@@ -18,7 +18,7 @@ TEST(PrintableText, KeepsWhatPrintsAndEscapesTheRestByteByByte) {
         {"DEL, tab and line end", "\x7f\t\n", std::string::npos, "\\x7F\\x09\\x0A"},
         {"C1 control", "\xC2\x9B" "31m", std::string::npos, "\\xC2\\x9B31m"},
         {"no UTF-8", "a\xFF\xC3", std::string::npos, "a\\xFF\\xC3"},
-        {"backslash", "C:\\x", std::string::npos, "C:\\x5Cx"},
+        {"Windows path", "C:\\x\\y", std::string::npos, "C:\\x\\y"},
         {"NUL", std::string("a\0b", 3), std::string::npos, "a\\x00b"},
         {"cut", "abcdef", 4, "abcd..."},
         {"not cut at its length", "abcd", 4, "abcd"},
