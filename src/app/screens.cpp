@@ -52,10 +52,12 @@ void ShowScreen09(UpdaterContext& ctx) {
         ShowScreen06(ctx);
         return;
     }
-    // Only the label shows the new version; the context keeps the old one.
+    // Only the label shows the new version; the context keeps the old one,
+    // and what the mouse reported for front ends that judge the update.
     VersionRecord record{};
-    const std::string text =
-        QueryFirmwareVersion(record) == 1 ? VersionText(FirmwareVersionOf(record)) : std::string(kUnknownVersionText);
+    const bool answered = QueryFirmwareVersion(record) == 1;
+    if (answered) ctx.versionAfterUpdate = FirmwareVersionOf(record);
+    const std::string text = answered ? VersionText(FirmwareVersionOf(record)) : std::string(kUnknownVersionText);
     ctx.ui.RunOnUi([&ctx, &text] {
         ctx.view.SetLabelSkinFont(ControlId::DeviceLabel);
         ctx.view.SetLabelText(ControlId::DeviceLabel, text);

@@ -40,7 +40,10 @@ void RunStartupCheck(UpdaterContext& ctx) {
 
     std::string packageName;
     std::string configuredVersion;
-    if (!ReadFirmwareConfig(ctx.log, packageName, configuredVersion)) {
+    ConfigRefusal configRefusal = ConfigRefusal::kNone;
+    if (!ReadFirmwareConfig(ctx.log, packageName, configuredVersion, &configRefusal)) {
+        ctx.refusedFile = FirmwareConfigPath();
+        ctx.refusalCause = DescribeConfigRefusal(configRefusal);
         ShowScreen01(ctx);
         return;
     }
@@ -57,7 +60,10 @@ void RunStartupCheck(UpdaterContext& ctx) {
         ShowScreen06(ctx);
         return;
     }
-    if (!LoadFirmwarePackage(ctx.firmware, packagePath, ctx.modelCodeText)) {
+    PackageRefusal packageRefusal = PackageRefusal::kNone;
+    if (!LoadFirmwarePackage(ctx.firmware, packagePath, ctx.modelCodeText, &packageRefusal)) {
+        ctx.refusedFile = FirmwarePackagePath(packagePath);
+        ctx.refusalCause = DescribePackageRefusal(packageRefusal);
         ShowScreen01(ctx);
         return;
     }

@@ -67,6 +67,16 @@ public:
     uint16_t deviceFirmwareVersion = 0;
     FirmwareImage firmware;  // file firmware version and text, image, checksum
     std::atomic<int32_t> progressPercent{0};
+    // The file for which the start-up check showed screen 01, and why (a
+    // phrase about the file); empty otherwise. The screen says no more than
+    // "Firmware incorrect"; front ends that can may say more.
+    std::string refusedFile;
+    std::string refusalCause;
+    // The firmware version the mouse reported on screen 09, once it came
+    // back after an update; kNoVersionAfterUpdate until then, and when it
+    // did not come back or did not answer.
+    static constexpr int32_t kNoVersionAfterUpdate = -1;
+    std::atomic<int32_t> versionAfterUpdate{kNoVersionAfterUpdate};
 
     // Starts the flash worker running body; false (and nothing started) when
     // a worker has already been started in this run, or when the run has

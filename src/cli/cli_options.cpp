@@ -74,6 +74,13 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
             if (hasInlineValue) {
                 value = inlineValue;
             } else if (i + 1 < args.size()) {
+                // "--trace --yes" is a forgotten value, not a file named
+                // "--yes"; such a name can still be given as --trace=--yes.
+                if (args[i + 1].compare(0, 1, "-") == 0) {
+                    error = "option " + name + " needs a value (" + option->valueName + "), not the option " +
+                            args[i + 1];
+                    return false;
+                }
                 value = args[++i];
             } else {
                 error = "option " + name + " needs a value (" + option->valueName + ")";
@@ -117,8 +124,11 @@ std::string CliUsage() {
            "  --help                 show this text\n"
            "  --version              show the program's version\n"
            "\n"
-           "Exit status: 0 the mouse is up to date or was updated, 2 the offered update\n"
-           "was declined, 1 any other end, 64 a usage error.\n";
+           "A value that begins with '-' is given after '=', e.g. --trace=-run.jsonl.\n"
+           "\n"
+           "Exit status: 0 the mouse is up to date, or was updated and reports the\n"
+           "package's version; 2 the offered update was declined; 1 any other end;\n"
+           "64 a usage error.\n";
 }
 
 // ZELTAR_CLI_VERSION comes from the project version in the build.

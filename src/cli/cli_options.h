@@ -16,9 +16,10 @@ struct CliOptions {
 };
 
 // Reads the arguments that follow the program name. Options that take a
-// value accept it as the next argument or after '='. False with a message
-// for an unknown option, a missing value, an option given twice, a stray
-// argument or a combination that makes no sense.
+// value accept it as the next argument (unless that begins with '-') or
+// after '='. False with a message for an unknown option, a missing value,
+// an option given twice, a stray argument or a combination that makes no
+// sense.
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error);
 
 // The --help text.

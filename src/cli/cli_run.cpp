@@ -1,15 +1,18 @@
 #include "cli/cli_run.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
 
 #include "app/clock.h"
+#include "app/printable_text.h"
 #include "app/startup_check.h"
 #include "app/trace.h"
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
+#include "app/version_text.h"
 #include "cli/access_notice.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
@@ -54,9 +57,39 @@ bool AcceptOffer(UpdaterContext& ctx, const CliOptions& options, const CliHost& 
     return IsYes(answer);
 }
 
-int ExitCodeFor(int lastScreen, bool declined) {
+// Screen 09 says "Successfully update" whatever the mouse reports when it
+// is back; the exit status also asks for the package's version on it.
+bool UpdateConfirmed(const UpdaterContext& ctx, const CliHost& host) {
+    const int32_t reported = ctx.versionAfterUpdate.load();
+    if (reported == ctx.firmware.fileFirmwareVersion) return true;
+    const std::string what = reported == UpdaterContext::kNoVersionAfterUpdate
+                                 ? std::string("no firmware version")
+                                 : "firmware " + VersionText(static_cast<uint16_t>(reported));
+    *host.err << kProgramName << ": after the update the mouse reports " << what << ", expected "
+              << ctx.firmware.fileVersionText << "\n";
+    return false;
+}
+
+// Screen 01 says only "Firmware incorrect"; the terminal also names the
+// file and what is wrong with it.
+void ExplainRefusedFile(const UpdaterContext& ctx, const CliHost& host) {
+    if (ctx.refusedFile.empty()) return;
+    *host.err << kProgramName << ": " << PrintableText(ctx.refusedFile) << ": " << ctx.refusalCause << "\n";
+}
+
+int ExitCodeFor(int lastScreen, bool declined, const UpdaterContext& ctx, const CliHost& host) {
     if (declined) return kExitDeclined;
-    return lastScreen == 3 || lastScreen == 9 ? kExitSuccess : kExitFailure;
+    if (lastScreen == 3) return kExitSuccess;
+    return lastScreen == 9 && UpdateConfirmed(ctx, host) ? kExitSuccess : kExitFailure;
+}
+
+// Why folder cannot be the program folder, or null when it can.
+const char* FolderProblem(const std::string& folder) {
+    std::error_code error;
+    const auto status = std::filesystem::status(std::filesystem::u8path(folder), error);
+    if (!std::filesystem::exists(status)) return "does not exist";
+    if (!std::filesystem::is_directory(status)) return "is not a folder";
+    return nullptr;
 }
 
 // The process-wide system services for one run; what was installed
@@ -130,6 +163,7 @@ int RunUpdater(const CliOptions& options, const CliHost& host, HidPlatform& back
 
     QueueDispatcher ui;
     bool declined = false;
+    int code = kExitFailure;
     {
         UpdaterContext ctx(view, clock, ui);
         if (trace) ctx.log.SetLineObserver([trace](const std::string& line) { trace->LogLine(line); });
@@ -150,8 +184,10 @@ int RunUpdater(const CliOptions& options, const CliHost& host, HidPlatform& back
         InterruptHold hold(host, ctx.WorkerStarted());
         if (!ctx.Ended()) ctx.RequestEnd();
         ui.ProcessUntil([&ctx] { return ctx.Ended(); });
+        if (terminal.LastScreen() == 1) ExplainRefusedFile(ctx, host);
+        code = ExitCodeFor(terminal.LastScreen(), declined, ctx, host);
     }
-    return ExitCodeFor(terminal.LastScreen(), declined);
+    return code;
 }
 
 }  // namespace
@@ -177,8 +213,8 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
     std::unique_ptr<ProgramFolderServices> folderServices;
     if (!options.programFolder.empty()) {
         std::string folder = WithoutTrailingSeparators(options.programFolder, system->PathSeparator());
-        if (!system->PathExists(folder)) {
-            err << kProgramName << ": the program folder " << options.programFolder << " does not exist\n";
+        if (const char* problem = FolderProblem(folder)) {
+            err << kProgramName << ": the program folder " << options.programFolder << " " << problem << "\n";
             return kExitUsage;
         }
         folderServices = std::make_unique<ProgramFolderServices>(*system, folder);
@@ -197,6 +233,19 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
     RealClock realClock;
     Clock& baseClock = options.virtualTime ? static_cast<Clock&>(virtualClock) : realClock;
 
+    // The simulated mouse is no shared device: any number of simulations may
+    // run beside each other and beside a real updater.
+    std::unique_ptr<SingleInstanceLock> instance;
+    if (!simulate) {
+        instance = host.acquireSingleInstance();
+        if (!instance) {
+            err << kProgramName << ": another ZELTAR firmware updater is already running\n";
+            return kExitFailure;
+        }
+    }
+
+    // Opened only once the run may go on, so that a refused second run
+    // leaves the trace of the running updater as it is.
     std::ofstream traceFile;
     std::unique_ptr<TraceWriter> trace;
     if (!options.traceFile.empty()) {
@@ -209,20 +258,12 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
     }
 
     int code = kExitFailure;
-    // The simulated mouse is no shared device: any number of simulations may
-    // run beside each other and beside a real updater.
-    std::unique_ptr<SingleInstanceLock> instance;
-    if (!simulate) instance = host.acquireSingleInstance();
-    if (!simulate && !instance) {
-        err << kProgramName << ": another ZELTAR firmware updater is already running\n";
+    std::unique_ptr<HidPlatform> backend =
+        simulate ? std::make_unique<SimulatedMouse>(profile, baseClock) : host.openHidBackend();
+    if (backend) {
+        code = RunUpdater(options, host, *backend, baseClock, trace.get());
     } else {
-        std::unique_ptr<HidPlatform> backend =
-            simulate ? std::make_unique<SimulatedMouse>(profile, baseClock) : host.openHidBackend();
-        if (backend) {
-            code = RunUpdater(options, host, *backend, baseClock, trace.get());
-        } else {
-            err << kProgramName << ": the system's HID interface cannot be used\n";
-        }
+        err << kProgramName << ": the system's HID interface cannot be used\n";
     }
 
     if (trace) {

@@ -15,7 +15,7 @@ namespace zeltar {
 
 // Exit status of the terminal front end.
 enum CliExitCode : int {
-    kExitSuccess = 0,   // the run ended on screen 03 or 09
+    kExitSuccess = 0,   // the run ended on screen 03, or on 09 with the package's version on the mouse
     kExitFailure = 1,   // any other end
     kExitDeclined = 2,  // an offered update or downgrade was declined
     kExitUsage = 64,    // a usage error

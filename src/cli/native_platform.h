@@ -13,9 +13,10 @@ std::unique_ptr<HidPlatform> CreateNativeHidPlatform();
 const char* NativeAccessDeniedHelp();
 
 // While the mouse is being written, an interrupt from the terminal (Ctrl+C,
-// a termination request, a closed pipe) must not end the process half way:
-// with hold true such interrupts only print a note and the run goes on to
-// its end; with hold false the system's usual handling comes back.
+// Ctrl+\, a termination request, a closed terminal or pipe) must not end
+// the process half way: with hold true such interrupts are held, the first
+// one prints a note, and the run goes on to its end; with hold false the
+// system's usual handling comes back.
 void HoldInterrupts(bool hold);
 
 // Whether standard input and output are interactive terminals.

@@ -23,12 +23,19 @@ const char* NativeAccessDeniedHelp() {
 
 namespace {
 
-constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGPIPE};
+// A closed terminal (SIGHUP) and Ctrl+\ (SIGQUIT) would end the write as
+// surely as Ctrl+C does; a closed pipe only loses output.
+constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 struct sigaction previousActions[sizeof kHeldSignals / sizeof kHeldSignals[0]];
 
 const char kHeldNote[] = "\nThe mouse is being written: the updater ends when it is done.\n";
+// The note is written for the first held signal only; a user pressing
+// Ctrl+C again and again gets no screenful of it.
+volatile sig_atomic_t noteWritten = 0;
 
 void NoteHeldSignal(int) {
+    if (noteWritten) return;
+    noteWritten = 1;
     // Only async-signal-safe calls here; a failed write changes nothing.
     ssize_t ignored = write(STDERR_FILENO, kHeldNote, sizeof kHeldNote - 1);
     (void)ignored;
@@ -37,6 +44,7 @@ void NoteHeldSignal(int) {
 }  // namespace
 
 void HoldInterrupts(bool hold) {
+    if (hold) noteWritten = 0;
     for (size_t i = 0; i < sizeof kHeldSignals / sizeof kHeldSignals[0]; ++i) {
         if (hold) {
             struct sigaction action;

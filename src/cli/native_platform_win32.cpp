@@ -1,6 +1,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "cli/native_platform.h"
@@ -16,10 +17,14 @@ const char* NativeAccessDeniedHelp() {
 
 namespace {
 
-// Ctrl+C and Ctrl+Break are swallowed with a note; closing the console or
-// logging off cannot be refused and keep the system's handling.
+// Ctrl+C and Ctrl+Break are swallowed, the first one with a note; closing
+// the console or logging off cannot be refused and keep the system's
+// handling.
+std::atomic<bool> noteWritten{false};
+
 BOOL WINAPI NoteHeldInterrupt(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    if (noteWritten.exchange(true)) return TRUE;
     static const char note[] = "\nThe mouse is being written: the updater ends when it is done.\n";
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), note, sizeof note - 1, &written, nullptr);
@@ -28,7 +33,10 @@ BOOL WINAPI NoteHeldInterrupt(DWORD event) {
 
 }  // namespace
 
-void HoldInterrupts(bool hold) { SetConsoleCtrlHandler(NoteHeldInterrupt, hold ? TRUE : FALSE); }
+void HoldInterrupts(bool hold) {
+    if (hold) noteWritten = false;
+    SetConsoleCtrlHandler(NoteHeldInterrupt, hold ? TRUE : FALSE);
+}
 
 bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 

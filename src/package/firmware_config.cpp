@@ -2,12 +2,26 @@
 
 #include "app/folders.h"
 #include "app/system_services.h"
+#include "package/ini_file.h"
 
 namespace zeltar {
 
 namespace {
 // Values are read into a 260-character buffer, terminator included.
 constexpr size_t kLongestValue = 259;
+// Looked for only once the file is refused: the profile lookup itself
+// tells no more than empty values.
+ConfigRefusal RefusalCause(SystemServices& system, const std::string& path, const std::string& name,
+                           const std::string& version) {
+    if (!system.PathExists(path)) return ConfigRefusal::kMissing;
+    const std::unique_ptr<InputFile> file = system.OpenForRead(path);
+    if (!file) return ConfigRefusal::kUnreadable;
+    if (file->Size() > kLargestIniFile) return ConfigRefusal::kTooLarge;
+    if (version.empty()) return ConfigRefusal::kNoVersion;
+    if (name.empty()) return ConfigRefusal::kNoName;
+    return ConfigRefusal::kNameLacksVersion;
+}
+
 }  // namespace
 
 bool IsFirmwareNameAccepted(const std::string& name, const std::string& version) {
@@ -17,9 +31,11 @@ bool IsFirmwareNameAccepted(const std::string& name, const std::string& version)
     return at != std::string::npos && at >= 1;
 }
 
-bool ReadFirmwareConfig(CLOG& log, std::string& name, std::string& version) {
+std::string FirmwareConfigPath() { return GetProgramFolder() + System().PathSeparator() + "config.ini"; }
+
+bool ReadFirmwareConfig(CLOG& log, std::string& name, std::string& version, ConfigRefusal* why) {
     SystemServices& system = System();
-    const std::string path = GetProgramFolder() + system.PathSeparator() + "config.ini";
+    const std::string path = FirmwareConfigPath();
     const std::string configuredVersion = system.ReadProfileString(path, "Firmware", "Version", kLongestValue);
     const std::string configuredName = system.ReadProfileString(path, "Firmware", "Name", kLongestValue);
 
@@ -31,7 +47,30 @@ bool ReadFirmwareConfig(CLOG& log, std::string& name, std::string& version) {
         log.Write("the firmware file is incorrect");
     }
     log.WriteTagged("the fub firmware file name is:", "%s", configuredName.c_str());
+    if (why) *why = accepted ? ConfigRefusal::kNone : RefusalCause(system, path, configuredName, configuredVersion);
     return accepted;
+}
+
+static_assert(kLargestIniFile == 4u * 1024u * 1024u, "the refusal below names the size");
+
+const char* DescribeConfigRefusal(ConfigRefusal why) {
+    switch (why) {
+        case ConfigRefusal::kNone:
+            return "is accepted";
+        case ConfigRefusal::kMissing:
+            return "does not exist";
+        case ConfigRefusal::kUnreadable:
+            return "cannot be opened for reading";
+        case ConfigRefusal::kTooLarge:
+            return "is larger than 4 MB, too large for a configuration file";
+        case ConfigRefusal::kNoVersion:
+            return "has no Version in section [Firmware]";
+        case ConfigRefusal::kNoName:
+            return "has no Name in section [Firmware]";
+        case ConfigRefusal::kNameLacksVersion:
+            return "has a Name that does not hold the Version text after its first character";
+    }
+    return "is refused";
 }
 
 }  // namespace zeltar

@@ -27,25 +27,34 @@ bool ReadBlocks(InputFile& file, uint64_t offset, uint32_t length, ImageBuffer& 
     return true;
 }
 
-bool LoadSingleImage(InputFile& file, const uint8_t* header, uint64_t fileSize, FirmwareImage& image) {
+bool Refuse(PackageRefusal* why, PackageRefusal cause) {
+    if (why) *why = cause;
+    return false;
+}
+
+bool LoadSingleImage(InputFile& file, const uint8_t* header, uint64_t fileSize, FirmwareImage& image,
+                     PackageRefusal* why) {
     // A file shorter than its header, or a payload past the buffer's 120
     // slots, is not a package this updater can send.
-    if (fileSize < kSingleImageHeaderSize) return false;
+    if (fileSize < kSingleImageHeaderSize) return Refuse(why, PackageRefusal::kShorterThanHeader);
     const uint64_t payload = fileSize - kSingleImageHeaderSize;
-    if (payload > kImageBufferSize) return false;
+    if (payload > kImageBufferSize) return Refuse(why, PackageRefusal::kImageTooLarge);
 
     const auto length = static_cast<uint32_t>(payload);
     image.imageLength = length;
-    if (!ReadBlocks(file, kSingleImageHeaderSize, length, *image.imageBuffer, image.blockCount)) return false;
+    if (!ReadBlocks(file, kSingleImageHeaderSize, length, *image.imageBuffer, image.blockCount))
+        return Refuse(why, PackageRefusal::kUnreadable);
     image.fileFirmwareVersion = LoadLe16(header + kSingleVersionOffset);
     image.imageChecksum = ComputeImageChecksum(image);
-    return LoadLe32(header + kSinglePayloadLengthOffset) == length &&
-           LoadLe32(header + kSingleChecksumOffset) == image.imageChecksum;
+    if (LoadLe32(header + kSinglePayloadLengthOffset) != length) return Refuse(why, PackageRefusal::kLengthMismatch);
+    if (LoadLe32(header + kSingleChecksumOffset) != image.imageChecksum)
+        return Refuse(why, PackageRefusal::kChecksumMismatch);
+    return true;
 }
 
 bool LoadDualImage(InputFile& file, const uint8_t* header, uint64_t fileSize, const std::string& deviceModelCode,
-                   FirmwareImage& image) {
-    if (fileSize < kDualImageHeaderSize) return false;
+                   FirmwareImage& image, PackageRefusal* why) {
+    if (fileSize < kDualImageHeaderSize) return Refuse(why, PackageRefusal::kShorterThanHeader);
     ImageBuffer* staging[2] = {image.staging1.get(), image.staging2.get()};
     uint32_t present[2] = {0, 0};
     int32_t blocks[2] = {0, 0};
@@ -53,10 +62,11 @@ bool LoadDualImage(InputFile& file, const uint8_t* header, uint64_t fileSize, co
     for (int i = 0; i < 2; ++i) {
         const uint8_t* fields = header + kDualImageFieldOffsets[i];
         const uint32_t declared = LoadLe32(fields + kDualLengthField);
-        if (declared > kImageBufferSize) return false;
+        if (declared > kImageBufferSize) return Refuse(why, PackageRefusal::kImageTooLarge);
         // A short file gives what is there; the next image starts right after it.
         present[i] = static_cast<uint32_t>(std::min<uint64_t>(declared, fileSize - offset));
-        if (!ReadBlocks(file, offset, present[i], *staging[i], blocks[i])) return false;
+        if (!ReadBlocks(file, offset, present[i], *staging[i], blocks[i]))
+            return Refuse(why, PackageRefusal::kUnreadable);
         offset += present[i];
     }
     image.fileFirmwareVersion = LoadLe16(header + kDualVersionOffset);
@@ -69,13 +79,14 @@ bool LoadDualImage(InputFile& file, const uint8_t* header, uint64_t fileSize, co
     } else if (device.empty() || device == ModelCodeAt(header + kDualImageFieldOffsets[0] + kDualModelCodeField)) {
         chosen = 0;
     } else {
-        return false;
+        return Refuse(why, PackageRefusal::kNoImageForModelCode);
     }
     image.blockCount = blocks[chosen];
     image.imageLength = present[chosen];
     *image.imageBuffer = *staging[chosen];
     image.imageChecksum = LoadLe32(header + kDualImageFieldOffsets[chosen] + kDualChecksumField);
-    return ComputeImageChecksum(image) == image.imageChecksum;
+    if (ComputeImageChecksum(image) != image.imageChecksum) return Refuse(why, PackageRefusal::kChecksumMismatch);
+    return true;
 }
 
 }  // namespace
@@ -87,39 +98,71 @@ std::string ModelCodeAt(const uint8_t* field) {
 
 std::string ModelCodeBytesToText(const std::string& bytes) { return Latin1ToUtf8(bytes); }
 
-bool LoadFirmwarePackageFrom(InputFile& file, FirmwareImage& image, const std::string& deviceModelCode) {
+bool LoadFirmwarePackageFrom(InputFile& file, FirmwareImage& image, const std::string& deviceModelCode,
+                             PackageRefusal* why) {
     uint8_t header[kDualImageHeaderSize] = {};
     const uint64_t fileSize = file.Size();
-    if (!file.Seek(0)) return false;
+    if (!file.Seek(0)) return Refuse(why, PackageRefusal::kUnreadable);
     file.Read(header, sizeof header);  // fewer bytes leave zeros behind
 
     bool loaded = false;
     switch (LoadLe16(header)) {
         case kSingleImageHeaderSize:
-            loaded = LoadSingleImage(file, header, fileSize, image);
+            loaded = LoadSingleImage(file, header, fileSize, image, why);
             break;
         case kDualImageHeaderSize:
-            loaded = LoadDualImage(file, header, fileSize, deviceModelCode, image);
+            loaded = LoadDualImage(file, header, fileSize, deviceModelCode, image, why);
             break;
         default:
-            break;
+            return Refuse(why, PackageRefusal::kUnknownFormat);
     }
     if (!loaded) return false;
 
     char text[16];
     std::snprintf(text, sizeof text, "%.2f", image.fileFirmwareVersion / 100.0);
     image.fileVersionText = text;
+    if (why) *why = PackageRefusal::kNone;
     return true;
 }
 
-bool LoadFirmwarePackageFile(FirmwareImage& image, const std::string& path, const std::string& deviceModelCode) {
+bool LoadFirmwarePackageFile(FirmwareImage& image, const std::string& path, const std::string& deviceModelCode,
+                             PackageRefusal* why) {
     std::unique_ptr<InputFile> file = System().OpenForRead(path);
-    if (!file) return false;
-    return LoadFirmwarePackageFrom(*file, image, deviceModelCode);
+    if (!file) {
+        return Refuse(why, System().PathExists(path) ? PackageRefusal::kUnreadable : PackageRefusal::kMissing);
+    }
+    return LoadFirmwarePackageFrom(*file, image, deviceModelCode, why);
 }
 
-bool LoadFirmwarePackage(FirmwareImage& image, const std::string& name, const std::string& deviceModelCode) {
-    return LoadFirmwarePackageFile(image, GetProgramFolder() + name, deviceModelCode);
+bool LoadFirmwarePackage(FirmwareImage& image, const std::string& name, const std::string& deviceModelCode,
+                         PackageRefusal* why) {
+    return LoadFirmwarePackageFile(image, FirmwarePackagePath(name), deviceModelCode, why);
+}
+
+std::string FirmwarePackagePath(const std::string& name) { return GetProgramFolder() + name; }
+
+const char* DescribePackageRefusal(PackageRefusal why) {
+    switch (why) {
+        case PackageRefusal::kNone:
+            return "is accepted";
+        case PackageRefusal::kMissing:
+            return "does not exist";
+        case PackageRefusal::kUnreadable:
+            return "cannot be read";
+        case PackageRefusal::kUnknownFormat:
+            return "is no firmware package: its header size is neither 40 nor 68";
+        case PackageRefusal::kShorterThanHeader:
+            return "is shorter than its header";
+        case PackageRefusal::kImageTooLarge:
+            return "holds an image larger than 120 blocks of 1024 bytes";
+        case PackageRefusal::kLengthMismatch:
+            return "is not as long as its header says";
+        case PackageRefusal::kChecksumMismatch:
+            return "does not match its checksum";
+        case PackageRefusal::kNoImageForModelCode:
+            return "has no image for the mouse's model code";
+    }
+    return "is refused";
 }
 
 }  // namespace zeltar

@@ -38,14 +38,36 @@ std::string ModelCodeBytesToText(const std::string& bytes);
 // A model code field as text: its characters up to the first NUL.
 std::string ModelCodeAt(const uint8_t* field);
 
+// Why a package was refused.
+enum class PackageRefusal {
+    kNone,
+    kMissing,              // there is no file
+    kUnreadable,           // it cannot be opened or read
+    kUnknownFormat,        // the header size tag is neither 40 nor 68
+    kShorterThanHeader,    // the file ends inside its header
+    kImageTooLarge,        // an image does not fit the 120 blocks
+    kLengthMismatch,       // the single image's length field differs from the file
+    kChecksumMismatch,     // the chosen image does not match its checksum
+    kNoImageForModelCode,  // neither image of a dual package is for the mouse
+};
+
 // Loads program folder + name (name begins with the separator) and picks
 // the image for deviceModelCode. False on every failure; the file version
-// text is only changed by a successful load.
-bool LoadFirmwarePackage(FirmwareImage& image, const std::string& name, const std::string& deviceModelCode);
+// text is only changed by a successful load. With why, the result also
+// tells the cause of a refusal.
+bool LoadFirmwarePackage(FirmwareImage& image, const std::string& name, const std::string& deviceModelCode,
+                         PackageRefusal* why = nullptr);
 // The same for a package at a full path.
-bool LoadFirmwarePackageFile(FirmwareImage& image, const std::string& path, const std::string& deviceModelCode);
+bool LoadFirmwarePackageFile(FirmwareImage& image, const std::string& path, const std::string& deviceModelCode,
+                             PackageRefusal* why = nullptr);
 // The same for an opened package file.
-bool LoadFirmwarePackageFrom(InputFile& file, FirmwareImage& image, const std::string& deviceModelCode);
+bool LoadFirmwarePackageFrom(InputFile& file, FirmwareImage& image, const std::string& deviceModelCode,
+                             PackageRefusal* why = nullptr);
+// The full path that LoadFirmwarePackage reads for name.
+std::string FirmwarePackagePath(const std::string& name);
+
+// The cause as a phrase about the file, e.g. "does not match its checksum".
+const char* DescribePackageRefusal(PackageRefusal why);
 
 // Package building, shared by the package tool and the tests.
 struct PackageImage {

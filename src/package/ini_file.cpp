@@ -8,9 +8,6 @@ namespace zeltar {
 
 namespace {
 
-// Profile files are small; anything larger is not one.
-constexpr uint64_t kLargestIniFile = 4u * 1024u * 1024u;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string Trim(const std::string& text) {

@@ -12,6 +12,9 @@
 
 namespace zeltar {
 
+// Profile files are small; a larger file is not one and is not read.
+constexpr uint64_t kLargestIniFile = 4u * 1024u * 1024u;
+
 struct IniEntry {
     std::string section;  // as written in the file
     std::string key;      // as written in the file

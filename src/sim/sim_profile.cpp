@@ -6,6 +6,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "app/printable_text.h"
 #include "package/ini_file.h"
 #include "sim/simulated_mouse.h"
 
@@ -26,6 +27,11 @@ bool SameName(const std::string& a, const std::string& b) {
     }
     return true;
 }
+
+// Profile text in an error message: it may hold anything (see PrintableText).
+constexpr size_t kLongestShownText = 40;
+
+std::string Shown(const std::string& text) { return PrintableText(text, kLongestShownText); }
 
 std::string Trim(const std::string& text) {
     const char* spaces = " \t";
@@ -175,31 +181,42 @@ bool IsKnownSection(const std::string& section) {
     return false;
 }
 
-bool IsKnownKey(const IniEntry& entry) {
-    for (const auto& known : kProfileKeys) {
-        if (SameName(entry.section, known.section) && SameName(entry.key, known.key)) return true;
+// The index of the entry's key in kProfileKeys, or -1 for an unknown key.
+int KnownKeyIndex(const IniEntry& entry) {
+    for (size_t i = 0; i < sizeof kProfileKeys / sizeof kProfileKeys[0]; ++i) {
+        if (SameName(entry.section, kProfileKeys[i].section) && SameName(entry.key, kProfileKeys[i].key))
+            return static_cast<int>(i);
     }
-    return false;
+    return -1;
 }
 
 bool CheckNames(const IniFile& ini, std::string& error) {
     for (const auto& section : ini.Sections()) {
         if (!IsKnownSection(section)) {
-            error = "unknown section [" + section + "] in the mouse profile";
+            error = "unknown section [" + Shown(section) + "] in the mouse profile";
             return false;
         }
     }
+    // A key given twice would silently lose its second value (the first one
+    // wins), so it is refused like a misspelt one.
+    int firstLine[sizeof kProfileKeys / sizeof kProfileKeys[0]] = {};
     for (const auto& entry : ini.Entries()) {
+        const std::string where = "line " + std::to_string(entry.line) + ": ";
         if (!IsKnownSection(entry.section)) {
-            error = "line " + std::to_string(entry.line) + ": key " + entry.key +
-                    " stands outside the sections [Mouse] and [Faults]";
+            error = where + "key " + Shown(entry.key) + " stands outside the sections [Mouse] and [Faults]";
             return false;
         }
-        if (!IsKnownKey(entry)) {
-            error = "line " + std::to_string(entry.line) + ": unknown key " + entry.key + " in section [" +
-                    entry.section + "]";
+        const int known = KnownKeyIndex(entry);
+        if (known < 0) {
+            error = where + "unknown key " + Shown(entry.key) + " in section [" + Shown(entry.section) + "]";
             return false;
         }
+        if (firstLine[known] != 0) {
+            error = where + "key " + kProfileKeys[known].key + " is given a second time (first on line " +
+                    std::to_string(firstLine[known]) + ")";
+            return false;
+        }
+        firstLine[known] = entry.line;
     }
     return true;
 }
@@ -225,7 +242,7 @@ bool BuildProfile(const IniFile& ini, SimProfile& profile, std::string& error) {
         const std::string value = ini.Get(known.section, known.key);
         std::string why;
         if (!known.apply(value, built, why)) {
-            error = std::string("[") + known.section + "] " + known.key + " = \"" + value + "\": " + why;
+            error = std::string("[") + known.section + "] " + known.key + " = \"" + Shown(value) + "\": " + why;
             return false;
         }
     }
@@ -248,14 +265,10 @@ bool ParseSimProfile(const std::string& text, SimProfile& profile, std::string& 
 bool LoadSimProfile(const std::string& path, SimProfile& profile, std::string& error) {
     IniFile ini;
     if (!IniFile::Load(path, ini)) {
-        error = "cannot read the mouse profile " + path;
+        error = "cannot read the mouse profile";
         return false;
     }
-    if (!BuildProfile(ini, profile, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    return BuildProfile(ini, profile, error);
 }
 
 }  // namespace zeltar

@@ -50,7 +50,8 @@ struct SimProfile {
 };
 
 // Reads a profile file; false with a message naming the offending section,
-// key or value.
+// key or value, as PrintableText shows them. The message leaves the file's
+// path to the caller, which names it once.
 bool LoadSimProfile(const std::string& path, SimProfile& profile, std::string& error);
 // The same from the text of a profile (tests).
 bool ParseSimProfile(const std::string& text, SimProfile& profile, std::string& error);

@@ -74,11 +74,22 @@ protected:
 
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
     std::string ProgramFolder() const { return Path("program"); }
+    // A file in the program folder as the updater writes its path.
+    std::string ProgramFolderPath(const std::string& name) const {
+        return ProgramFolder() + system_->PathSeparator() + name;
+    }
     std::string TracePath() const { return Path("trace.jsonl"); }
 
     void WriteFile(const std::string& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary);
         out << bytes;
+    }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     // config.ini naming a package of blockCount blocks with the given version.
@@ -134,10 +145,7 @@ protected:
         result.code = RunUpdaterCli(args, host);
         result.out = out.str();
         result.err = err.str();
-        std::ifstream traceFile(TracePath(), std::ios::binary);
-        std::stringstream traceText;
-        traceText << traceFile.rdbuf();
-        result.trace = ReadTrace(traceText.str(), &result.badTraceLines);
+        result.trace = ReadTrace(ReadFile(TracePath()), &result.badTraceLines);
         return result;
     }
 

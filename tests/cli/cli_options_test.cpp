@@ -43,6 +43,8 @@ TEST(CliOptions, RefusesWhatItCannotUseWithAMessageThatNamesIt) {
         {{"--trace"}, "--trace"},
         {{"--simulate", "a.ini", "--program-folder"}, "--program-folder"},
         {{"--trace="}, "--trace"},
+        {{"--trace", "--yes"}, "not the option --yes"},
+        {{"--program-folder", "-x"}, "not the option -x"},
         {{"--yes=1"}, "--yes"},
         {{"--yes", "--yes"}, "more than once"},
         {{"--trace", "a", "--trace=b"}, "more than once"},
@@ -54,6 +56,14 @@ TEST(CliOptions, RefusesWhatItCannotUseWithAMessageThatNamesIt) {
         EXPECT_FALSE(ParseCliOptions(c.args, options, error)) << c.args[0];
         EXPECT_NE(error.find(c.inMessage), std::string::npos) << error;
     }
+}
+
+TEST(CliOptions, AValueThatBeginsWithADashIsTakenAfterEqualsOnly) {
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCliOptions({"--trace=--yes"}, options, error)) << error;
+    EXPECT_EQ(options.traceFile, "--yes");
+    EXPECT_FALSE(options.yes);
 }
 
 TEST(CliOptions, HelpNamesEveryOption) {

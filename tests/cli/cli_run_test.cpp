@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "cli/cli_fixture.h"
 #include "device/commands.h"
@@ -178,6 +180,41 @@ TEST_F(CliRun, ExitStatusFollowsTheLastScreen) {
     }
 }
 
+struct UnconfirmedCase {
+    const char* name;
+    const char* profile;
+    uint16_t packageVersion;
+    int blockCount;
+    const char* shown;
+    const char* reported;
+};
+
+// Screen 09 shows whatever the mouse reports once it is back; the exit
+// status is 0 only when that is the package's version.
+TEST_F(CliRun, AnUpdateTheMouseDoesNotReportEndsWithStatus1) {
+    const UnconfirmedCase cases[] = {
+        {"old version after the update", "[Mouse]\nVersion=307\nVersionAfterUpdate=307\n", 308, 2,
+         "Mouse firmware: 3.07", "after the update the mouse reports firmware 3.07, expected 3.08\n"},
+        {"version query fails after the update",
+         "[Mouse]\nVersion=307\nVersionAfterUpdate=308\n[Faults]\nVersionStatusAfterUpdate=3\n", 308, 2,
+         "Mouse firmware: -.--", "after the update the mouse reports no firmware version, expected 3.08\n"},
+        {"empty package", "[Mouse]\nVersion=307\n", 999, 0, "Mouse firmware: 3.07",
+         "after the update the mouse reports firmware 3.07, expected 9.99\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeProgramFolder(c.packageVersion, c.blockCount);
+        CliResult r = RunSimulated(c.profile, {"--yes"});
+        EXPECT_EQ(r.code, 1) << r.out << r.err;
+        EXPECT_EQ(ScreensOf(r.trace), (std::vector<std::string>{"05", "10", "07", "09"}));
+        EXPECT_NE(r.out.find("[09] Successfully update"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, std::string("zeltar-updater-cli: ") + c.reported);
+        ASSERT_FALSE(r.trace.empty());
+        EXPECT_EQ(r.trace.back().Get("code"), "1");
+    }
+}
+
 // Interrupts are held exactly while a flash worker may write the mouse.
 TEST_F(CliRun, InterruptsAreHeldOnlyWhileTheMouseIsWritten) {
     MakeProgramFolder(308, 2);
@@ -232,6 +269,54 @@ TEST_F(CliRun, MissingConfigurationEndsOnScreen01WithoutSearching) {
     EXPECT_NE(r.out.find("[01] Firmware incorrect"), std::string::npos);
 }
 
+struct RefusedFileCase {
+    const char* name;
+    std::function<void()> prepare;
+    const char* file;  // in the program folder
+    const char* cause;
+    size_t logLines;  // as ever: refusal and name for config.ini, the name for a package
+};
+
+// Screen 01 stays "Firmware incorrect"; one line on stderr names the file
+// and what is wrong with it.
+TEST_F(CliRun, Screen01NamesTheRefusedFileAndWhy) {
+    const RefusedFileCase cases[] = {
+        {"no config.ini", [] {}, "config.ini", "does not exist", 2},
+        {"a folder as config.ini",
+         [this] { std::filesystem::create_directory(ProgramFolderPath("config.ini")); }, "config.ini",
+         "cannot be opened for reading", 2},
+        {"garbage config.ini", [this] { WriteFile(ProgramFolderPath("config.ini"), "\x01\x1b[2J\xff"); },
+         "config.ini", "has no Version in section [Firmware]", 2},
+        {"no package",
+         [this] {
+             MakeProgramFolder(308, 1);
+             std::filesystem::remove(ProgramFolderPath("ZELTAR_Firmware_3.08.bin"));
+         },
+         "ZELTAR_Firmware_3.08.bin", "does not exist", 1},
+        {"package with a wrong checksum",
+         [this] {
+             MakeProgramFolder(308, 1);
+             std::fstream package(ProgramFolderPath("ZELTAR_Firmware_3.08.bin"),
+                                  std::ios::binary | std::ios::in | std::ios::out);
+             package.seekp(kSingleImageHeaderSize + 5);
+             package.put('\x55');
+         },
+         "ZELTAR_Firmware_3.08.bin", "does not match its checksum", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(ProgramFolder());
+        std::filesystem::create_directory(ProgramFolder());
+        c.prepare();
+        CliResult r = RunSimulated("[Mouse]\nVersion=307\n");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(ScreensOf(r.trace), (std::vector<std::string>{"01"}));
+        EXPECT_NE(r.out.find("[01] Firmware incorrect"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "zeltar-updater-cli: " + ProgramFolderPath(c.file) + ": " + c.cause + "\n");
+        EXPECT_EQ(EventsOf(r.trace, "log").size(), c.logLines);
+    }
+}
+
 TEST_F(CliRun, ConfigurationSoftwareRunningEndsOnScreen11) {
     MakeProgramFolder(308, 1);
     system_->configurationSoftwareRuns = true;
@@ -247,9 +332,11 @@ TEST_F(CliRun, UsageErrorsExitWith64AndAMessage) {
         {"--bogus"},
         {"--virtual-time"},
         {"--program-folder", Path("no-such-folder")},
+        {"--program-folder", ProgramFolder() + "/config.ini"},
         {"--simulate", Path("no-such-profile.ini")},
         {"--simulate", Profile("[Mouse]\nColour=red\n")},
         {"--trace"},
+        {"--trace", "--yes"},
     };
     for (const auto& args : cases) {
         CliResult r = Run(args);
@@ -257,6 +344,21 @@ TEST_F(CliRun, UsageErrorsExitWith64AndAMessage) {
         EXPECT_NE(r.err.find("zeltar-updater-cli: "), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
+}
+
+TEST_F(CliRun, AProgramFolderThatIsAFileIsNamedAsSuch) {
+    MakeProgramFolder(308, 1);
+    const std::string file = ProgramFolder() + "/config.ini";
+    EXPECT_EQ(Run({"--program-folder", file}).err,
+              "zeltar-updater-cli: the program folder " + file + " is not a folder\n");
+}
+
+TEST_F(CliRun, AProfileErrorNamesTheProfileOnce) {
+    const std::string missing = Path("no-such-profile.ini");
+    EXPECT_EQ(Run({"--simulate", missing}).err, "zeltar-updater-cli: " + missing + ": cannot read the mouse profile\n");
+    const std::string bad = Profile("[Mouse]\nColour=red\n");
+    EXPECT_EQ(Run({"--simulate", bad}).err,
+              "zeltar-updater-cli: " + bad + ": line 2: unknown key Colour in section [Mouse]\n");
 }
 
 TEST_F(CliRun, HelpAndVersionExitWith0) {
@@ -271,13 +373,16 @@ TEST_F(CliRun, HelpAndVersionExitWith0) {
 TEST_F(CliRun, AnotherRunningUpdaterStopsTheRealOneButNotASimulation) {
     MakeProgramFolder(308, 1);
     instanceHeld = true;
+    // The running updater's trace, which the refused run must leave alone.
+    const std::string runningTrace = "{\"t\":0,\"event\":\"screen\",\"screen\":\"10\"}\n";
+    WriteFile(TracePath(), runningTrace);
     CliResult real = Run({"--program-folder", ProgramFolder(), "--trace", TracePath()});
     EXPECT_EQ(real.code, 1);
     EXPECT_NE(real.err.find("another ZELTAR firmware updater is already running"), std::string::npos);
     EXPECT_EQ(backendsOpened, 0) << "the mouse is left to the running updater";
     ASSERT_EQ(real.trace.size(), 1u);
-    EXPECT_EQ(real.trace[0].Event(), "exit");
-    EXPECT_EQ(real.trace[0].Get("code"), "1");
+    EXPECT_EQ(real.trace[0].Event(), "screen");
+    EXPECT_EQ(ReadFile(TracePath()), runningTrace);
 
     CliResult simulated = RunSimulated("[Mouse]\nVersion=308\n");
     EXPECT_EQ(simulated.code, 0) << simulated.err;

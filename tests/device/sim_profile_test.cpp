@@ -152,8 +152,39 @@ INSTANTIATE_TEST_SUITE_P(
                                      "CommandCollection"},
                       BadProfileCase{"ShortReplyBeyondUhid", "[Faults]\nShortReplyLength=4097\n", "ShortReplyLength"},
                       BadProfileCase{"ShortReplyCountWithoutLength", "[Faults]\nShortReplyCount=2\n",
-                                     "ShortReplyCount"}),
+                                     "ShortReplyCount"},
+                      BadProfileCase{"KeyGivenTwice", "[Mouse]\nVersion=300\nversion=301\n",
+                                     "line 3: key Version is given a second time (first on line 2)"},
+                      BadProfileCase{"KeyGivenTwiceInARepeatedSection",
+                                     "[Faults]\nBusyReads=1\n[Mouse]\n[faults]\nBusyReads=2\n",
+                                     "line 5: key BusyReads is given a second time"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever bytes a profile holds, its error message is printable ASCII of
+// a bounded length: it goes to a terminal.
+TEST(SimProfile, ErrorsShowTheProfilesBytesEscaped) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"escape sequence in a value", "[Mouse]\nMode=\x1b]0;owned\x07\n", "\"\\x1B]0;owned\\x07\""},
+        {"C1 control in a key", "[Mouse]\nVer\xC2\x9Bsion=3\n", "unknown key Ver\\xC2\\x9Bsion"},
+        {"control byte in a section", "[M\x01]\n", "[M\\x01]"},
+        {"long value", "[Mouse]\nModelCode=" + std::string(100, 'A') + "\n", std::string(40, 'A') + "...\""},
+    };
+    for (const auto& c : cases) {
+        SimProfile profile;
+        std::string error;
+        EXPECT_FALSE(ParseSimProfile(c.text, profile, error)) << c.name;
+        EXPECT_NE(error.find(c.shown), std::string::npos) << c.name << ": " << error;
+        for (char ch : error) {
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << c.name << ": byte " << int(static_cast<unsigned char>(ch));
+        }
+        EXPECT_LT(error.size(), 120u) << c.name;
+    }
+}
 
 // Profile files are read through the platform's file services.
 class SimProfileFileTest : public ::testing::Test {
@@ -171,11 +202,21 @@ private:
     std::unique_ptr<SystemServices> services_;
 };
 
-TEST_F(SimProfileFileTest, LoadNamesAMissingFile) {
+// The callers name the file; the message says what is wrong with it.
+TEST_F(SimProfileFileTest, LoadLeavesThePathToTheCaller) {
     SimProfile profile;
     std::string error;
     EXPECT_FALSE(LoadSimProfile("no-such-profile.ini", profile, error));
-    EXPECT_NE(error.find("no-such-profile.ini"), std::string::npos) << error;
+    EXPECT_EQ(error, "cannot read the mouse profile");
+
+    const std::string path = ::testing::TempDir() + "sim_profile_test_bad.ini";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "[Mouse]\nColour=red\n";
+    }
+    EXPECT_FALSE(LoadSimProfile(path, profile, error));
+    EXPECT_EQ(error, "line 2: unknown key Colour in section [Mouse]");
+    std::remove(path.c_str());
 }
 
 TEST_F(SimProfileFileTest, LoadReadsAFile) {

@@ -1,10 +1,13 @@
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 
 #include "child_process.h"
 #include "foundation_fixture.h"
 #include "package/firmware_config.h"
+#include "package/ini_file.h"
 
 namespace zeltar::test {
 namespace {
@@ -93,6 +96,46 @@ TEST_F(FirmwareConfigTest, RefusedFileKeepsTheOutputsAndLogsRefusalThenName) {
         EXPECT_EQ(records[2].substr(records[2].size() - (std::strlen(kNameTag) + std::strlen(c.loggedName))),
                   std::string(kNameTag) + c.loggedName)
             << c.what;
+    }
+}
+
+TEST_F(FirmwareConfigTest, ARefusalTellsItsCause) {
+    {
+        ConfigRefusal why = ConfigRefusal::kMissing;
+        WriteConfig("2.10", "Update_2.10.bin");
+        std::string name, version;
+        EXPECT_TRUE(ReadFirmwareConfig(log_, name, version, &why));
+        EXPECT_EQ(why, ConfigRefusal::kNone) << "an accepted file";
+    }
+    const struct {
+        const char* what;
+        std::string config;  // "folder": a folder in the file's place; "none": no file
+        ConfigRefusal why;
+    } cases[] = {
+        {"no file", "none", ConfigRefusal::kMissing},
+        {"a folder", "folder", ConfigRefusal::kUnreadable},
+        // Without values: the Windows profile API reads a larger file too.
+        {"over 4 MB", std::string(kLargestIniFile + 1, ';'), ConfigRefusal::kTooLarge},
+        {"binary noise", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe", 12), ConfigRefusal::kNoVersion},
+        {"no version", "[Firmware]\nName=Update.bin\n", ConfigRefusal::kNoVersion},
+        {"no name", "[Firmware]\nVersion=2.10\n", ConfigRefusal::kNoName},
+        {"version at index 0", "[Firmware]\nVersion=2.10\nName=2.10_update.bin\n", ConfigRefusal::kNameLacksVersion},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        system_.SetProgramFolder(folder.Path());
+        if (c.config == "folder") {
+            std::filesystem::create_directory(folder.Join("config.ini"));
+        } else if (c.config != "none") {
+            std::ofstream(folder.Join("config.ini"), std::ios::binary) << c.config;
+        }
+        CLOG log;
+        log.SetPath(folder.Join("test.log"));
+        std::string name, version;
+        ConfigRefusal why = ConfigRefusal::kNone;
+        EXPECT_FALSE(ReadFirmwareConfig(log, name, version, &why)) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
+        EXPECT_EQ(SplitRecords(ReadFileBytes(folder.Join("test.log"))).size(), 3u) << c.what << ": the same log lines";
     }
 }
 

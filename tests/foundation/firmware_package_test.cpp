@@ -153,6 +153,68 @@ TEST_F(FirmwarePackageTest, LoaderTakesTheRightImageOrRefusesThePackage) {
     }
 }
 
+struct RefusalCase {
+    const char* name;
+    std::function<std::vector<uint8_t>()> bytes;  // none: no file at all
+    std::string deviceCode;
+    PackageRefusal why;
+};
+
+TEST_F(FirmwarePackageTest, ARefusalTellsItsCause) {
+    const RefusalCase cases[] = {
+        {"no file", nullptr, "", PackageRefusal::kMissing},
+        {"empty file", [] { return std::vector<uint8_t>(); }, "", PackageRefusal::kUnknownFormat},
+        {"single, shorter than its header",
+         [] {
+             auto bytes = BuildSingleImagePackage(308, {});
+             bytes.resize(20);
+             return bytes;
+         },
+         "", PackageRefusal::kShorterThanHeader},
+        {"single, above 120 blocks", [] { return BuildSingleImagePackage(308, Pattern(kImageBufferSize + 1, 5)); },
+         "", PackageRefusal::kImageTooLarge},
+        {"single, length field off",
+         [] {
+             auto bytes = BuildSingleImagePackage(308, Pattern(2048, 3));
+             PutLe32(bytes, kSinglePayloadLengthOffset, 2049);
+             return bytes;
+         },
+         "", PackageRefusal::kLengthMismatch},
+        {"single, checksum field off",
+         [] {
+             auto bytes = BuildSingleImagePackage(308, Pattern(2048, 3));
+             PutLe32(bytes, kSingleChecksumOffset, 1);
+             return bytes;
+         },
+         "", PackageRefusal::kChecksumMismatch},
+        {"dual, third code", [] { return Dual("R500", "R700"); }, "R900", PackageRefusal::kNoImageForModelCode},
+        {"dual, image above 120 blocks",
+         [] { return BuildDualImagePackage(310, {"R500", Pattern(kImageBufferSize + 1, 1)}, {"R700", kImage2}); },
+         "R700", PackageRefusal::kImageTooLarge},
+        {"dual, shorter than its header",
+         [] {
+             auto bytes = Dual("R500", "R700");
+             bytes.resize(60);
+             return bytes;
+         },
+         "", PackageRefusal::kShorterThanHeader},
+    };
+    for (const RefusalCase& c : cases) {
+        std::filesystem::remove(At("fw.bin"));
+        if (c.bytes) WriteFile("fw.bin", c.bytes());
+        FirmwareImage image;
+        PackageRefusal why = PackageRefusal::kNone;
+        EXPECT_FALSE(LoadFirmwarePackage(image, Name(), c.deviceCode, &why)) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+    std::filesystem::remove(At("fw.bin"));
+    std::filesystem::create_directory(At("fw.bin"));
+    PackageRefusal why = PackageRefusal::kNone;
+    FirmwareImage image;
+    EXPECT_FALSE(LoadFirmwarePackage(image, Name(), "", &why));
+    EXPECT_EQ(why, PackageRefusal::kUnreadable) << "a folder in the package's place";
+}
+
 TEST_F(FirmwarePackageTest, SingleImageOf1025BytesHasAPaddedSecondBlock) {
     const std::vector<uint8_t> data = Pattern(1025, 9);
     WriteFile("fw.bin", BuildSingleImagePackage(308, data));
