@@ -8,6 +8,7 @@
 
 #include "app/clock.h"
 #include "app/printable_text.h"
+#include "app/single_instance.h"
 #include "app/startup_check.h"
 #include "app/trace.h"
 #include "app/ui_dispatcher.h"
@@ -239,7 +240,7 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
     if (!simulate) {
         instance = host.acquireSingleInstance();
         if (!instance) {
-            err << kProgramName << ": another ZELTAR firmware updater is already running\n";
+            err << kProgramName << ": " << DescribeRunningInstance(kSingleInstanceName) << "\n";
             return kExitFailure;
         }
     }

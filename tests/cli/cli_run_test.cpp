@@ -378,7 +378,8 @@ TEST_F(CliRun, AnotherRunningUpdaterStopsTheRealOneButNotASimulation) {
     WriteFile(TracePath(), runningTrace);
     CliResult real = Run({"--program-folder", ProgramFolder(), "--trace", TracePath()});
     EXPECT_EQ(real.code, 1);
-    EXPECT_NE(real.err.find("another ZELTAR firmware updater is already running"), std::string::npos);
+    EXPECT_NE(real.err.find("another ZELTAR firmware updater"), std::string::npos);
+    EXPECT_NE(real.err.find("is already running"), std::string::npos);
     EXPECT_EQ(backendsOpened, 0) << "the mouse is left to the running updater";
     ASSERT_EQ(real.trace.size(), 1u);
     EXPECT_EQ(real.trace[0].Event(), "screen");
