@@ -35,9 +35,9 @@ std::map<uint8_t, uint32_t> FeatureReportLengths(const std::vector<uint8_t>& des
 }
 
 CollectionUsage FirstCollection(const UhidNode& node) {
-    CollectionUsage found{};
-    EXPECT_TRUE(FindApplicationCollection(node.descriptor, found)) << node.name;
-    return found;
+    const std::vector<CollectionUsage> found = FindApplicationCollections(node.descriptor);
+    EXPECT_FALSE(found.empty()) << node.name;
+    return found.empty() ? CollectionUsage{} : found.front();
 }
 
 SimProfile ProfileOf(const std::string& modelCode, bool commandCollectionSecond) {
@@ -63,6 +63,9 @@ TEST(UhidNodes, CommandCollectionSecondSharesThePointersNode) {
     const auto nodes = NodesFor(MouseMode::kNormal, ProfileOf("R500", true));
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(FirstCollection(nodes[0]).usagePage, 0x0001) << "the pointer comes first";
+    const std::vector<CollectionUsage> collections = FindApplicationCollections(nodes[0].descriptor);
+    ASSERT_EQ(collections.size(), 2u);
+    EXPECT_EQ(collections[1], (CollectionUsage{kCommandUsagePage, kCommandUsage}));
     EXPECT_TRUE(nodes[0].carriesCommands);
     EXPECT_EQ(FeatureReportLengths(nodes[0].descriptor), (std::map<uint8_t, uint32_t>{{0x60, 64}}));
 }
