@@ -2,7 +2,7 @@
 // whole file is parsed, then read as the updater reads it through the
 // profile lookup. Every value must come out as valid UTF-8 within its
 // length, and an accepted configuration must name its version inside the
-// package name.
+// package name and hold no NUL, where the file name that is opened would end.
 #include <cstdlib>
 #include <string>
 
@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string version;
     if (ReadFirmwareConfig(log, name, version)) {
         if (name.find(version) == std::string::npos || name.find(version) == 0) std::abort();
+        if (name.find('\0') != std::string::npos || version.find('\0') != std::string::npos) std::abort();
         if (CodePoints(name) > 259 || CodePoints(version) > 259) std::abort();
     }
     return 0;

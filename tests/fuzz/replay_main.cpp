@@ -20,6 +20,9 @@ bool Replay(const std::filesystem::path& file) {
         return false;
     }
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Named before it runs, so that the input of a crash is the last one named.
+    std::printf("%s\n", file.c_str());
+    std::fflush(stdout);
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return true;
 }
