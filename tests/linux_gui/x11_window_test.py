@@ -36,6 +36,12 @@ NOTICE_FILL = (0x3A, 0x2F, 0x14)
 # What the last screenshot compared showed, for a timeout's message.
 LAST_LOOK = {}
 
+# The programs under test started so far. A wait whose condition does not
+# hold fails at once when the latest of them has ended, with what it printed:
+# it would only poll on until its deadline and then hide the cause. (Earlier
+# ones may have been ended by the scenario itself.)
+PROGRAMS = []
+
 
 class Failure(Exception):
     pass
@@ -46,13 +52,28 @@ def skip(reason):
     sys.exit(SKIPPED)
 
 
+def ended_program(what):
+    for program in PROGRAMS[-1:]:
+        code = program.poll()
+        if code is not None:
+            return Failure("zeltar-updater ended with %d while waiting for %s:\n%s"
+                           % (code, what, program.stdout.read()))
+    return None
+
+
 def wait_for(what, deadline_s, probe, interval_s=0.1):
+    """Polls probe until it gives a true value, which is returned. The probe
+    is asked before the programs are looked at, so a wait for a program's
+    end succeeds."""
     LAST_LOOK.clear()
     end = time.monotonic() + deadline_s
     while True:
         result = probe()
         if result:
             return result
+        ended = ended_program(what)
+        if ended:
+            raise ended
         if time.monotonic() > end:
             raise Failure("timed out waiting for " + what + "; last look: " + LAST_LOOK.get("what", "none"))
         time.sleep(interval_s)
@@ -60,8 +81,10 @@ def wait_for(what, deadline_s, probe, interval_s=0.1):
 
 def start_xvfb():
     read_fd, write_fd = os.pipe()
+    # Without -noreset the server resets when its last client leaves: the
+    # updater started right after a short-lived xdotool would find no display.
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                             "%dx%dx24" % SCREEN_SIZE, "-nolisten", "tcp"],
+                             "%dx%dx24" % SCREEN_SIZE, "-nolisten", "tcp", "-noreset"],
                             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     number = b""
@@ -261,7 +284,7 @@ def update_scenario(run_updater, env, work, skins, managed):
     hover_09 = skin("09 Successfully update Hover.bmp")
 
     updater = run_updater()
-    window = wait_for("the window", 15, lambda: updater.poll() is None and find_window(env, TITLE))
+    window = wait_for("the window", 15, lambda: find_window(env, TITLE))
     size = window_size(env, window)
     if size != normal_05.size:
         raise Failure("window is %s, the skin %s" % (size, normal_05.size))
@@ -368,7 +391,7 @@ def missing_skin_scenario(run_updater, env, work, skins, managed):
     """Without the skin folder: the message "UI load failed!", then the end."""
     shutil.rmtree(skins)
     updater = run_updater()
-    message = wait_for("the message box", 15, lambda: updater.poll() is None and find_window(env, MESSAGE_TITLE))
+    message = wait_for("the message box", 15, lambda: find_window(env, MESSAGE_TITLE))
     if find_window(env, TITLE):
         raise Failure("the main window shows beside the message")
     width, height = window_size(env, message)
@@ -393,12 +416,12 @@ def no_mouse_scenario(run_updater, env, work, skins, managed):
     # The search's five minutes of waits pass in a few seconds.
     updater = run_updater(profile, "100")
     message = wait_for("the bootloader notice", 15,
-                       lambda: updater.poll() is None and find_window(env, BOOTLOADER_NOTICE_TITLE))
+                       lambda: find_window(env, BOOTLOADER_NOTICE_TITLE))
     width, height = window_size(env, message)
     wait_for("the notice to close", 10,
              lambda: run(env, "xdotool", "mousemove", "--window", message, str(width // 2), str(height - 29),
                          "click", "1") and not find_window(env, BOOTLOADER_NOTICE_TITLE), 0.25)
-    window = wait_for("the window", 30, lambda: updater.poll() is None and find_window(env, TITLE))
+    window = wait_for("the window", 30, lambda: find_window(env, TITLE))
     wait_for("screen 02 drawn from its skin", 10,
              lambda: shows(env, window, normal_02, LABELS_02, os.path.join(work, "02.png")))
     for _ in range(20):
@@ -438,7 +461,6 @@ def main():
     work = tempfile.mkdtemp(prefix="zeltar-x11-")
     xvfb = None
     openbox = None
-    started = []
     try:
         folder = os.path.join(work, "program")
         os.makedirs(folder)
@@ -450,18 +472,22 @@ def main():
         profile = os.path.join(args.demo_dir, "r500-3.07.ini")
 
         xvfb, display = start_xvfb()
+        # A runtime folder of the test's own: the updater keeps its log lock
+        # there, which must not be shared with other tests or the user's session.
+        runtime = os.path.join(work, "runtime")
+        os.mkdir(runtime, 0o700)
         env = dict(os.environ, DISPLAY=display, HOME=work, XDG_STATE_HOME=os.path.join(work, "state"),
-                   XDG_CONFIG_HOME=os.path.join(work, "config"))
+                   XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_RUNTIME_DIR=runtime)
         run(env, "xdotool", "mousemove", "0", "0")
         managed = args.window_manager == "openbox"
         if managed:
             openbox = start_openbox(env, work)
 
         def run_updater(profile=profile, time_scale="4"):
-            started.append(subprocess.Popen(
+            PROGRAMS.append(subprocess.Popen(
                 [args.program, "--program-folder", folder, "--simulate", profile, "--time-scale", time_scale],
                 env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
-            return started[-1]
+            return PROGRAMS[-1]
 
         SCENARIOS[args.scenario](run_updater, env, work, skins, managed)
         return 0
@@ -469,7 +495,7 @@ def main():
         print("FAILED: %s" % failure)
         return 1
     finally:
-        for updater in started:
+        for updater in PROGRAMS:
             if updater.poll() is None:
                 updater.send_signal(signal.SIGKILL)
                 updater.wait()
