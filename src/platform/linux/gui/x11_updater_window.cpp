@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <cstdlib>
+
 #include "app/end_notice.h"
 #include "app/startup_check.h"
 #include "platform/linux/gui/frame_painter.h"
@@ -135,10 +137,14 @@ void X11UpdaterWindow::OnEvent(XEvent& event) {
             if (event.xexpose.count == 0) CopyToWindow();
             break;
         case MotionNotify:
+            if (pressedOnBackground_ && PastDragThreshold(event.xmotion)) {
+                pressedOnBackground_ = false;
+                StartDrag();
+            }
             if (dragging_) {
                 XMoveWindow(display_, window_, dragWindowX_ + event.xmotion.x_root - dragPointerX_,
                             dragWindowY_ + event.xmotion.y_root - dragPointerY_);
-            } else {
+            } else if (!pressedOnBackground_) {
                 if (pointer_.Move(event.xmotion.x, event.xmotion.y)) dirty_ = true;
             }
             break;
@@ -174,14 +180,26 @@ void X11UpdaterWindow::OnButtonPress(const XButtonEvent& event) {
     }
     // The progress bar takes its own clicks; the background and the labels move the window.
     if (progress_.visible && progress_.rect.Contains(event.x, event.y)) return;
-    StartDrag(event);
+    // The drag starts once the pointer moves with the button held, not on the
+    // press: a plain click on the background then moves nothing, and a window
+    // manager asked to move the window always still sees the button go up
+    // (a press and release quicker than its grab would leave it moving the
+    // window after the pointer).
+    pressedOnBackground_ = true;
+    dragPointerX_ = event.x_root;
+    dragPointerY_ = event.y_root;
 }
 
-void X11UpdaterWindow::StartDrag(const XButtonEvent& event) {
+bool X11UpdaterWindow::PastDragThreshold(const XMotionEvent& event) const {
+    return std::abs(event.x_root - dragPointerX_) >= kDragThreshold ||
+           std::abs(event.y_root - dragPointerY_) >= kDragThreshold;
+}
+
+void X11UpdaterWindow::StartDrag() {
     // The window manager moves windows best (snapping, monitors, XWayland);
     // only without one does the window follow the pointer itself.
     if (WindowManagerMoves(display_, screen_.screen)) {
-        AskWindowManagerToMove(display_, screen_.screen, window_, event.x_root, event.y_root, event.button);
+        AskWindowManagerToMove(display_, screen_.screen, window_, dragPointerX_, dragPointerY_, Button1);
         return;
     }
     Window child;
@@ -189,14 +207,13 @@ void X11UpdaterWindow::StartDrag(const XButtonEvent& event) {
                                &dragWindowY_, &child)) {
         return;
     }
-    dragPointerX_ = event.x_root;
-    dragPointerY_ = event.y_root;
     dragging_ = true;
 }
 
 void X11UpdaterWindow::OnButtonRelease(const XButtonEvent& event) {
     if (event.button != Button1) return;
     dragging_ = false;
+    pressedOnBackground_ = false;
     bool changed = false;
     SkinButton* clicked = pointer_.Release(event.x, event.y, changed);
     if (changed) dirty_ = true;

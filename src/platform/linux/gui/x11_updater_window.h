@@ -67,7 +67,8 @@ private:
     void DrawLabelText(const SkinLabel& label);
     void DrawNotice();
     void SetSizeHints();
-    void StartDrag(const XButtonEvent& event);
+    bool PastDragThreshold(const XMotionEvent& event) const;
+    void StartDrag();
 
     SkinButton* ButtonOf(ControlId id);
     SkinLabel* LabelOf(ControlId id);
@@ -109,6 +110,10 @@ private:
     Notice notice_;
 
     ButtonPointer pointer_{{&ok_, &close_, &cancel_}};
+    // Pixels the pointer must move with the button held before a press on
+    // the background becomes a drag.
+    static constexpr int kDragThreshold = 3;
+    bool pressedOnBackground_ = false;
     bool dragging_ = false;
     int dragPointerX_ = 0;
     int dragPointerY_ = 0;
