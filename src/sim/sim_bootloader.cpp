@@ -62,6 +62,11 @@ bool SimBootloader::IsBlockWrite(const std::vector<uint8_t>& request) const {
     return request.size() > kCommandOffset && request[0] == longId_ && request[kCommandOffset] == kWriteBlockCommand.code;
 }
 
+bool SimBootloader::IsComplete(const std::vector<uint8_t>& request) const {
+    return request.size() > kCommandOffset && request[0] == shortId_ &&
+           request[kCommandOffset] == kBldrCompleteCommand.code;
+}
+
 SimAnswer SimBootloader::AnswerModelCode() const {
     auto response = NewSimResponse(kBldrModelCodeReportId, kShortReportLength, profile_.modelCodeStatus);
     for (size_t i = 0; i < profile_.modelCode.size() && i < 4; ++i)

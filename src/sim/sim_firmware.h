@@ -49,6 +49,7 @@ public:
     bool AcceptsRequest(const std::vector<uint8_t>& request) const;
     SimAnswer Answer(const std::vector<uint8_t>& request);
     bool IsBlockWrite(const std::vector<uint8_t>& request) const;
+    bool IsComplete(const std::vector<uint8_t>& request) const;
 
     int AcceptedBlockWrites() const { return acceptedWrites_; }
     int CompletedUpdates() const { return completedUpdates_; }

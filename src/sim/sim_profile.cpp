@@ -161,6 +161,7 @@ const ProfileKey kProfileKeys[] = {
     {"Faults", "InfoPid", SetNumber<&SimProfile::infoPid, 0, 0xFFFF>},
     {"Faults", "EchoCorrupt", SetNumber<&SimProfile::echoCorrupt, 0, 1>},
     {"Faults", "BusyReads", SetNumber<&SimProfile::busyReads, 0, kMaxCount>},
+    {"Faults", "CompleteBusyReads", SetNumber<&SimProfile::completeBusyReads, 0, kMaxCount>},
     {"Faults", "ReadbackMismatch", SetBlockList},
     {"Faults", "RewriteStatus", SetNumber<&SimProfile::rewriteStatus, 0, 0xFF>},
     {"Faults", "SendError", SetNumber<&SimProfile::sendError, 0, 0xFFFFFFFF>},

@@ -116,6 +116,7 @@ struct SimulatedMouse::State {
             return Refuse(profile.sendError);
         }
         SimAnswer answer;
+        const bool complete = phase == Phase::kBootloader && bootloader.IsComplete(request);
         if (phase == Phase::kBootloader) {
             if (!bootloader.AcceptsRequest(request)) return Refuse(kErrorInvalidParameter);
             answer = bootloader.Answer(request);
@@ -123,7 +124,7 @@ struct SimulatedMouse::State {
             answer = application.Answer(request);
         }
         busyReportId = answer.response[0];
-        busyReadsLeft = profile.busyReads;
+        busyReadsLeft = profile.busyReads + (complete ? profile.completeBusyReads : 0);
         answers[answer.response[0]] = std::move(answer);
         return {};
     }

@@ -34,6 +34,9 @@ struct SimProfile {
     uint16_t infoPid = 0x1315;
     bool echoCorrupt = false;
     int busyReads = 0;
+    // Busy answers to the complete command alone: a mouse that takes a while
+    // to check the written image.
+    int completeBusyReads = 0;
     std::vector<int> readbackMismatch;  // block numbers
     uint8_t rewriteStatus = 1;
     uint32_t sendError = 0;

@@ -52,6 +52,7 @@ TEST(SimProfile, EveryKeyWithDecimalAndHex) {
         "InfoPid = 4886\n"
         "EchoCorrupt = 1\n"
         "BusyReads = 11\n"
+        "CompleteBusyReads = 4\n"
         "ReadbackMismatch = 20, 0x16 ,139\n"
         "RewriteStatus = 6\n"
         "SendError = 23\n"
@@ -77,6 +78,7 @@ TEST(SimProfile, EveryKeyWithDecimalAndHex) {
     EXPECT_EQ(profile.infoPid, 0x1316);
     EXPECT_TRUE(profile.echoCorrupt);
     EXPECT_EQ(profile.busyReads, 11);
+    EXPECT_EQ(profile.completeBusyReads, 4);
     EXPECT_EQ(profile.readbackMismatch, (std::vector<int>{20, 22, 139}));
     EXPECT_EQ(profile.rewriteStatus, 6);
     EXPECT_EQ(profile.sendError, 23u);

@@ -258,6 +258,25 @@ TEST_F(SimulatedMouseTest, BusyAnswersComeBeforeEveryAnswer) {
     EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{100, 0, 100}));
 }
 
+TEST_F(SimulatedMouseTest, CompleteBusyAnswersDelayTheCompleteAlone) {
+    Start("[Faults]\nCompleteBusyReads=3\n");
+    EnterBootloader();
+    const auto waited = [this] {
+        uint32_t total = 0;
+        for (uint32_t wait : clock.Waits()) total += wait;
+        return total;
+    };
+    clock.ClearWaits();
+    ASSERT_EQ(SendBldrStart(0, 0, 0x50), 1);
+    const uint32_t start = waited();
+    clock.ClearWaits();
+    ASSERT_EQ(SendBldrComplete(0x50), 1);
+    // Start and complete are the same shape of command; only the complete
+    // is answered busy first: the first busy answer leads into the busy
+    // schedule, whose further reads pause 0 and 100 ms after the other two.
+    EXPECT_EQ(waited(), start + 0 + 100);
+}
+
 TEST_F(SimulatedMouseTest, LongBusySpellOutlastsTheSchedule) {
     Start("[Faults]\nBusyReads=20\n");
     ASSERT_EQ(FindHidDevice(kNormalProductId), 1);

@@ -183,7 +183,10 @@ moved_to() { geometry "$WIN" && ((X == $1 && Y == $2)); }
 # screen 10 with a growing bar that ends full, screens 07 and 09 with the
 # new version, and Close.
 test_update_flow() {
-  make_folder update "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308"
+  # The mouse checks the written image for a while (busy answers to the
+  # complete command), so that the full bar stands long enough to be seen
+  # between the last block and screen 07.
+  make_folder update "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308" "[Faults]" "CompleteBusyReads=9"
   start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 0.25
   local demo=$PID
   find_window "$demo" "$main_title" 30 || fail "no updater window"
