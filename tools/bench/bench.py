@@ -217,7 +217,7 @@ class Bench:
         big, small = counts[-1], counts[0]
         floor_per_block = (wait_sum(self.virtual_trace(big)) - wait_sum(self.virtual_trace(small))) / (big - small) / 1000
         self.add("virtual-time update: CPU per block / mandated waits per block", slope, floor_per_block, "s",
-                 note=f"fit over {', '.join(map(str, counts))} blocks; fixed part {intercept * 1000:.1f} ms CPU")
+                 note=f"fit over {', '.join(map(str, counts))} blocks; fixed cost {intercept * 1000:.1f} ms CPU")
 
         folder = self.folder(big)
         trace = os.path.join(self.work, "on.jsonl")
