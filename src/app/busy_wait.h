@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/clock.h"
+#include "base/clock.h"
 
 namespace zeltar {
 

@@ -1,6 +1,6 @@
 #include "app/device_detection.h"
 
-#include "app/version_text.h"
+#include "base/version_text.h"
 #include "device/device_link.h"
 #include "package/firmware_package.h"
 

@@ -5,7 +5,7 @@
 // stays for a moment, announced as well, before the window goes.
 #include <cstdint>
 
-#include "app/view.h"
+#include "base/view.h"
 
 namespace zeltar {
 

@@ -1,7 +1,7 @@
 #include "app/screens.h"
 
 #include "app/screen_layouts.h"
-#include "app/version_text.h"
+#include "base/version_text.h"
 #include "device/commands.h"
 #include "device/device_link.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/device_detection.h"
 #include "app/screens.h"
-#include "app/system_services.h"
-#include "device/flash_sequence.h"
+#include "base/system_services.h"
+#include "app/flash_sequence.h"
 #include "package/firmware_config.h"
 #include "package/firmware_package.h"
 

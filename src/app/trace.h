@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/view.h"
+#include "base/clock.h"
+#include "base/view.h"
 #include "device/hid_platform.h"
 
 namespace zeltar {

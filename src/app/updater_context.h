@@ -26,9 +26,9 @@
 #include <string>
 #include <thread>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "app/ui_dispatcher.h"
-#include "app/view.h"
+#include "base/view.h"
 #include "log/clog.h"
 #include "package/firmware_image.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/single_instance.h"
-#include "app/system_services.h"
+#include "base/system_services.h"
 #include "device/hid_platform.h"
 
 namespace zeltar {

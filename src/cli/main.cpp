@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "app/single_instance.h"
-#include "app/system_services.h"
+#include "base/system_services.h"
 #include "cli/cli_run.h"
-#include "cli/native_platform.h"
+#include "frontend/native_platform.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <string>
 
-#include "app/view.h"
-#include "cli/console.h"
+#include "base/view.h"
+#include "frontend/console.h"
 
 namespace zeltar {
 

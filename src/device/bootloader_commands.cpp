@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/firmware_block.h"
 #include "device/device_link.h"
-#include "package/firmware_image.h"
 
 namespace zeltar {
 

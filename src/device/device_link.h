@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "device/hid_platform.h"
 
 namespace zeltar {

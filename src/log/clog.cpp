@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "log/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace zeltar {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 namespace zeltar {
 

@@ -1,5 +1,5 @@
 #include "log/clog.h"
-#include "log/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace zeltar {
 

@@ -1,5 +1,5 @@
-#include "app/folders.h"
-#include "app/system_services.h"
+#include "base/folders.h"
+#include "base/system_services.h"
 #include "log/clog.h"
 
 namespace zeltar {

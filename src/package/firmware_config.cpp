@@ -1,7 +1,7 @@
 #include "package/firmware_config.h"
 
-#include "app/folders.h"
-#include "app/system_services.h"
+#include "base/folders.h"
+#include "base/system_services.h"
 #include "package/ini_file.h"
 
 namespace zeltar {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "base/firmware_block.h"
+
 namespace zeltar {
 
-constexpr int kBlockSize = 1024;
-constexpr int kMaxBlocks = 120;
 constexpr int kImageBufferSize = kBlockSize * kMaxBlocks;  // 122,880 bytes
 
 using ImageBuffer = std::array<uint8_t, kImageBufferSize>;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/folders.h"
-#include "log/utf8_text.h"
+#include "base/folders.h"
+#include "base/utf8_text.h"
 
 namespace zeltar {
 

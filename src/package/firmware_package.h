@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 #include "package/firmware_image.h"
 
 namespace zeltar {

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "log/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace zeltar {
 

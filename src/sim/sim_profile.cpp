@@ -6,7 +6,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "app/printable_text.h"
+#include "base/printable_text.h"
 #include "package/ini_file.h"
 #include "sim/simulated_mouse.h"
 

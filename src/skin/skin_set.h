@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/view.h"
+#include "base/view.h"
 #include "skin/skin_files.h"
 #include "skin/skin_image.h"
 

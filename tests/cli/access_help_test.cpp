@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "cli/native_platform.h"
+#include "frontend/native_platform.h"
 
 namespace zeltar::test {
 namespace {

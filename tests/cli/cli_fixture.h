@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 #include "cli/cli_run.h"
 #include "cli/trace_reader.h"
 #include "package/firmware_package.h"

@@ -1,11 +1,11 @@
-#include "cli/console.h"
+#include "frontend/console.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "cli/access_notice.h"
-#include "cli/program_folder_services.h"
+#include "frontend/access_notice.h"
+#include "frontend/program_folder_services.h"
 #include "cli/terminal_view.h"
 
 namespace zeltar {

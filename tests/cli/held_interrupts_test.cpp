@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli/native_platform.h"
+#include "frontend/native_platform.h"
 
 namespace zeltar::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 #include "sim/simulated_mouse.h"
 
 namespace zeltar::test {

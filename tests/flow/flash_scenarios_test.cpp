@@ -8,7 +8,7 @@
 #include "app/screens.h"
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
-#include "device/flash_sequence.h"
+#include "app/flash_sequence.h"
 #include "flow/flow_fixture.h"
 
 namespace zeltar {

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "app/startup_check.h"
-#include "app/system_services.h"
+#include "base/system_services.h"
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
 #include "device/device_link.h"

@@ -1,5 +1,5 @@
 // Version texts and the model-code text.
-#include "app/version_text.h"
+#include "base/version_text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <memory>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 #ifdef _WIN32
 #include <windows.h>

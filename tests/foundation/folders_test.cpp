@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "app/folders.h"
+#include "base/folders.h"
 #include "foundation_fixture.h"
 
 #ifndef _WIN32

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 #include "log/clog.h"
 
 int main(int argc, char** argv) {

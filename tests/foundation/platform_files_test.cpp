@@ -7,7 +7,7 @@
 #include <future>
 #include <memory>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 #include "support/fake_system_services.h"
 
 #ifndef _WIN32

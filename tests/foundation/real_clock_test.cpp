@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/clock.h"
+#include "base/clock.h"
 
 namespace zeltar {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 #ifdef _WIN32
 #include <windows.h>

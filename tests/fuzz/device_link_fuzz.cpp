@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "app/device_detection.h"
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
 #include "device/device_link.h"
-#include "device/flash_sequence.h"
+#include "app/flash_sequence.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/memory_system.h"

@@ -9,7 +9,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/memory_system.h"
 #include "log/clog.h"
-#include "log/utf8_text.h"
+#include "base/utf8_text.h"
 #include "package/firmware_config.h"
 #include "package/ini_file.h"
 

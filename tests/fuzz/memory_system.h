@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 #include "package/byte_input_file.h"
 #include "package/ini_file.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_target.h"
-#include "log/utf8_text.h"
+#include "base/utf8_text.h"
 #include "sim/simulated_mouse.h"
 
 using namespace zeltar;

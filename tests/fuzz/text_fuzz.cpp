@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
 #include "log/clog.h"
-#include "log/utf8_text.h"
+#include "base/utf8_text.h"
 #include "package/ini_file.h"
 
 using namespace zeltar;

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 namespace zeltar {
 

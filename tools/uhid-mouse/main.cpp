@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/system_services.h"
+#include "base/clock.h"
+#include "base/system_services.h"
 #include "sim/simulated_mouse.h"
 #include "uhid_device.h"
 #include "uhid_nodes.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 namespace zeltar {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The system services on Linux: POSIX files and folders, the XDG base
 // folders, the INI reader, a flock named lock and the X11 window search.
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 namespace zeltar {
 

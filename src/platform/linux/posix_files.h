@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 namespace zeltar {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "log/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace zeltar {
 

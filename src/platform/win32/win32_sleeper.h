@@ -4,7 +4,7 @@
 // fraction of a millisecond of its time. Elsewhere Sleep serves, with the
 // system timer at 1 ms for as long as the sleeper lives: at the default
 // tick of 15.6 ms every wait would round up to the next tick.
-#include "app/clock.h"
+#include "base/clock.h"
 
 namespace zeltar {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The system services on Windows: files and folders, the profile API, a
 // named event as the named lock, local time and the top-level windows.
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 namespace zeltar {
 

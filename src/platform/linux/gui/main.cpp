@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/folders.h"
+#include "base/clock.h"
+#include "base/folders.h"
 #include "app/single_instance.h"
-#include "app/system_services.h"
+#include "base/system_services.h"
 #include "app/updater_context.h"
-#include "cli/access_notice.h"
-#include "cli/console.h"
-#include "cli/native_platform.h"
-#include "cli/program_folder_services.h"
+#include "frontend/access_notice.h"
+#include "frontend/console.h"
+#include "frontend/native_platform.h"
+#include "frontend/program_folder_services.h"
 #include "device/device_link.h"
 #include "platform/linux/gui/gui_options.h"
 #include "platform/linux/gui/pipe_ui_dispatcher.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/updater_context.h"
-#include "app/view.h"
+#include "base/view.h"
 #include "platform/linux/gui/button_pointer.h"
 #include "platform/linux/gui/pipe_ui_dispatcher.h"
 #include "platform/linux/gui/skin_controls.h"

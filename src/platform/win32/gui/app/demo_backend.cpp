@@ -8,9 +8,9 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/device_backend.h"
-#include "app/folders.h"
-#include "app/system_services.h"
+#include "platform/win32/gui/app/device_backend.h"
+#include "base/folders.h"
+#include "base/system_services.h"
 #include "platform/win32/wide_text.h"
 #include "sim/simulated_mouse.h"
 

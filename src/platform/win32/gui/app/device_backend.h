@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "device/hid_platform.h"
 
 namespace zeltar::gui {

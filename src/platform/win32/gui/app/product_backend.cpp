@@ -1,5 +1,5 @@
 // The product's device: the mouse on the HID bus, with the protocol's real waits.
-#include "app/device_backend.h"
+#include "platform/win32/gui/app/device_backend.h"
 #include "platform/win32/win32_hid_platform.h"
 
 namespace zeltar::gui {

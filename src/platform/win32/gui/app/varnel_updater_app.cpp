@@ -1,11 +1,11 @@
-#include "app/varnel_updater_app.h"
+#include "platform/win32/gui/app/varnel_updater_app.h"
 
 #include <commctrl.h>
 
-#include "app/clock.h"
-#include "app/device_backend.h"
-#include "app/folders.h"
-#include "app/varnel_updater_dlg.h"
+#include "base/clock.h"
+#include "platform/win32/gui/app/device_backend.h"
+#include "base/folders.h"
+#include "platform/win32/gui/app/varnel_updater_dlg.h"
 #include "device/device_link.h"
 
 namespace zeltar::gui {

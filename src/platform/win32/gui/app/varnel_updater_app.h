@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/single_instance.h"
-#include "app/system_services.h"
-#include "app/window_ui_dispatcher.h"
-#include "framework/application.h"
-#include "skin/gdiplus_codec.h"
+#include "base/system_services.h"
+#include "platform/win32/gui/app/window_ui_dispatcher.h"
+#include "platform/win32/gui/framework/application.h"
+#include "platform/win32/gui/skin/gdiplus_codec.h"
 #include "skin/skin_set.h"
 
 namespace zeltar::gui {

@@ -1,8 +1,8 @@
-#include "app/varnel_updater_dlg.h"
+#include "platform/win32/gui/app/varnel_updater_dlg.h"
 
 #include "app/end_notice.h"
-#include "app/folders.h"
-#include "app/resource_ids.h"
+#include "base/folders.h"
+#include "platform/win32/gui/app/resource_ids.h"
 #include "app/startup_check.h"
 #include "platform/win32/wide_text.h"
 

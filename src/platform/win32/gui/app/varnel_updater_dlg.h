@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
-#include "app/view.h"
-#include "skin/kav_button.h"
-#include "skin/kav_image_dialog.h"
-#include "skin/kav_progress_ctrl.h"
-#include "skin/kav_static.h"
+#include "base/view.h"
+#include "platform/win32/gui/skin/kav_button.h"
+#include "platform/win32/gui/skin/kav_image_dialog.h"
+#include "platform/win32/gui/skin/kav_progress_ctrl.h"
+#include "platform/win32/gui/skin/kav_static.h"
 #include "skin/skin_set.h"
 
 namespace zeltar::gui {

@@ -1,4 +1,4 @@
-#include "app/window_ui_dispatcher.h"
+#include "platform/win32/gui/app/window_ui_dispatcher.h"
 
 namespace zeltar::gui {
 

@@ -2,7 +2,7 @@
 // does the whole run.
 #include <windows.h>
 
-#include "app/varnel_updater_app.h"
+#include "platform/win32/gui/app/varnel_updater_app.h"
 
 namespace {
 zeltar::gui::CVarnelUpdaterApp theApp;

@@ -1,4 +1,4 @@
-#include "framework/application.h"
+#include "platform/win32/gui/framework/application.h"
 
 namespace zeltar::gui {
 

@@ -1,4 +1,4 @@
-#include "framework/modal_dialog.h"
+#include "platform/win32/gui/framework/modal_dialog.h"
 
 namespace zeltar::gui {
 

@@ -5,8 +5,8 @@
 // owner-draw requests of bound controls back to them.
 #include <windows.h>
 
-#include "framework/message.h"
-#include "framework/subclassed_control.h"
+#include "platform/win32/gui/framework/message.h"
+#include "platform/win32/gui/framework/subclassed_control.h"
 
 namespace zeltar::gui {
 

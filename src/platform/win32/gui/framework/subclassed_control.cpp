@@ -1,4 +1,4 @@
-#include "framework/subclassed_control.h"
+#include "platform/win32/gui/framework/subclassed_control.h"
 
 namespace zeltar::gui {
 

@@ -5,7 +5,7 @@
 // WM_DRAWITEM back from the dialog, which reflects it to DrawItem.
 #include <windows.h>
 
-#include "framework/message.h"
+#include "platform/win32/gui/framework/message.h"
 
 namespace zeltar::gui {
 

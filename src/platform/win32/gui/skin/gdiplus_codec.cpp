@@ -1,4 +1,4 @@
-#include "skin/gdiplus_codec.h"
+#include "platform/win32/gui/skin/gdiplus_codec.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "skin/gdiplus_include.h"
+#include "platform/win32/gui/skin/gdiplus_include.h"
 #include "skin/skin_image.h"
 
 namespace zeltar::gui {

@@ -1,8 +1,8 @@
-#include "skin/kav_button.h"
+#include "platform/win32/gui/skin/kav_button.h"
 
 #include <windowsx.h>
 
-#include "skin/gdiplus_codec.h"
+#include "platform/win32/gui/skin/gdiplus_codec.h"
 
 namespace zeltar::gui {
 

@@ -3,7 +3,7 @@
 // state and by where the mouse is, and never its own caption.
 #include <memory>
 
-#include "framework/subclassed_control.h"
+#include "platform/win32/gui/framework/subclassed_control.h"
 #include "skin/button_state.h"
 #include "skin/skin_image.h"
 

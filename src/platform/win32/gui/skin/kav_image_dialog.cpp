@@ -1,6 +1,6 @@
-#include "skin/kav_image_dialog.h"
+#include "platform/win32/gui/skin/kav_image_dialog.h"
 
-#include "skin/gdiplus_codec.h"
+#include "platform/win32/gui/skin/gdiplus_codec.h"
 
 namespace zeltar::gui {
 

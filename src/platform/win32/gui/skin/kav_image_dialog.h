@@ -3,8 +3,8 @@
 // image, takes the image's size and paints it as its background.
 #include <memory>
 
-#include "framework/modal_dialog.h"
-#include "skin/gdiplus_include.h"
+#include "platform/win32/gui/framework/modal_dialog.h"
+#include "platform/win32/gui/skin/gdiplus_include.h"
 #include "skin/skin_image.h"
 
 namespace zeltar::gui {

@@ -1,6 +1,6 @@
-#include "skin/kav_progress_ctrl.h"
+#include "platform/win32/gui/skin/kav_progress_ctrl.h"
 
-#include "skin/gdiplus_codec.h"
+#include "platform/win32/gui/skin/gdiplus_codec.h"
 #include "skin/progress_fill.h"
 
 namespace zeltar::gui {

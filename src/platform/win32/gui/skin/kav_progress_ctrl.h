@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/subclassed_control.h"
+#include "platform/win32/gui/framework/subclassed_control.h"
 #include "skin/skin_image.h"
 
 namespace zeltar::gui {

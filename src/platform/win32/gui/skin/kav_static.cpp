@@ -1,6 +1,6 @@
-#include "skin/kav_static.h"
+#include "platform/win32/gui/skin/kav_static.h"
 
-#include "skin/gdiplus_codec.h"
+#include "platform/win32/gui/skin/gdiplus_codec.h"
 #include "skin/label_text.h"
 
 namespace zeltar::gui {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/subclassed_control.h"
+#include "platform/win32/gui/framework/subclassed_control.h"
 #include "skin/skin_image.h"
 
 namespace zeltar::gui {

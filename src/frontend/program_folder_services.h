@@ -4,7 +4,7 @@
 // (config.ini, the package, the skin folder) is that folder.
 #include <string>
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 namespace zeltar {
 

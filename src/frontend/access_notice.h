@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "cli/console.h"
+#include "frontend/console.h"
 #include "device/hid_platform.h"
 
 namespace zeltar {

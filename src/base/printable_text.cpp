@@ -1,6 +1,6 @@
-#include "app/printable_text.h"
+#include "base/printable_text.h"
 
-#include "log/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace zeltar {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "cli/native_platform.h"
+#include "frontend/native_platform.h"
 #include "platform/linux/hidraw_platform.h"
 
 namespace zeltar {

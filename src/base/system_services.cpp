@@ -1,4 +1,4 @@
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 #include <atomic>
 #include <cstdio>

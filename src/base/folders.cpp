@@ -1,6 +1,6 @@
-#include "app/folders.h"
+#include "base/folders.h"
 
-#include "app/system_services.h"
+#include "base/system_services.h"
 
 namespace zeltar {
 

@@ -1,4 +1,4 @@
-#include "device/flash_sequence.h"
+#include "app/flash_sequence.h"
 
 #include "app/screens.h"
 #include "device/bootloader_commands.h"

@@ -1,4 +1,4 @@
-#include "cli/program_folder_services.h"
+#include "frontend/program_folder_services.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "cli/access_notice.h"
+#include "frontend/access_notice.h"
 
 #include <utility>
 

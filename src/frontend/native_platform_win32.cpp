@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "cli/native_platform.h"
+#include "frontend/native_platform.h"
 #include "platform/win32/win32_hid_platform.h"
 
 namespace zeltar {

@@ -1,4 +1,4 @@
-#include "cli/console.h"
+#include "frontend/console.h"
 
 #include <algorithm>
 
