@@ -9,7 +9,7 @@
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
 #include "app/flash_sequence.h"
-#include "flow/flow_fixture.h"
+#include "app/flow_fixture.h"
 
 namespace zeltar {
 namespace {

@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "child_process.h"
-#include "foundation_fixture.h"
+#include "support/child_process.h"
+#include "support/scratch_folder_fixture.h"
 #include "package/firmware_package.h"
 
 namespace zeltar::test {

@@ -1,4 +1,4 @@
-#include "foundation_fixture.h"
+#include "support/scratch_folder_fixture.h"
 
 namespace zeltar::test {
 namespace {

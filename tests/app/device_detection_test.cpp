@@ -4,7 +4,7 @@
 
 #include "app/device_detection.h"
 #include "device/bootloader_commands.h"
-#include "flow/flow_fixture.h"
+#include "app/flow_fixture.h"
 
 namespace zeltar {
 namespace {

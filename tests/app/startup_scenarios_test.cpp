@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/device_detection.h"
-#include "flow/flow_fixture.h"
+#include "app/flow_fixture.h"
 
 namespace zeltar {
 namespace {

@@ -6,7 +6,6 @@
 
 #include "frontend/access_notice.h"
 #include "frontend/program_folder_services.h"
-#include "cli/terminal_view.h"
 
 namespace zeltar {
 namespace {
@@ -38,28 +37,6 @@ TEST(Console, RedrawsOneBarOnATerminalAndEndsItBeforeTheNextLine) {
     EXPECT_EQ(text.find('\n'), text.rfind('\n') - 5) << text;  // one line end before "done"
     EXPECT_NE(text.find("\rWriting ["), std::string::npos);
     EXPECT_NE(text.find(" 50%\ndone\n"), std::string::npos) << text;
-}
-
-TEST(TerminalView, PrintsScreensByTheirSetNameWithTheirLabelTexts) {
-    std::ostringstream out;
-    Console console(out, false);
-    TerminalView view(console);
-    view.BeginScreen(5);
-    view.SetBackground(13);
-    view.SetLabelText(ControlId::ConfiguredLabel, "3.08");
-    view.SetLabelText(ControlId::DeviceLabel, "3.07");
-    view.SetLabelText(ControlId::FileLabel, "3.08");
-    view.BeginScreen(2);
-    EXPECT_EQ(out.str(),
-              "[05] Update firmware\n"
-              "     Configured firmware: 3.08\n"
-              "     Mouse firmware: 3.07\n"
-              "     Package firmware: 3.08\n"
-              "[02] Can not find\n");
-    EXPECT_EQ(view.LastScreen(), 2);
-    EXPECT_FALSE(view.Ended());
-    view.EndDialog();
-    EXPECT_TRUE(view.Ended());
 }
 
 class DeniedBackend : public HidPlatform {

@@ -11,7 +11,7 @@
 #include "app/screens.h"
 #include "app/startup_check.h"
 #include "device/device_link.h"
-#include "flow/flow_fixture.h"
+#include "app/flow_fixture.h"
 
 namespace zeltar {
 namespace {

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "base/folders.h"
-#include "foundation_fixture.h"
+#include "support/scratch_folder_fixture.h"
 
 #ifndef _WIN32
 #include <cstdlib>
@@ -85,9 +85,9 @@ TEST(PlatformFolders, ExecutablePathNamesThisTestProgram) {
     const std::string path = system->ExecutablePath();
     const std::string name = path.substr(path.rfind(system->PathSeparator()) + 1);
 #ifdef _WIN32
-    EXPECT_EQ(name, "test_foundation.exe");
+    EXPECT_EQ(name, "test_base.exe");
 #else
-    EXPECT_EQ(name, "test_foundation");
+    EXPECT_EQ(name, "test_base");
 #endif
     EXPECT_FALSE(system->AppDataFolder().empty());
 }

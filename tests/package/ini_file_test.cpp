@@ -1,4 +1,4 @@
-#include "foundation_fixture.h"
+#include "support/scratch_folder_fixture.h"
 #include "package/ini_file.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/device_detection.h"
-#include "foundation_fixture.h"
+#include "support/scratch_folder_fixture.h"
 #include "package/firmware_package.h"
 
 namespace zeltar::test {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <regex>
 
-#include "child_process.h"
-#include "foundation_fixture.h"
+#include "support/child_process.h"
+#include "support/scratch_folder_fixture.h"
 #include "package/firmware_config.h"
 #include "package/ini_file.h"
 

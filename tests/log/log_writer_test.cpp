@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "child_process.h"
-#include "foundation_fixture.h"
+#include "support/child_process.h"
+#include "support/scratch_folder_fixture.h"
 
 namespace zeltar::test {
 namespace {

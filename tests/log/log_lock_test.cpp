@@ -1,8 +1,8 @@
 #include <memory>
 #include <regex>
 
-#include "child_process.h"
-#include "foundation_fixture.h"
+#include "support/child_process.h"
+#include "support/scratch_folder_fixture.h"
 
 #ifdef _WIN32
 #include <windows.h>
