@@ -43,40 +43,40 @@ constexpr LayoutStep Hide(ControlId c) { return {StepKind::Hide, PlacementId::Cl
 using P = PlacementId;
 using C = ControlId;
 
-const std::vector<std::pair<int, std::vector<LayoutStep>>> kScreens = {
-    {1,
+const std::vector<std::pair<ScreenId, std::vector<LayoutStep>>> kScreens = {
+    {ScreenId::Screen01,
      {Background(), Button(P::SingleOkSmall), Button(P::CloseCorner), Hide(C::Cancel), Label(P::ConfiguredVersion),
       Hide(C::Progress), Hide(C::DeviceLabel), Hide(C::FileLabel)}},
-    {2,
+    {ScreenId::Screen02,
      {Background(), Button(P::SingleOkSmall), Button(P::CloseCorner), Hide(C::Cancel), Label(P::ConfiguredVersion),
       Hide(C::Progress), Hide(C::FileLabel), Hide(C::DeviceLabel)}},
-    {3,
+    {ScreenId::Screen03,
      {Background(), Button(P::SingleOkSmall), Button(P::CloseCorner), Hide(C::Cancel), Label(P::ConfiguredVersion03),
       Label(P::DeviceVersion03), Hide(C::Progress), Hide(C::FileLabel)}},
-    {4,
+    {ScreenId::Screen04,
      {Background(), Button(P::PairLeft), Button(P::PairRight), Button(P::CloseCorner), Label(P::DeviceVersion04),
       Label(P::FileVersion04), Label(P::ConfiguredVersion), Hide(C::Progress)}},
-    {5,
+    {ScreenId::Screen05,
      {Background(), Button(P::PairLeft), Button(P::PairRight), Button(P::CloseCorner), Label(P::ConfiguredVersion),
       Label(P::DeviceVersion05), Label(P::FileVersion05), Hide(C::Progress)}},
-    {6,
+    {ScreenId::Screen06,
      {Background(), Button(P::SingleOkLarge), Button(P::CloseCorner), Hide(C::Cancel), Label(P::ConfiguredVersion),
       Show(C::ConfiguredLabel), Hide(C::DeviceLabel), Hide(C::FileLabel), Hide(C::Progress)}},
-    {7,
+    {ScreenId::Screen07,
      {Background(), Button(P::CloseCorner), Hide(C::Ok), Hide(C::Cancel), Label(P::ConfiguredVersion),
       Hide(C::DeviceLabel), Hide(C::FileLabel), Hide(C::Progress)}},
-    {9,
+    {ScreenId::Screen09,
      {Background(), Button(P::SingleOkLarge), LabelAwaitingText(P::DeviceVersion09), Button(P::CloseCorner),
       Hide(C::Cancel), Label(P::ConfiguredVersion), Hide(C::FileLabel), Hide(C::Progress)}},
-    {10,
+    {ScreenId::Screen10,
      {Background(), Label(P::ConfiguredVersion), Bar(), Show(C::Progress), Hide(C::DeviceLabel), Hide(C::FileLabel),
       Hide(C::Close), Hide(C::Cancel), Hide(C::Ok)}},
-    {11,
+    {ScreenId::Screen11,
      {Background(), Button(P::SingleOkLarge), Hide(C::Close), Hide(C::Cancel), Label(P::ConfiguredVersion),
       Hide(C::DeviceLabel), Hide(C::FileLabel), Hide(C::Progress)}},
 };
 
-const std::vector<LayoutStep>* FindSteps(int screen) {
+const std::vector<LayoutStep>* FindSteps(ScreenId screen) {
     for (const auto& entry : kScreens) {
         if (entry.first == screen) return &entry.second;
     }
@@ -96,9 +96,9 @@ const std::string& TextOf(ControlId label, const ScreenTexts& texts) {
 
 void PlaceControl(View& view, const Placement& p) { view.MoveControl(p.control, p.x, p.y, p.width, p.height); }
 
-void RunStep(View& view, int screen, const LayoutStep& step, const ScreenTexts& texts) {
-    const int normal = SkinSlot(screen, SkinState::Normal);
-    const int hover = SkinSlot(screen, SkinState::Hover);
+void RunStep(View& view, ScreenId screen, const LayoutStep& step, const ScreenTexts& texts) {
+    const int normal = SkinSlot(ScreenNumber(screen), SkinState::Normal);
+    const int hover = SkinSlot(ScreenNumber(screen), SkinState::Hover);
     const Placement& p = PlacementOf(step.placement);
     switch (step.kind) {
         case StepKind::Background:
@@ -147,15 +147,13 @@ const Placement& PlacementOf(PlacementId id) {
     return kPlacements.front();
 }
 
-bool HasLayout(int screen) { return FindSteps(screen) != nullptr; }
-
-const std::vector<LayoutStep>& ScreenSteps(int screen) {
+const std::vector<LayoutStep>& ScreenSteps(ScreenId screen) {
     static const std::vector<LayoutStep> kNone;
     const std::vector<LayoutStep>* steps = FindSteps(screen);
     return steps != nullptr ? *steps : kNone;
 }
 
-void LayOutScreen(View& view, int screen, const ScreenTexts& texts) {
+void LayOutScreen(View& view, ScreenId screen, const ScreenTexts& texts) {
     const std::vector<LayoutStep>* steps = FindSteps(screen);
     if (steps == nullptr) return;
     view.BeginScreen(screen);

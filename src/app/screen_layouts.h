@@ -65,12 +65,10 @@ struct ScreenTexts {
     std::string fileVersion;
 };
 
-// The screens that have a layout: 01 to 11 without 08.
-bool HasLayout(int screen);
-const std::vector<LayoutStep>& ScreenSteps(int screen);
+// Every screen has a layout.
+const std::vector<LayoutStep>& ScreenSteps(ScreenId screen);
 
-// Lays screen out on view: BeginScreen, then its steps in order. Does
-// nothing for a screen without a layout.
-void LayOutScreen(View& view, int screen, const ScreenTexts& texts);
+// Lays screen out on view: BeginScreen, then its steps in order.
+void LayOutScreen(View& view, ScreenId screen, const ScreenTexts& texts);
 
 }  // namespace zeltar

@@ -9,7 +9,7 @@ namespace zeltar {
 
 namespace {
 
-void LayOut(UpdaterContext& ctx, int screen) {
+void LayOut(UpdaterContext& ctx, ScreenId screen) {
     ctx.ui.RunOnUi([&ctx, screen] {
         const ScreenTexts texts{ctx.configuredVersion, ctx.deviceVersionText, ctx.firmware.fileVersionText};
         LayOutScreen(ctx.view, screen, texts);
@@ -27,25 +27,25 @@ bool MouseCameBack(UpdaterContext& ctx) {
 
 }  // namespace
 
-void ShowScreen01(UpdaterContext& ctx) { LayOut(ctx, 1); }
-void ShowScreen02(UpdaterContext& ctx) { LayOut(ctx, 2); }
-void ShowScreen03(UpdaterContext& ctx) { LayOut(ctx, 3); }
-void ShowScreen04(UpdaterContext& ctx) { LayOut(ctx, 4); }
-void ShowScreen05(UpdaterContext& ctx) { LayOut(ctx, 5); }
+void ShowScreen01(UpdaterContext& ctx) { LayOut(ctx, ScreenId::Screen01); }
+void ShowScreen02(UpdaterContext& ctx) { LayOut(ctx, ScreenId::Screen02); }
+void ShowScreen03(UpdaterContext& ctx) { LayOut(ctx, ScreenId::Screen03); }
+void ShowScreen04(UpdaterContext& ctx) { LayOut(ctx, ScreenId::Screen04); }
+void ShowScreen05(UpdaterContext& ctx) { LayOut(ctx, ScreenId::Screen05); }
 
 void ShowScreen06(UpdaterContext& ctx) {
     ctx.updateMode = kUpdateModeNone;
-    LayOut(ctx, 6);
+    LayOut(ctx, ScreenId::Screen06);
     CloseHidDevice();
 }
 
 void ShowScreen07(UpdaterContext& ctx) {
     ctx.updateMode = kUpdateModeCompleted;
-    LayOut(ctx, 7);
+    LayOut(ctx, ScreenId::Screen07);
 }
 
 void ShowScreen09(UpdaterContext& ctx) {
-    LayOut(ctx, 9);
+    LayOut(ctx, ScreenId::Screen09);
     // The bootloader's handle is of no further use.
     CloseHidDevice();
     if (!MouseCameBack(ctx)) {
@@ -64,9 +64,9 @@ void ShowScreen09(UpdaterContext& ctx) {
     });
 }
 
-void ShowScreen10(UpdaterContext& ctx) { LayOut(ctx, 10); }
+void ShowScreen10(UpdaterContext& ctx) { LayOut(ctx, ScreenId::Screen10); }
 
-void ShowScreen11(UpdaterContext& ctx) { LayOut(ctx, 11); }
+void ShowScreen11(UpdaterContext& ctx) { LayOut(ctx, ScreenId::Screen11); }
 
 void ShowProgress(UpdaterContext& ctx, int32_t percent) {
     ctx.progressPercent = percent;

@@ -170,10 +170,10 @@ bool TraceWriter::Good() const {
     return out_.good();
 }
 
-void TraceWriter::Screen(int screen) {
+void TraceWriter::Screen(ScreenId screen) {
     Emit("screen", Delivery::Flush, [screen](std::string& line) {
         char digits[16];
-        std::snprintf(digits, sizeof digits, "%02d", screen);
+        std::snprintf(digits, sizeof digits, "%02d", ScreenNumber(screen));
         line += ",\"screen\":";
         AppendJsonString(line, digits);
     });
@@ -312,7 +312,7 @@ bool TracingHidPlatform::SawAccessDenied() const { return inner_.SawAccessDenied
 
 TracingView::TracingView(View& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
 
-void TracingView::BeginScreen(int screen) {
+void TracingView::BeginScreen(ScreenId screen) {
     trace_.Screen(screen);
     inner_.BeginScreen(screen);
 }

@@ -49,7 +49,7 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    void Screen(int screen);
+    void Screen(ScreenId screen);
     void Text(ControlId label, const std::string& text);
     void Progress(int value);
     void LogLine(const std::string& line);
@@ -127,7 +127,7 @@ private:
 class TracingView : public View {
 public:
     TracingView(View& inner, TraceWriter& trace);
-    void BeginScreen(int screen) override;
+    void BeginScreen(ScreenId screen) override;
     void SetBackground(int slot) override;
     void MoveControl(ControlId id, int x, int y, int width, int height) override;
     void ShowControl(ControlId id, bool visible) override;

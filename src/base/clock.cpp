@@ -28,7 +28,7 @@ SleeperForRun::~SleeperForRun() {
 RealClock::RealClock(double timeScale) : timeScale_(timeScale > 0 ? timeScale : 1.0), startTicks_(SteadyMs()) {}
 
 void RealClock::WaitMs(uint32_t ms) {
-    auto microseconds = static_cast<uint64_t>(static_cast<double>(ms) * 1000.0 * timeScale_);
+    auto microseconds = static_cast<uint64_t>(static_cast<double>(ms) * 1000.0 / timeScale_);
     if (Sleeper* sleeper = installedSleeper.load()) {
         sleeper->SleepMicroseconds(microseconds);
     } else {
@@ -38,7 +38,7 @@ void RealClock::WaitMs(uint32_t ms) {
 
 uint64_t RealClock::NowMs() {
     auto elapsed = SteadyMs() - startTicks_;
-    return static_cast<uint64_t>(static_cast<double>(elapsed) / timeScale_);
+    return static_cast<uint64_t>(static_cast<double>(elapsed) * timeScale_);
 }
 
 void VirtualClock::WaitMs(uint32_t ms) {

@@ -46,8 +46,9 @@ public:
     virtual bool Sleeps() const { return true; }
 };
 
-// Sleeps for real, with the installed sleeper. A time scale below 1
-// shortens every wait (demo builds only).
+// Sleeps for real, with the installed sleeper. A time scale N above 1 runs
+// N times faster: every wait is N times shorter and time passes N times as
+// fast (the simulated mouse only, as --time-scale N).
 class RealClock : public Clock {
 public:
     explicit RealClock(double timeScale = 1.0);

@@ -5,6 +5,8 @@
 // UI thread (see UiDispatcher).
 #include <string>
 
+#include "base/screen_id.h"
+
 namespace zeltar {
 
 enum class ControlId : int {
@@ -47,7 +49,7 @@ class View {
 public:
     virtual ~View() = default;
     // A screen switch begins; the calls that lay it out follow.
-    virtual void BeginScreen(int screen) = 0;
+    virtual void BeginScreen(ScreenId screen) = 0;
     // The window takes the size of the slot's image and keeps its top-left corner.
     virtual void SetBackground(int slot) = 0;
     virtual void MoveControl(ControlId id, int x, int y, int width, int height) = 0;

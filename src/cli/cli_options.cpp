@@ -1,108 +1,32 @@
 #include "cli/cli_options.h"
 
-#include <set>
+#include "base/command_line.h"
+#include "frontend/front_end_options.h"
 
 namespace zeltar {
 
 namespace {
 
-struct FlagOption {
-    const char* name;
-    bool CliOptions::*field;
-};
-
-struct ValueOption {
-    const char* name;
-    const char* valueName;
-    std::string CliOptions::*field;
-};
-
-const FlagOption kFlags[] = {
-    {"--yes", &CliOptions::yes},
-    {"--virtual-time", &CliOptions::virtualTime},
-    {"--help", &CliOptions::help},
-    {"--version", &CliOptions::version},
-};
-
-const ValueOption kValues[] = {
-    {"--program-folder", "DIR", &CliOptions::programFolder},
-    {"--simulate", "PROFILE", &CliOptions::simulateProfile},
-    {"--trace", "FILE", &CliOptions::traceFile},
-};
-
-const FlagOption* FindFlag(const std::string& name) {
-    for (const auto& flag : kFlags) {
-        if (name == flag.name) return &flag;
-    }
-    return nullptr;
-}
-
-const ValueOption* FindValue(const std::string& name) {
-    for (const auto& value : kValues) {
-        if (name == value.name) return &value;
-    }
-    return nullptr;
-}
+constexpr OptionSpec kYesOption{"--yes"};
+constexpr OptionSpec kVirtualTimeOption{"--virtual-time"};
+constexpr OptionSpec kTraceOption{"--trace", "FILE"};
 
 }  // namespace
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error) {
-    std::set<std::string> seen;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string name = arg;
-        bool hasInlineValue = false;
-        std::string inlineValue;
-        size_t equals = arg.find('=');
-        if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            name = arg.substr(0, equals);
-            inlineValue = arg.substr(equals + 1);
-            hasInlineValue = true;
-        }
-        if (!seen.insert(name).second && (FindFlag(name) || FindValue(name))) {
-            error = "option " + name + " is given more than once";
-            return false;
-        }
-        if (const FlagOption* flag = FindFlag(name)) {
-            if (hasInlineValue) {
-                error = "option " + name + " takes no value";
-                return false;
-            }
-            options.*(flag->field) = true;
-        } else if (const ValueOption* option = FindValue(name)) {
-            std::string value;
-            if (hasInlineValue) {
-                value = inlineValue;
-            } else if (i + 1 < args.size()) {
-                // "--trace --yes" is a forgotten value, not a file named
-                // "--yes"; such a name can still be given as --trace=--yes.
-                if (args[i + 1].compare(0, 1, "-") == 0) {
-                    error = "option " + name + " needs a value (" + option->valueName + "), not the option " +
-                            args[i + 1];
-                    return false;
-                }
-                value = args[++i];
-            } else {
-                error = "option " + name + " needs a value (" + option->valueName + ")";
-                return false;
-            }
-            if (value.empty()) {
-                error = "option " + name + " needs a non-empty " + option->valueName;
-                return false;
-            }
-            options.*(option->field) = value;
-        } else if (arg.compare(0, 1, "-") == 0) {
-            error = "unknown option " + name;
-            return false;
-        } else {
-            error = "unexpected argument " + arg;
-            return false;
-        }
-    }
-    if (options.virtualTime && options.simulateProfile.empty()) {
-        error = "--virtual-time works only with --simulate";
-        return false;
-    }
+    static const CommandLineSyntax kSyntax{{kYesOption, kProgramFolderOption, kSimulateOption, kVirtualTimeOption,
+                                            kTraceOption, kHelpOption, kVersionOption}};
+    CommandLine line;
+    if (!ParseCommandLine(args, kSyntax, line, error)) return false;
+    error = OnlyWith(line, kVirtualTimeOption, kSimulateOption);
+    if (!error.empty()) return false;
+    options.yes = line.Has(kYesOption);
+    options.programFolder = line.Value(kProgramFolderOption);
+    options.simulateProfile = line.Value(kSimulateOption);
+    options.virtualTime = line.Has(kVirtualTimeOption);
+    options.traceFile = line.Value(kTraceOption);
+    options.help = line.Has(kHelpOption);
+    options.version = line.Has(kVersionOption);
     return true;
 }
 

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "base/clock.h"
+#include "base/exit_codes.h"
 #include "base/printable_text.h"
 #include "app/single_instance.h"
 #include "app/startup_check.h"
@@ -78,10 +80,10 @@ void ExplainRefusedFile(const UpdaterContext& ctx, const CliHost& host) {
     *host.err << kProgramName << ": " << PrintableText(ctx.refusedFile) << ": " << ctx.refusalCause << "\n";
 }
 
-int ExitCodeFor(int lastScreen, bool declined, const UpdaterContext& ctx, const CliHost& host) {
+int ExitCodeFor(std::optional<ScreenId> lastScreen, bool declined, const UpdaterContext& ctx, const CliHost& host) {
     if (declined) return kExitDeclined;
-    if (lastScreen == 3) return kExitSuccess;
-    return lastScreen == 9 && UpdateConfirmed(ctx, host) ? kExitSuccess : kExitFailure;
+    if (!lastScreen || !IsSuccessScreen(*lastScreen)) return kExitFailure;
+    return *lastScreen != ScreenId::Screen09 || UpdateConfirmed(ctx, host) ? kExitSuccess : kExitFailure;
 }
 
 // Why folder cannot be the program folder, or null when it can.
@@ -185,7 +187,7 @@ int RunUpdater(const CliOptions& options, const CliHost& host, HidPlatform& back
         InterruptHold hold(host, ctx.WorkerStarted());
         if (!ctx.Ended()) ctx.RequestEnd();
         ui.ProcessUntil([&ctx] { return ctx.Ended(); });
-        if (terminal.LastScreen() == 1) ExplainRefusedFile(ctx, host);
+        if (terminal.LastScreen() == ScreenId::Screen01) ExplainRefusedFile(ctx, host);
         code = ExitCodeFor(terminal.LastScreen(), declined, ctx, host);
     }
     return code;

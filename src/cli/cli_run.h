@@ -8,18 +8,11 @@
 #include <vector>
 
 #include "app/single_instance.h"
+#include "base/exit_codes.h"
 #include "base/system_services.h"
 #include "device/hid_platform.h"
 
 namespace zeltar {
-
-// Exit status of the terminal front end.
-enum CliExitCode : int {
-    kExitSuccess = 0,   // the run ended on screen 03, or on 09 with the package's version on the mouse
-    kExitFailure = 1,   // any other end
-    kExitDeclined = 2,  // an offered update or downgrade was declined
-    kExitUsage = 64,    // a usage error
-};
 
 // What the front end gets from the process it runs in.
 struct CliHost {
@@ -41,7 +34,8 @@ struct CliHost {
 };
 
 // Runs the front end with the arguments after the program name; returns
-// the exit status.
+// the exit status (base/exit_codes.h): success when the run ends on a
+// success screen, on screen 09 only with the package's version on the mouse.
 int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host);
 
 }  // namespace zeltar

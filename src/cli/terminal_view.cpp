@@ -17,11 +17,17 @@ const char* LabelCaption(ControlId id) {
 
 TerminalView::TerminalView(Console& console) : console_(console) {}
 
-void TerminalView::BeginScreen(int screen) {
-    lastScreen_ = screen;
+void TerminalView::BeginScreen(ScreenId screen) {
+    lastScreen_ = ScreenNumber(screen);
     char number[16];
-    std::snprintf(number, sizeof number, "%02d", screen);
-    console_.Line(std::string("[") + number + "] " + SkinSetName(screen));
+    std::snprintf(number, sizeof number, "%02d", ScreenNumber(screen));
+    console_.Line(std::string("[") + number + "] " + SkinSetName(ScreenNumber(screen)));
+}
+
+std::optional<ScreenId> TerminalView::LastScreen() const {
+    const int number = lastScreen_.load();
+    if (number == 0) return std::nullopt;
+    return static_cast<ScreenId>(number);
 }
 
 void TerminalView::SetLabelText(ControlId id, const std::string& text) {

@@ -3,6 +3,7 @@
 // with the texts that its labels show (a label given no text prints
 // nothing); the layout calls that only place images do nothing here.
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "base/view.h"
@@ -14,7 +15,7 @@ class TerminalView : public View {
 public:
     explicit TerminalView(Console& console);
 
-    void BeginScreen(int screen) override;
+    void BeginScreen(ScreenId screen) override;
     void SetBackground(int slot) override {}
     void MoveControl(ControlId id, int x, int y, int width, int height) override {}
     void ShowControl(ControlId id, bool visible) override {}
@@ -32,14 +33,14 @@ public:
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void EndDialog() override;
 
-    // The screen switched to last; 0 before the first.
-    int LastScreen() const { return lastScreen_.load(); }
+    // The screen switched to last; none before the first.
+    std::optional<ScreenId> LastScreen() const;
     // True once the run has been ended (the dialog's end on a terminal).
     bool Ended() const { return ended_.load(); }
 
 private:
     Console& console_;
-    std::atomic<int> lastScreen_{0};
+    std::atomic<int> lastScreen_{0};  // a ScreenId's number; 0 before the first screen
     std::atomic<bool> ended_{false};
 };
 

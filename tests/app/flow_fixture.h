@@ -146,10 +146,10 @@ private:
 class TimedView : public testing_support::RecordingView {
 public:
     explicit TimedView(VirtualClock& clock) : clock_(clock) {}
-    void BeginScreen(int screen) override {
+    void BeginScreen(ScreenId screen) override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            screenTimes_.emplace_back(screen, clock_.NowMs());
+            screenTimes_.emplace_back(ScreenNumber(screen), clock_.NowMs());
         }
         RecordingView::BeginScreen(screen);
     }

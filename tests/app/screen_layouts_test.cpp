@@ -24,9 +24,12 @@ const std::vector<ControlId> kControls = {ControlId::Close,           ControlId:
 
 const ScreenTexts kTexts{"3.08", "3.04", "3.08"};
 
+// The tables below name screens by their numbers.
+ScreenId Screen(int number) { return static_cast<ScreenId>(number); }
+
 std::vector<std::string> LayOut(int screen) {
     RecordingView view;
-    LayOutScreen(view, screen, kTexts);
+    LayOutScreen(view, Screen(screen), kTexts);
     return view.Calls();
 }
 
@@ -89,7 +92,7 @@ TEST(ScreenLayouts, EachScreenShowsItsControlsAndHidesTheRest) {
         // Start from a view where everything is visible, so that a missing
         // hide shows up.
         for (ControlId id : kControls) view.ShowControl(id, true);
-        LayOutScreen(view, row.screen, kTexts);
+        LayOutScreen(view, Screen(row.screen), kTexts);
         EXPECT_EQ(view.Background(), SkinSlot(row.screen, SkinState::Normal)) << "screen " << row.screen;
         for (ControlId id : kControls) {
             EXPECT_EQ(view.Control(id).visible, row.visible.count(id) == 1)
@@ -100,7 +103,7 @@ TEST(ScreenLayouts, EachScreenShowsItsControlsAndHidesTheRest) {
 
 TEST(ScreenLayouts, Screen03LabelStandsRightOfItsSlice) {
     RecordingView view;
-    LayOutScreen(view, 3, kTexts);
+    LayOutScreen(view, Screen(3), kTexts);
     const ControlState label = view.Control(ControlId::ConfiguredLabel);
     EXPECT_EQ(label.x, 243);
     ASSERT_EQ(label.images.size(), 1u);
@@ -112,7 +115,7 @@ TEST(ScreenLayouts, Screen03LabelStandsRightOfItsSlice) {
 TEST(ScreenLayouts, Screen10SetsUpTheBarButKeepsItsValue) {
     RecordingView view;
     view.SetBarValue(57);
-    LayOutScreen(view, 10, kTexts);
+    LayOutScreen(view, Screen(10), kTexts);
     EXPECT_EQ(view.BarValue(), 57);
     EXPECT_EQ(view.BarValues(), (std::vector<int>{57}));
     const ControlState bar = view.Control(ControlId::Progress);
@@ -128,8 +131,8 @@ TEST(ScreenLayouts, Screen10SetsUpTheBarButKeepsItsValue) {
 TEST(ScreenLayouts, LayingOutTwiceGivesEachControlOneSetOfImagesPerLayout) {
     for (int screen : kScreens) {
         RecordingView view;
-        LayOutScreen(view, screen, kTexts);
-        LayOutScreen(view, screen, kTexts);
+        LayOutScreen(view, Screen(screen), kTexts);
+        LayOutScreen(view, Screen(screen), kTexts);
         const std::vector<std::string> calls = view.Calls();
         for (ControlId id : kControls) {
             const std::string name = testing_support::ControlName(id);
@@ -149,7 +152,7 @@ TEST(ScreenLayouts, OnlyTheScreensOwnNormalAndHoverImagesAreRead) {
     std::set<int> slotsRead;
     for (int screen : kScreens) {
         RecordingView view;
-        LayOutScreen(view, screen, kTexts);
+        LayOutScreen(view, Screen(screen), kTexts);
         std::set<int> allowed = {SkinSlot(screen, SkinState::Normal), SkinSlot(screen, SkinState::Hover)};
         slotsRead.insert(view.Background());
         for (ControlId id : kControls) {
@@ -171,13 +174,13 @@ TEST(ScreenLayouts, ButtonsAndLabelsFollowTheirOrderOfSteps) {
     // A button is moved, given its images and shown; a label is shown,
     // moved, given its slice, font and text.
     for (int screen : kScreens) {
-        const std::vector<LayoutStep>& steps = ScreenSteps(screen);
+        const std::vector<LayoutStep>& steps = ScreenSteps(Screen(screen));
         for (const LayoutStep& step : steps) {
             if (step.kind != StepKind::Button && step.kind != StepKind::Label) continue;
             RecordingView view;
             const Placement& p = PlacementOf(step.placement);
             const std::string name = testing_support::ControlName(p.control);
-            LayOutScreen(view, screen, kTexts);
+            LayOutScreen(view, Screen(screen), kTexts);
             std::vector<std::string> mine;
             for (const std::string& call : view.Calls()) {
                 if (call.find(" " + name) != std::string::npos) mine.push_back(call.substr(0, call.find(' ')));
@@ -204,8 +207,8 @@ TEST(ScreenLayouts, Screen06ShowsTheConfiguredLabelOnceMoreAfterItsText) {
 // the old version that screen 05 left in the label.
 TEST(ScreenLayouts, Screen09ClearsTheDeviceLabelUntilTheCheckGivesItsText) {
     RecordingView view;
-    LayOutScreen(view, 5, kTexts);
-    LayOutScreen(view, 9, kTexts);
+    LayOutScreen(view, Screen(5), kTexts);
+    LayOutScreen(view, Screen(9), kTexts);
     const ControlState label = view.Control(ControlId::DeviceLabel);
     EXPECT_TRUE(label.visible);
     EXPECT_EQ(label.x, 171);
@@ -214,12 +217,13 @@ TEST(ScreenLayouts, Screen09ClearsTheDeviceLabelUntilTheCheckGivesItsText) {
     EXPECT_EQ(label.text, "");
 }
 
-TEST(ScreenLayouts, SetEightAndUnknownScreensHaveNoLayout) {
-    for (int screen : {0, 8, 12}) {
-        EXPECT_FALSE(HasLayout(screen));
-        EXPECT_TRUE(LayOut(screen).empty());
+TEST(ScreenLayouts, EveryScreenHasALayoutAndSetEightIsNoScreen) {
+    std::vector<int> numbers;
+    for (ScreenId screen : kAllScreens) {
+        numbers.push_back(ScreenNumber(screen));
+        EXPECT_FALSE(ScreenSteps(screen).empty()) << ScreenNumber(screen);
     }
-    for (int screen : kScreens) EXPECT_TRUE(HasLayout(screen));
+    EXPECT_EQ(numbers, kScreens);
 }
 
 }  // namespace

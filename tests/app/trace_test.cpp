@@ -61,7 +61,7 @@ TEST(TraceWriter, WritesEachEventAsOneLineWithItsFields) {
     TraceWriter trace(out, clock);
     const uint8_t report[] = {0x60, 0x02, 0x00};
 
-    trace.Screen(5);
+    trace.Screen(ScreenId::Screen05);
     clock.Advance(7);
     trace.Text(ControlId::ConfiguredLabel, "3.08");
     trace.Text(ControlId::DeviceLabel, "3.07");
@@ -143,7 +143,7 @@ TEST(TraceWriter, CollectsBurstsAndHasEveryLineOutBeforeTheProgramSitsStill) {
         std::string line;
     };
     const WritingEvent events[] = {
-        {"screen", [](TraceWriter& t) { t.Screen(2); }, "{\"t\":0,\"event\":\"screen\",\"screen\":\"02\"}\n"},
+        {"screen", [](TraceWriter& t) { t.Screen(ScreenId::Screen02); }, "{\"t\":0,\"event\":\"screen\",\"screen\":\"02\"}\n"},
         {"text", [](TraceWriter& t) { t.Text(ControlId::FileLabel, "x"); },
          "{\"t\":0,\"event\":\"text\",\"label\":\"file\",\"text\":\"x\"}\n"},
         {"log", [](TraceWriter& t) { t.LogLine("x"); }, "{\"t\":0,\"event\":\"log\",\"line\":\"x\"}\n"},
@@ -259,7 +259,7 @@ TEST(TracingView, RecordsScreensTextsProgressAndMessageAndPassesEverythingOn) {
     testing_support::RecordingView inner;
     TracingView view(inner, trace);
 
-    view.BeginScreen(9);
+    view.BeginScreen(ScreenId::Screen09);
     view.SetBackground(25);
     view.MoveControl(ControlId::DeviceLabel, 171, 77, 30, 11);
     view.ShowControl(ControlId::DeviceLabel, true);

@@ -42,10 +42,10 @@ class ThreadNotingView : public testing_support::RecordingView {
 public:
     std::function<void(int)> onScreen;
 
-    void BeginScreen(int screen) override {
+    void BeginScreen(ScreenId screen) override {
         Note();
         RecordingView::BeginScreen(screen);
-        if (onScreen) onScreen(screen);
+        if (onScreen) onScreen(ScreenNumber(screen));
     }
     void SetBarValue(int value) override {
         Note();

@@ -23,7 +23,7 @@ TEST(RealClock, WaitsThroughTheSleeperOfTheRunScaledToMicroseconds) {
     std::vector<uint64_t> outer, inner;
     {
         SleeperForRun outerRun(std::make_unique<RecordingSleeper>(outer));
-        RealClock demo(0.25);
+        RealClock demo(4);
         demo.WaitMs(70);
         {
             SleeperForRun innerRun(std::make_unique<RecordingSleeper>(inner));

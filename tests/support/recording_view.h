@@ -40,10 +40,10 @@ struct ControlState {
 
 class RecordingView : public View {
 public:
-    void BeginScreen(int screen) override {
+    void BeginScreen(ScreenId screen) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        screens_.push_back(screen);
-        Record("begin " + std::to_string(screen));
+        screens_.push_back(ScreenNumber(screen));
+        Record("begin " + std::to_string(ScreenNumber(screen)));
     }
     void SetBackground(int slot) override {
         std::lock_guard<std::mutex> lock(mutex_);

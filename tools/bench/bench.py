@@ -419,7 +419,7 @@ class Bench:
             folder = self.folder(blocks)
             shutil.copy(demo, folder)
             program = os.path.join(folder, "ZELTARUpdaterDemo.exe")
-            command = wine(program) + (["--time-scale", "0.001"] if self.quick else [])
+            command = wine(program) + (["--time-scale", "1000"] if self.quick else [])
             skin = next(os.path.join(folder, "ZELTARUpdater_Skins", n)
                         for n in sorted(os.listdir(os.path.join(folder, "ZELTARUpdater_Skins"))) if n.startswith("05 "))
             trivial_command = wine(minimal_window, windows_path(skin))

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "base/command_line.h"
 #include "fwpack.h"
 #include "package/firmware_package.h"
 
@@ -22,41 +23,37 @@ bool ParseVersion(const std::string& text, long& version) {
     return errno == 0 && version <= 0xFFFF;
 }
 
+constexpr OptionSpec kVersionOption{"--version", "<hundredths>"};
+constexpr OptionSpec kOutputOption{"-o", "<package>"};
+constexpr OptionSpec kImageOption{"--image", "<code>=<image>", nullptr, true};
+
 // Fills request from the arguments; false (after saying why) on bad usage.
 bool ParseBuild(const std::vector<std::string>& args, BuildRequest& request) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if ((arg == "--version" || arg == "-o" || arg == "--image") && !hasValue) {
-            Complain(arg + " needs a value");
-            return false;
-        }
-        if (arg == "--version") {
-            if (!ParseVersion(args[++i], request.version)) {
-                Complain("--version takes a whole number from 0 to 65535 (hundredths: 308 is 3.08)");
-                return false;
-            }
-        } else if (arg == "-o") {
-            request.output = args[++i];
-        } else if (arg == "--image") {
-            const std::string& value = args[++i];
-            const size_t equals = value.find('=');
-            if (equals == std::string::npos || equals == 0 || equals > kModelCodeSize ||
-                equals + 1 == value.size()) {
-                Complain("--image takes <code>=<file> with a model code of 1 to 4 characters: " + value);
-                return false;
-            }
-            request.codedImages.emplace_back(value.substr(0, equals), value.substr(equals + 1));
-        } else if (!arg.empty() && arg[0] == '-') {
-            Complain("unknown option " + arg);
-            return false;
-        } else if (request.singleImage.empty()) {
-            request.singleImage = arg;
-        } else {
-            Complain("more than one image file given: " + arg);
-            return false;
-        }
+    static const CommandLineSyntax kSyntax{{kVersionOption, kOutputOption, kImageOption}, true};
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(args, kSyntax, line, error)) {
+        Complain(error);
+        return false;
     }
+    if (line.Has(kVersionOption) && !ParseVersion(line.Value(kVersionOption), request.version)) {
+        Complain("--version takes a whole number from 0 to 65535 (hundredths: 308 is 3.08)");
+        return false;
+    }
+    request.output = line.Value(kOutputOption);
+    for (const std::string& value : line.Values(kImageOption)) {
+        const size_t equals = value.find('=');
+        if (equals == std::string::npos || equals == 0 || equals > kModelCodeSize || equals + 1 == value.size()) {
+            Complain("--image takes <code>=<file> with a model code of 1 to 4 characters: " + value);
+            return false;
+        }
+        request.codedImages.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+    }
+    if (line.Operands().size() > 1) {
+        Complain("more than one image file given: " + line.Operands()[1]);
+        return false;
+    }
+    if (!line.Operands().empty()) request.singleImage = line.Operands()[0];
     if (request.version < 0) Complain("--version is missing");
     if (request.output.empty()) Complain("-o <package> is missing");
     const bool single = !request.singleImage.empty() && request.codedImages.empty();
@@ -88,21 +85,21 @@ int RunBuild(const std::vector<std::string>& args) {
     std::vector<uint8_t> package;
     if (!request.singleImage.empty()) {
         std::vector<uint8_t> data;
-        if (!ReadImage(request.singleImage, data)) return kExitRefused;
+        if (!ReadImage(request.singleImage, data)) return kExitFailure;
         package = BuildSingleImagePackage(version, data);
     } else {
         PackageImage images[2];
         for (int i = 0; i < 2; ++i) {
             images[i].modelCode = request.codedImages[i].first;
-            if (!ReadImage(request.codedImages[i].second, images[i].data)) return kExitRefused;
+            if (!ReadImage(request.codedImages[i].second, images[i].data)) return kExitFailure;
         }
         package = BuildDualImagePackage(version, images[0], images[1]);
     }
     if (!WriteBinaryFileWhole(request.output, package)) {
         Complain("cannot write " + request.output);
-        return kExitRefused;
+        return kExitFailure;
     }
-    return kExitDone;
+    return kExitSuccess;
 }
 
 }  // namespace zeltar::fwpack

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_codes.h"
+
 namespace zeltar::fwpack {
 
-// Exit codes: 0 done, 1 the package or an input was refused, 2 bad usage.
-constexpr int kExitDone = 0;
-constexpr int kExitRefused = 1;
-constexpr int kExitUsage = 2;
+// Exit codes (base/exit_codes.h): kExitSuccess done, kExitFailure the
+// package or an input was refused, kExitUsage bad usage.
 
 // Prints "zeltar-fwpack: <message>" on the error stream.
 void Complain(const std::string& message);

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "base/command_line.h"
 #include "fwpack.h"
 #include "package/byte_input_file.h"
 #include "package/firmware_package.h"
@@ -99,15 +100,18 @@ std::string DescribeDual(const std::vector<uint8_t>& bytes, std::vector<std::str
 }  // namespace
 
 int RunInfo(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        Complain("info takes one package file");
+    static const CommandLineSyntax kSyntax{{}, true};
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(args, kSyntax, line, error) || line.Operands().size() != 1) {
+        Complain(error.empty() ? "info takes one package file" : error);
         return kExitUsage;
     }
-    const std::string& path = args[0];
+    const std::string& path = line.Operands()[0];
     std::vector<uint8_t> bytes;
     if (!ReadBinaryFile(path, bytes)) {
         Complain("cannot read " + path);
-        return kExitRefused;
+        return kExitFailure;
     }
 
     std::vector<std::string> codes;  // the model codes the package serves
@@ -131,10 +135,10 @@ int RunInfo(const std::vector<std::string>& args) {
     }
     if (!problem.empty()) {
         Complain(path + ": refused: " + problem);
-        return kExitRefused;
+        return kExitFailure;
     }
     std::printf("result: the updater accepts this package\n");
-    return kExitDone;
+    return kExitSuccess;
 }
 
 }  // namespace zeltar::fwpack

@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "info") return RunInfo({args.begin() + 1, args.end()});
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(kUsage, stdout);
-        return kExitDone;
+        return zeltar::kExitSuccess;
     }
     std::fputs(kUsage, stderr);
-    return kExitUsage;
+    return zeltar::kExitUsage;
 }

@@ -8,14 +8,15 @@ namespace zeltar::x11 {
 struct GuiOptions {
     std::string programFolder;    // --program-folder DIR; empty: the executable's folder
     std::string simulateProfile;  // --simulate PROFILE; empty: the mouse on hidraw
-    double timeScale = 1.0;       // --time-scale N (only with --simulate): waits divided by N
+    double timeScale = 1.0;       // --time-scale N (only with --simulate): N times faster
     bool help = false;
     bool version = false;
 };
 
-// Reads the arguments after the program name; a value follows its option
-// or comes after '='. False with a message for an unknown option, a missing
-// or bad value, an option given twice or a stray argument.
+// Reads the arguments after the program name by the rules of every front
+// end (base/command_line.h). False with a message for an unknown option, a
+// missing or bad value, an option given twice, a stray argument or
+// --time-scale without --simulate.
 bool ParseGuiOptions(const std::vector<std::string>& args, GuiOptions& options, std::string& error);
 
 std::string GuiUsage();

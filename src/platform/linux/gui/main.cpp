@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/exit_codes.h"
 #include "base/folders.h"
 #include "app/single_instance.h"
 #include "base/system_services.h"
@@ -25,9 +26,6 @@
 namespace {
 
 constexpr const char* kProgramName = "zeltar-updater";
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 64;
 
 // The X connection for the whole run.
 struct DisplayConnection {
@@ -48,7 +46,7 @@ struct DeviceLinkForRun {
 
 int Usage(const std::string& error) {
     std::cerr << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
-    return kExitUsage;
+    return zeltar::kExitUsage;
 }
 
 }  // namespace
@@ -110,7 +108,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    RealClock clock(1.0 / options.timeScale);
+    RealClock clock(options.timeScale);
     std::unique_ptr<HidPlatform> hid =
         simulate ? std::make_unique<SimulatedMouse>(profile, clock) : CreateNativeHidPlatform();
     DeviceLinkForRun deviceLink(*hid, clock);

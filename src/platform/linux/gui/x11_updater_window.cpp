@@ -98,7 +98,7 @@ bool X11UpdaterWindow::Run(UpdaterContext& context) {
         pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {ui_.WakeFd(), POLLIN, 0}};
         poll(fds, 2, -1);
     }
-    return !skinFailed_ && (lastScreen_ == 3 || lastScreen_ == 9);
+    return !skinFailed_ && lastScreen_ && IsSuccessScreen(*lastScreen_);
 }
 
 void X11UpdaterWindow::CentreAndShow() {
@@ -327,7 +327,7 @@ bool* X11UpdaterWindow::VisibleOf(ControlId id) {
     return nullptr;
 }
 
-void X11UpdaterWindow::BeginScreen(int screen) { lastScreen_ = screen; }
+void X11UpdaterWindow::BeginScreen(ScreenId screen) { lastScreen_ = screen; }
 
 void X11UpdaterWindow::SetBackground(int slot) {
     background_ = skins_.GetSkinImage(slot);

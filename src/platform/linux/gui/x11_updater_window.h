@@ -7,6 +7,7 @@
 // background is dragged, and runs the program's event loop, which also
 // carries out the flash worker's handed-over calls.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/updater_context.h"
@@ -35,10 +36,10 @@ public:
     X11UpdaterWindow& operator=(const X11UpdaterWindow&) = delete;
 
     // Runs the start-up check on context, shows the window and handles its
-    // events until the dialog ends. True when it ended on screen 03 or 09.
+    // events until the dialog ends. True when it ended on a success screen.
     bool Run(UpdaterContext& context);
 
-    void BeginScreen(int screen) override;
+    void BeginScreen(ScreenId screen) override;
     void SetBackground(int slot) override;
     void MoveControl(ControlId id, int x, int y, int width, int height) override;
     void ShowControl(ControlId id, bool visible) override;
@@ -123,7 +124,7 @@ private:
     bool dirty_ = true;
     bool ended_ = false;
     bool skinFailed_ = false;
-    int lastScreen_ = 0;
+    std::optional<ScreenId> lastScreen_;
 };
 
 }  // namespace zeltar::x11

@@ -187,7 +187,7 @@ test_update_flow() {
   # complete command), so that the full bar stands long enough to be seen
   # between the last block and screen 07.
   make_folder update "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308" "[Faults]" "CompleteBusyReads=9"
-  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 0.25
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
   local demo=$PID
   find_window "$demo" "$main_title" 30 || fail "no updater window"
   wait_screen 05 15 || fail "screen 05 does not show its skin"
@@ -302,7 +302,7 @@ test_start_screens() {
       other=$PID
       find_window "$other" "ZELTAR Software" 20 || fail "the stand-in window did not appear"
     fi
-    start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 0.01
+    start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100
     local demo=$PID
     if [[ "$name" == no-mouse ]]; then
       message_shows "$demo" "$bootloader_title" "$bootloader_text" || fail "no bootloader message without a mouse"

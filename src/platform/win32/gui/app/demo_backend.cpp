@@ -1,16 +1,18 @@
 // The demo's device: the simulated mouse, configured by a profile beside the
-// program or named on the command line, with waits that a time scale may
-// shorten:  ZELTARUpdaterDemo.exe [--profile FILE] [--time-scale FACTOR]
+// program or named on the command line, running faster by a time scale:
+//   ZELTARUpdaterDemo.exe [--simulate PROFILE] [--time-scale N]
+// The options are the other front ends' (frontend/front_end_options.h);
+// --profile is the demo's older spelling of --simulate.
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cmath>
-#include <cwchar>
 #include <vector>
 
 #include "platform/win32/gui/app/device_backend.h"
+#include "base/command_line.h"
 #include "base/folders.h"
 #include "base/system_services.h"
+#include "frontend/front_end_options.h"
 #include "platform/win32/wide_text.h"
 #include "sim/simulated_mouse.h"
 
@@ -19,46 +21,36 @@ namespace zeltar::gui {
 namespace {
 
 const char kDefaultProfileName[] = "simulated-mouse.ini";
+const wchar_t kUsage[] = L"Usage: ZELTARUpdaterDemo [--simulate PROFILE] [--time-scale N]";
 
 struct DemoOptions {
     std::string profile;  // empty: the default profile beside the program
     double timeScale = 1.0;
 };
 
-std::vector<std::wstring> CommandLineArguments() {
-    std::vector<std::wstring> arguments;
+std::vector<std::string> CommandLineArguments() {
+    std::vector<std::string> arguments;
     int count = 0;
     LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
     if (list == nullptr) return arguments;
-    for (int i = 1; i < count; ++i) arguments.emplace_back(list[i]);
+    for (int i = 1; i < count; ++i) arguments.push_back(WideToUtf8(list[i]));
     LocalFree(list);
     return arguments;
 }
 
-bool ParseDemoOptions(const std::vector<std::wstring>& arguments, DemoOptions& options, std::wstring& error) {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::wstring& name = arguments[i];
-        if (name != L"--profile" && name != L"--time-scale") {
-            error = L"Unknown argument: " + name + L"\nUsage: ZELTARUpdaterDemo [--profile FILE] [--time-scale FACTOR]";
-            return false;
-        }
-        if (i + 1 >= arguments.size()) {
-            error = name + L" needs a value.";
-            return false;
-        }
-        const std::wstring& value = arguments[++i];
-        if (name == L"--profile") {
-            options.profile = WideToUtf8(value);
-            continue;
-        }
-        wchar_t* end = nullptr;
-        const double scale = std::wcstod(value.c_str(), &end);
-        if (end == value.c_str() || *end != L'\0' || !std::isfinite(scale) || scale <= 0) {
-            error = L"--time-scale needs a positive number, not " + value + L".";
-            return false;
-        }
-        options.timeScale = scale;
+bool ParseDemoOptions(const std::vector<std::string>& arguments, DemoOptions& options, std::wstring& error) {
+    static const CommandLineSyntax kSyntax{
+        {{kSimulateOption.name, kSimulateOption.valueName, "--profile"}, kTimeScaleOption}};
+    CommandLine line;
+    std::string message;
+    const bool usable = ParseCommandLine(arguments, kSyntax, line, message) &&
+                        (!line.Has(kTimeScaleOption) ||
+                         ParseTimeScale(line.Value(kTimeScaleOption), options.timeScale, message));
+    if (!usable) {
+        error = Utf8ToWide(message) + L"\n" + kUsage;
+        return false;
     }
+    options.profile = line.Value(kSimulateOption);
     return true;
 }
 

@@ -26,7 +26,7 @@ public:
     UpdaterContext& Context() { return *context_; }
 
     // View: every call arrives on the UI thread.
-    void BeginScreen(int screen) override {}
+    void BeginScreen(ScreenId screen) override {}
     void SetBackground(int slot) override;
     void MoveControl(ControlId id, int x, int y, int width, int height) override;
     void ShowControl(ControlId id, bool visible) override;
