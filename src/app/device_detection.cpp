@@ -8,49 +8,47 @@ namespace zeltar {
 
 namespace {
 
-bool FindBootloader(int& deviceMode) {
-    if (FindHidDevice(kBootloaderProductId) != 1) return false;
-    deviceMode = kDeviceModeBootloader;
-    return true;
-}
-
-void StoreModelCode(UpdaterContext& ctx, uint8_t result, const ModelCodeBytes& bytes) {
-    ctx.modelCodeText = result == 1 ? ModelCodeText(bytes) : std::string();
+void StoreModelCode(UpdaterContext& ctx, const CommandResult& result, const ModelCodeBytes& bytes) {
+    ctx.modelCodeText = result.Done() ? ModelCodeText(bytes) : std::string();
 }
 
 }  // namespace
 
+bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSchedule& schedule) {
+    for (int attempt = 0; attempt < schedule.attempts; ++attempt) {
+        if (ctx.link.FindHidDevice(productId) == 1) return true;
+        ctx.clock.WaitMs(schedule.waitMs);
+    }
+    return false;
+}
+
 int LocateDevice(UpdaterContext& ctx, int& deviceMode) {
     // The normal mode is tried once: a mouse that comes back in normal mode
     // during the waits below is not looked for.
-    if (FindHidDevice(kNormalProductId) == 1) {
+    if (ctx.link.FindHidDevice(kNormalProductId) == 1) {
         deviceMode = kDeviceModeNormal;
         return 1;
     }
-    CloseHidDevice();
-    for (int pass = 0; pass < kQuickBootloaderPasses; ++pass) {
-        if (FindBootloader(deviceMode)) return 1;
-        ctx.clock.WaitMs(kQuickPassWaitMs);
+    ctx.link.CloseHidDevice();
+    bool found = SearchOnSchedule(ctx, kBootloaderProductId, kQuickBootloaderSearch);
+    if (!found) {
+        ctx.ui.RunOnUi([&ctx] { ctx.view.ShowMessage(kBootloaderMessageCaption, kBootloaderMessageText); });
+        found = SearchOnSchedule(ctx, kBootloaderProductId, kPatientBootloaderSearch);
     }
-    ctx.ui.RunOnUi([&ctx] { ctx.view.ShowMessage(kBootloaderMessageCaption, kBootloaderMessageText); });
-    for (int attempt = 0; attempt < kPatientBootloaderAttempts; ++attempt) {
-        if (FindBootloader(deviceMode)) return 1;
-        ctx.clock.WaitMs(kPatientAttemptWaitMs);
-    }
-    deviceMode = kDeviceModeNone;
-    return 0;
+    deviceMode = found ? kDeviceModeBootloader : kDeviceModeNone;
+    return found ? 1 : 0;
 }
 
 int ReadDeviceIdentity(UpdaterContext& ctx, int deviceMode) {
     ModelCodeBytes code{};
     if (deviceMode == kDeviceModeBootloader) {
         // The bootloader does not report a version: it stays 0 and empty.
-        StoreModelCode(ctx, QueryBldrModelCode(code), code);
+        StoreModelCode(ctx, QueryBldrModelCode(ctx.link, code), code);
         return 1;
     }
-    StoreModelCode(ctx, QueryModelCode(code), code);
+    StoreModelCode(ctx, QueryModelCode(ctx.link, code), code);
     VersionRecord record{};
-    if (QueryFirmwareVersion(record) != 1) return 0;
+    if (!QueryFirmwareVersion(ctx.link, record).Done()) return 0;
     ctx.deviceFirmwareVersion = FirmwareVersionOf(record);
     ctx.deviceVersionText = VersionText(ctx.deviceFirmwareVersion);
     return 1;

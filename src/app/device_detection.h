@@ -9,13 +9,20 @@
 
 namespace zeltar {
 
-constexpr int kQuickBootloaderPasses = 2;
-constexpr uint32_t kQuickPassWaitMs = 1500;
-constexpr int kPatientBootloaderAttempts = 301;
-constexpr uint32_t kPatientAttemptWaitMs = 1000;
+// Up to `attempts` searches for one product id, each failed one followed by a wait.
+struct SearchSchedule {
+    int attempts;
+    uint32_t waitMs;
+};
+constexpr SearchSchedule kQuickBootloaderSearch{2, 1500};
+// Also the flash sequence's search after the enter-bootloader request.
+constexpr SearchSchedule kPatientBootloaderSearch{301, 1000};
 constexpr const char* kBootloaderMessageCaption = "ZELTAR Firmware Updater Software";
 constexpr const char* kBootloaderMessageText =
     "ZELTAR Firmware Updater Software is trying to find the bootloader device, this may take several minutes";
+
+// Searches by the schedule; true once the link holds the mouse.
+bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSchedule& schedule);
 
 // 1 with deviceMode 1 (normal) or 2 (bootloader) and the device link open;
 // 0 with deviceMode 0 when the mouse was not found. Runs on the UI thread:

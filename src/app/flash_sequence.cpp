@@ -1,5 +1,6 @@
 #include "app/flash_sequence.h"
 
+#include "app/device_detection.h"
 #include "app/screens.h"
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
@@ -17,26 +18,18 @@ int Fail(UpdaterContext& ctx, const char* message) {
     return 0;
 }
 
-bool FindBootloaderWithRetries(UpdaterContext& ctx) {
-    for (int attempt = 0; attempt < kBootloaderSearchAttempts; ++attempt) {
-        if (FindHidDevice(kBootloaderProductId) == 1) return true;
-        ctx.clock.WaitMs(kBootloaderSearchWaitMs);
-    }
-    return false;
-}
-
 // An image whose block count does not fit its buffer would send memory
 // beyond it; such an image is refused before anything is written.
 bool ImageIsSendable(const FirmwareImage& image) {
     return image.imageBuffer != nullptr && image.blockCount <= kMaxBlocks;
 }
 
-uint8_t WriteAndConfirm(UpdaterContext& ctx, int index, const ReportIdPair& ids) {
+CommandResult WriteAndConfirm(UpdaterContext& ctx, int index, const ReportIdPair& ids) {
     const uint8_t* block = ctx.firmware.Block(index);
     const uint8_t number = BlockNumberOf(index);
-    const uint8_t written = WriteBlock(block, number, ids.longId, ids.shortId);
-    if (written != 1 || !ConfirmsBlock(ctx.modelCodeText, index)) return written;
-    return MakeSureBlock(block, number, ids.shortId, ids.longId);
+    const CommandResult written = WriteBlock(ctx.link, block, number, ids);
+    if (!written.Done() || !ConfirmsBlock(ctx.modelCodeText, index)) return written;
+    return MakeSureBlock(ctx.link, block, number, ids);
 }
 
 // The info record starts with the vendor id and the product id, little-endian.
@@ -57,16 +50,16 @@ bool ConfirmsBlock(const std::string& modelCode, int index) {
 }
 
 int EnterBootloaderAndFlash(UpdaterContext& ctx) {
-    if (SendBlRequest() != 1) return Fail(ctx, kMsgBlRequestFailed);
+    if (!SendBlRequest(ctx.link).Answered()) return Fail(ctx, kMsgBlRequestFailed);
     // The application firmware's handle is of no further use.
-    CloseHidDevice();
-    if (!FindBootloaderWithRetries(ctx)) return Fail(ctx, kMsgOpenBldrFailed);
+    ctx.link.CloseHidDevice();
+    if (!SearchOnSchedule(ctx, kBootloaderProductId, kPatientBootloaderSearch)) return Fail(ctx, kMsgOpenBldrFailed);
     ctx.clock.WaitMs(kBootloaderSettleMs);
 
     const ReportIdPair ids = ReportIdPairFor(ctx.modelCodeText);
-    if (SendBldrEcho(ctx.firmware.Block(0), ids.longId) != 1) return Fail(ctx, kMsgEchoFailed);
+    if (!SendBldrEcho(ctx.link, ctx.firmware.Block(0), ids).Done()) return Fail(ctx, kMsgEchoFailed);
     BldrInfoRecord info{};
-    if (GetBldrInfo(info, ids.shortId) != 1) return Fail(ctx, kMsgInfoFailed);
+    if (!GetBldrInfo(ctx.link, info, ids).Done()) return Fail(ctx, kMsgInfoFailed);
     if (RecordWord(info, 0) != kVendorId || RecordWord(info, 2) != kBootloaderProductId) {
         return Fail(ctx, kMsgInfoVidPidFailed);
     }
@@ -79,19 +72,20 @@ int FlashFirmware(UpdaterContext& ctx) {
     FirmwareImage& image = ctx.firmware;
     const ReportIdPair ids = ReportIdPairFor(ctx.modelCodeText);
     if (!ImageIsSendable(image)) return Fail(ctx, kMsgStartFailed);
-    if (SendBldrStart(image.blockCount, image.imageChecksum, ids.shortId) != 1) return Fail(ctx, kMsgStartFailed);
+    if (!SendBldrStart(ctx.link, image.blockCount, image.imageChecksum, ids).Done())
+        return Fail(ctx, kMsgStartFailed);
     ctx.progressPercent = kProgressAfterStart;
 
     for (int index = 0; index < image.blockCount; ++index) {
-        const uint8_t result = WriteAndConfirm(ctx, index, ids);
+        const CommandResult result = WriteAndConfirm(ctx, index, ids);
         // The failed block's progress is shown too, before the failure.
         ShowProgress(ctx, ProgressAfterBlock(index, image.blockCount));
         ctx.clock.WaitMs(kAfterBlockWaitMs);
-        if (result != 1) return Fail(ctx, kMsgBlockFailed);
+        if (!result.Done()) return Fail(ctx, kMsgBlockFailed);
     }
 
     ctx.clock.WaitMs(kBeforeCompleteWaitMs);
-    if (SendBldrComplete(ids.shortId) != 1) return Fail(ctx, kMsgCompleteFailed);
+    if (!SendBldrComplete(ctx.link, ids).Done()) return Fail(ctx, kMsgCompleteFailed);
     ShowScreen07(ctx);
     ctx.clock.WaitMs(kCompletedScreenMs);
     ShowScreen09(ctx);

@@ -9,8 +9,6 @@
 
 namespace zeltar {
 
-constexpr int kBootloaderSearchAttempts = 301;
-constexpr uint32_t kBootloaderSearchWaitMs = 1000;
 constexpr uint32_t kBootloaderSettleMs = 10000;
 constexpr uint32_t kChecksToStartWaitMs = 1000;
 constexpr int kFirstBlockNumber = 20;

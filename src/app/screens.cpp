@@ -17,12 +17,7 @@ void LayOut(UpdaterContext& ctx, ScreenId screen) {
 }
 
 bool MouseCameBack(UpdaterContext& ctx) {
-    if (FindHidDevice(kNormalProductId) == 1) return true;
-    for (int attempt = 0; attempt < kReturnSearchRetries; ++attempt) {
-        if (FindHidDevice(kNormalProductId) == 1) return true;
-        ctx.clock.WaitMs(kReturnSearchWaitMs);
-    }
-    return false;
+    return ctx.link.FindHidDevice(kNormalProductId) == 1 || SearchOnSchedule(ctx, kNormalProductId, kReturnSearch);
 }
 
 }  // namespace
@@ -36,7 +31,7 @@ void ShowScreen05(UpdaterContext& ctx) { LayOut(ctx, ScreenId::Screen05); }
 void ShowScreen06(UpdaterContext& ctx) {
     ctx.updateMode = kUpdateModeNone;
     LayOut(ctx, ScreenId::Screen06);
-    CloseHidDevice();
+    ctx.link.CloseHidDevice();
 }
 
 void ShowScreen07(UpdaterContext& ctx) {
@@ -47,7 +42,7 @@ void ShowScreen07(UpdaterContext& ctx) {
 void ShowScreen09(UpdaterContext& ctx) {
     LayOut(ctx, ScreenId::Screen09);
     // The bootloader's handle is of no further use.
-    CloseHidDevice();
+    ctx.link.CloseHidDevice();
     if (!MouseCameBack(ctx)) {
         ShowScreen06(ctx);
         return;
@@ -55,9 +50,9 @@ void ShowScreen09(UpdaterContext& ctx) {
     // Only the label shows the new version; the context keeps the old one,
     // and what the mouse reported for front ends that judge the update.
     VersionRecord record{};
-    const bool answered = QueryFirmwareVersion(record) == 1;
-    if (answered) ctx.versionAfterUpdate = FirmwareVersionOf(record);
-    const std::string text = answered ? VersionText(FirmwareVersionOf(record)) : std::string(kUnknownVersionText);
+    const bool versionRead = QueryFirmwareVersion(ctx.link, record).Done();
+    if (versionRead) ctx.versionAfterUpdate = FirmwareVersionOf(record);
+    const std::string text = versionRead ? VersionText(FirmwareVersionOf(record)) : std::string(kUnknownVersionText);
     ctx.ui.RunOnUi([&ctx, &text] {
         ctx.view.SetLabelSkinFont(ControlId::DeviceLabel);
         ctx.view.SetLabelText(ControlId::DeviceLabel, text);

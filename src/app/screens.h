@@ -5,6 +5,7 @@
 // screen 07 marks the update done, screen 09 looks for the mouse again.
 #include <cstdint>
 
+#include "app/device_detection.h"
 #include "app/updater_context.h"
 
 namespace zeltar {
@@ -24,9 +25,7 @@ void ShowScreen11(UpdaterContext& ctx);
 // Screen 10's progress: stores P in the context and gives it to the bar.
 void ShowProgress(UpdaterContext& ctx, int32_t percent);
 
-// Screen 09's search for the mouse: one search, then up to 10 more, each
-// failed one followed by a 1000 ms wait.
-constexpr int kReturnSearchRetries = 10;
-constexpr uint32_t kReturnSearchWaitMs = 1000;
+// Screen 09's search for the mouse: one search, then these.
+constexpr SearchSchedule kReturnSearch{10, 1000};
 
 }  // namespace zeltar

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "app/end_notice.h"
-#include "device/device_link.h"
 
 namespace zeltar {
 
-UpdaterContext::UpdaterContext(View& v, Clock& c, UiDispatcher& dispatcher) : view(v), clock(c), ui(dispatcher) {}
+UpdaterContext::UpdaterContext(View& v, Clock& c, UiDispatcher& dispatcher, HidPlatform& hid)
+    : view(v), clock(c), ui(dispatcher), link(hid, c) {}
 
 UpdaterContext::~UpdaterContext() {
     {
@@ -126,7 +126,7 @@ void UpdaterContext::CarryOutEnd() {
         // A context being destroyed no longer ends the dialog: its run is over.
         endDialog = !destroying_;
     }
-    CloseHidDevice();
+    link.CloseHidDevice();
     if (endDialog) view.EndDialog();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The updater context: the one object that lives for the whole run and
-// holds the mouse's identity and version, the package's version and image,
-// the update mode, the log writer, and the flash worker.
+// holds the device link, the mouse's identity and version, the package's
+// version and image, the update mode, the log writer, and the flash worker.
 //
 // Threads. The start-up check, the user's actions and every view call run
 // on the UI thread. At most one flash worker runs per run; it does the
@@ -18,7 +18,8 @@
 // all reach RequestEndByUser), the window says at once that it closes when
 // the update has finished, and the screen the update ends on stays for a
 // moment before the end, so that the user sees how it went.
-// The view, the clock and the dispatcher must outlive the context.
+// The view, the clock, the dispatcher and the HID backend must outlive the
+// context; the device link waits on the context's clock.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "base/clock.h"
 #include "app/ui_dispatcher.h"
 #include "base/view.h"
+#include "device/device_link.h"
 #include "log/clog.h"
 #include "package/firmware_image.h"
 
@@ -49,7 +51,7 @@ enum DeviceMode : int {
 
 class UpdaterContext {
 public:
-    UpdaterContext(View& view, Clock& clock, UiDispatcher& ui);
+    UpdaterContext(View& view, Clock& clock, UiDispatcher& ui, HidPlatform& hid);
     // Joins a running worker before the context goes (see JoinWorker).
     ~UpdaterContext();
     UpdaterContext(const UpdaterContext&) = delete;
@@ -58,6 +60,7 @@ public:
     View& view;
     Clock& clock;
     UiDispatcher& ui;
+    DeviceLink link;
     CLOG log;
 
     std::atomic<int32_t> updateMode{kUpdateModeNone};

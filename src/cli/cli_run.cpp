@@ -21,7 +21,6 @@
 #include "frontend/console.h"
 #include "frontend/program_folder_services.h"
 #include "cli/terminal_view.h"
-#include "device/device_link.h"
 #include "sim/simulated_mouse.h"
 
 namespace zeltar {
@@ -108,19 +107,6 @@ private:
     SystemServices* previous_;
 };
 
-// The process-wide device link for one run; it is left empty afterwards, so
-// that nothing reaches the backend once it is gone.
-class DeviceLinkForRun {
-public:
-    DeviceLinkForRun(HidPlatform& hid, Clock& clock) { InstallDeviceLink(&hid, &clock); }
-    ~DeviceLinkForRun() {
-        SetFindObserver(nullptr);
-        InstallDeviceLink(nullptr, nullptr);
-    }
-    DeviceLinkForRun(const DeviceLinkForRun&) = delete;
-    DeviceLinkForRun& operator=(const DeviceLinkForRun&) = delete;
-};
-
 // Keeps the terminal's interrupts from ending the process while the flash
 // worker writes the mouse.
 class InterruptHold {
@@ -157,18 +143,16 @@ int RunUpdater(const CliOptions& options, const CliHost& host, HidPlatform& back
     if (trace) tracingView = std::make_unique<TracingView>(terminal, *trace);
     View& view = trace ? static_cast<View&>(*tracingView) : terminal;
 
-    DeviceLinkForRun deviceLink(hid, clock);
     AccessNotice accessNotice(console, backend, host.accessDeniedHelp);
-    SetFindObserver([&](uint16_t productId, bool found) {
-        if (trace) trace->Find(productId, found);
-        accessNotice.AfterFind(found);
-    });
-
     QueueDispatcher ui;
     bool declined = false;
     int code = kExitFailure;
     {
-        UpdaterContext ctx(view, clock, ui);
+        UpdaterContext ctx(view, clock, ui, hid);
+        ctx.link.SetFindObserver([&](uint16_t productId, bool found) {
+            if (trace) trace->Find(productId, found);
+            accessNotice.AfterFind(found);
+        });
         if (trace) ctx.log.SetLineObserver([trace](const std::string& line) { trace->LogLine(line); });
         ctx.SetWorkerFinishedHook([&ui] { ui.Wake(); });
 

@@ -10,9 +10,7 @@ namespace zeltar {
 
 namespace {
 
-constexpr uint8_t kResultSendFailed = 2;
-constexpr uint8_t kResultReadFailed = 0;
-constexpr uint8_t kResultCheckFailed = 2;
+constexpr CommandResult kCheckFailed = CommandResult::Failure(CommandOutcome::kCheckFailed);
 
 // Request and response fields of the bootloader commands.
 constexpr size_t kGuardOffset = 4;
@@ -33,11 +31,11 @@ void PutLittleEndian(std::vector<uint8_t>& report, size_t offset, uint32_t value
 
 uint16_t ReadLittleEndian16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
-// A short request and a short response on the same id, with nothing to hand over.
-uint8_t RunShortCommand(const CommandSpec& command, std::vector<uint8_t>& request, uint8_t shortId) {
+// A request answered by a short response on the short id, with nothing to hand over.
+CommandResult RunShortCommand(DeviceLink& link, const CommandTiming& command, std::vector<uint8_t>& request,
+                              const ReportIdPair& ids) {
     std::vector<uint8_t> response;
-    auto outcome = ExchangeCommand(request, command.waitMs, shortId, kShortReportLength, response);
-    return CommandResultOf(outcome, response);
+    return ExchangeCommand(link, request, command.waitMs, ids.shortId, kShortReportLength, response);
 }
 
 }  // namespace
@@ -48,79 +46,79 @@ uint16_t BlockSum(const uint8_t* block) {
     return static_cast<uint16_t>(sum);
 }
 
-uint8_t SendBlRequest() {
+CommandResult SendBlRequest(DeviceLink& link) {
     auto request = NewRequest(kNormalReportId, kEnterBootloaderCommand.code, kShortReportLength);
     PutLittleEndian(request, kGuardOffset, kEnterBootloaderGuard, 4);
     std::vector<uint8_t> response;
-    auto outcome =
-        ExchangeCommand(request, kEnterBootloaderCommand.waitMs, kNormalReportId, kShortReportLength, response);
-    // The firmware's status is not examined: a response means it heard us.
-    return outcome == ExchangeOutcome::kResponseRead ? kStatusDone : kResultSendFailed;
+    return ExchangeCommand(link, request, kEnterBootloaderCommand.waitMs, kNormalReportId, kShortReportLength,
+                           response);
 }
 
-uint8_t SendBldrEcho(const uint8_t* block, uint8_t longId) {
-    auto request = NewRequest(longId, kEchoCommand.code, kLongReportLength);
+CommandResult SendBldrEcho(DeviceLink& link, const uint8_t* block, const ReportIdPair& ids) {
+    auto request = NewRequest(ids.longId, kEchoCommand.code, kLongReportLength);
     request[kEchoFlagOffset] = kEchoFlag;
     std::copy_n(block, kBlockSize, request.begin() + kPayloadOffset);
     std::vector<uint8_t> response;
-    auto outcome = ExchangeCommand(request, kEchoCommand.waitMs, longId, kLongReportLength, response);
-    if (outcome == ExchangeOutcome::kResponseRead &&
-        !std::equal(block, block + kBlockSize, response.begin() + kPayloadOffset))
-        return kResultCheckFailed;
-    return CommandResultOf(outcome, response);
-}
-
-uint8_t GetBldrInfo(BldrInfoRecord& record, uint8_t shortId) {
-    auto request = NewRequest(shortId, kBldrInfoCommand.code, kShortReportLength);
-    std::vector<uint8_t> response;
-    auto outcome = ExchangeCommand(request, kBldrInfoCommand.waitMs, shortId, kShortReportLength, response);
-    if (outcome == ExchangeOutcome::kResponseRead)
-        std::copy_n(response.begin() + kPayloadOffset, record.size(), record.begin());
-    return CommandResultOf(outcome, response);
-}
-
-uint8_t SendBldrStart(int32_t blockCount, uint32_t imageChecksum, uint8_t shortId) {
-    // A count that does not fit its byte would announce the wrong image.
-    if (blockCount < 0 || blockCount > kMaxStartBlockCount) return kResultCheckFailed;
-    auto request = NewRequest(shortId, kBldrStartCommand.code, kShortReportLength);
-    request[kStartCountOffset] = static_cast<uint8_t>(blockCount);
-    PutLittleEndian(request, kStartChecksumOffset, imageChecksum, 4);
-    return RunShortCommand(kBldrStartCommand, request, shortId);
-}
-
-uint8_t WriteBlock(const uint8_t* block, uint8_t blockNumber, uint8_t longId, uint8_t shortId) {
-    auto request = NewRequest(longId, kWriteBlockCommand.code, kLongReportLength);
-    request[kBlockNumberOffset] = blockNumber;
-    PutLittleEndian(request, kBlockSumOffset, BlockSum(block), 2);
-    std::copy_n(block, kBlockSize, request.begin() + kPayloadOffset);
-    return RunShortCommand(kWriteBlockCommand, request, shortId);
-}
-
-uint8_t ReadBlock(uint8_t blockNumber, uint8_t* response, uint8_t shortId, uint8_t longId) {
-    auto request = NewRequest(shortId, kReadBlockCommand.code, kShortReportLength);
-    request[kBlockNumberOffset] = blockNumber;
-    std::vector<uint8_t> readBack;
-    auto outcome = ExchangeCommand(request, kReadBlockCommand.waitMs, longId, kLongReportLength, readBack);
-    uint8_t result = CommandResultOf(outcome, readBack);
-    if (result == kStatusDone) std::copy(readBack.begin(), readBack.end(), response);
+    const CommandResult result =
+        ExchangeCommand(link, request, kEchoCommand.waitMs, ids.longId, kLongReportLength, response);
+    if (result.Answered() && !std::equal(block, block + kBlockSize, response.begin() + kPayloadOffset))
+        return kCheckFailed;
     return result;
 }
 
-uint8_t MakeSureBlock(const uint8_t* block, uint8_t blockNumber, uint8_t shortId, uint8_t longId) {
-    const uint16_t sum = BlockSum(block);
-    std::vector<uint8_t> readBack(kLongReportLength, 0);
-    if (ReadBlock(blockNumber, readBack.data(), shortId, longId) != kStatusDone) return kResultReadFailed;
-    DeviceLinkClock().WaitMs(kConfirmWaitMs);
-    if (ReadLittleEndian16(readBack.data() + kReadBackSumOffset) == sum) return kStatusDone;
-    for (int rewrite = 0; rewrite < kRewrites; ++rewrite) {
-        if (WriteBlock(block, blockNumber, longId, shortId) == kStatusDone) return kStatusDone;
-    }
-    return kResultCheckFailed;
+CommandResult GetBldrInfo(DeviceLink& link, BldrInfoRecord& record, const ReportIdPair& ids) {
+    auto request = NewRequest(ids.shortId, kBldrInfoCommand.code, kShortReportLength);
+    std::vector<uint8_t> response;
+    const CommandResult result =
+        ExchangeCommand(link, request, kBldrInfoCommand.waitMs, ids.shortId, kShortReportLength, response);
+    if (result.Answered()) std::copy_n(response.begin() + kPayloadOffset, record.size(), record.begin());
+    return result;
 }
 
-uint8_t SendBldrComplete(uint8_t shortId) {
-    auto request = NewRequest(shortId, kBldrCompleteCommand.code, kShortReportLength);
-    return RunShortCommand(kBldrCompleteCommand, request, shortId);
+CommandResult SendBldrStart(DeviceLink& link, int32_t blockCount, uint32_t imageChecksum, const ReportIdPair& ids) {
+    // A count that does not fit its byte would announce the wrong image.
+    if (blockCount < 0 || blockCount > kMaxStartBlockCount) return kCheckFailed;
+    auto request = NewRequest(ids.shortId, kBldrStartCommand.code, kShortReportLength);
+    request[kStartCountOffset] = static_cast<uint8_t>(blockCount);
+    PutLittleEndian(request, kStartChecksumOffset, imageChecksum, 4);
+    return RunShortCommand(link, kBldrStartCommand, request, ids);
+}
+
+CommandResult WriteBlock(DeviceLink& link, const uint8_t* block, uint8_t blockNumber, const ReportIdPair& ids) {
+    auto request = NewRequest(ids.longId, kWriteBlockCommand.code, kLongReportLength);
+    request[kBlockNumberOffset] = blockNumber;
+    PutLittleEndian(request, kBlockSumOffset, BlockSum(block), 2);
+    std::copy_n(block, kBlockSize, request.begin() + kPayloadOffset);
+    return RunShortCommand(link, kWriteBlockCommand, request, ids);
+}
+
+CommandResult ReadBlock(DeviceLink& link, uint8_t blockNumber, uint8_t* response, const ReportIdPair& ids) {
+    auto request = NewRequest(ids.shortId, kReadBlockCommand.code, kShortReportLength);
+    request[kBlockNumberOffset] = blockNumber;
+    std::vector<uint8_t> readBack;
+    const CommandResult result =
+        ExchangeCommand(link, request, kReadBlockCommand.waitMs, ids.longId, kLongReportLength, readBack);
+    if (result.Done()) std::copy(readBack.begin(), readBack.end(), response);
+    return result;
+}
+
+CommandResult MakeSureBlock(DeviceLink& link, const uint8_t* block, uint8_t blockNumber, const ReportIdPair& ids) {
+    const uint16_t sum = BlockSum(block);
+    std::vector<uint8_t> readBack(kLongReportLength, 0);
+    const CommandResult read = ReadBlock(link, blockNumber, readBack.data(), ids);
+    if (!read.Done()) return read;
+    link.WaitMs(kConfirmWaitMs);
+    if (ReadLittleEndian16(readBack.data() + kReadBackSumOffset) == sum) return read;
+    for (int rewrite = 0; rewrite < kRewrites; ++rewrite) {
+        const CommandResult written = WriteBlock(link, block, blockNumber, ids);
+        if (written.Done()) return written;
+    }
+    return kCheckFailed;
+}
+
+CommandResult SendBldrComplete(DeviceLink& link, const ReportIdPair& ids) {
+    auto request = NewRequest(ids.shortId, kBldrCompleteCommand.code, kShortReportLength);
+    return RunShortCommand(link, kBldrCompleteCommand, request, ids);
 }
 
 }  // namespace zeltar

@@ -8,17 +8,15 @@ namespace zeltar {
 
 namespace {
 
-constexpr uint8_t kResultSendFailed = 2;
-constexpr uint8_t kResultReadFailed = 0;
 constexpr size_t kVersionOffset = kPayloadOffset;
 
-uint8_t QueryModelCodeOn(uint8_t reportId, ModelCodeBytes& code) {
+CommandResult QueryModelCodeOn(DeviceLink& link, uint8_t reportId, ModelCodeBytes& code) {
     auto request = NewRequest(reportId, kModelCodeCommand.code, kShortReportLength);
     std::vector<uint8_t> response;
-    auto outcome = ExchangeCommand(request, kModelCodeCommand.waitMs, reportId, kShortReportLength, response);
-    if (outcome == ExchangeOutcome::kResponseRead)
-        std::copy_n(response.begin() + kPayloadOffset, code.size(), code.begin());
-    return CommandResultOf(outcome, response);
+    const CommandResult result =
+        ExchangeCommand(link, request, kModelCodeCommand.waitMs, reportId, kShortReportLength, response);
+    if (result.Answered()) std::copy_n(response.begin() + kPayloadOffset, code.size(), code.begin());
+    return result;
 }
 
 }  // namespace
@@ -35,40 +33,32 @@ std::vector<uint8_t> NewRequest(uint8_t reportId, uint8_t commandCode, uint32_t 
     return request;
 }
 
-ExchangeOutcome ExchangeCommand(std::vector<uint8_t>& request, uint32_t waitMs, uint8_t responseId,
-                                uint32_t responseLength, std::vector<uint8_t>& response) {
-    int sent = SetFeatureReport(request.data(), static_cast<uint32_t>(request.size()));
-    DeviceLinkClock().WaitMs(waitMs);
-    if (!sent) return ExchangeOutcome::kSendFailed;
+CommandResult ExchangeCommand(DeviceLink& link, std::vector<uint8_t>& request, uint32_t waitMs, uint8_t responseId,
+                              uint32_t responseLength, std::vector<uint8_t>& response) {
+    const int sent = link.SetFeatureReport(request.data(), static_cast<uint32_t>(request.size()));
+    link.WaitMs(waitMs);
+    if (!sent) return CommandResult::Failure(CommandOutcome::kSendFailed);
     response.assign(responseLength, 0);
     response[0] = responseId;
-    if (!GetFeatureReport(response.data(), responseLength)) return ExchangeOutcome::kReadFailed;
-    return ExchangeOutcome::kResponseRead;
+    if (!link.GetFeatureReport(response.data(), responseLength))
+        return CommandResult::Failure(CommandOutcome::kReadFailed);
+    return CommandResult::Answer(response[kStatusOffset]);
 }
 
-uint8_t CommandResultOf(ExchangeOutcome outcome, const std::vector<uint8_t>& response) {
-    switch (outcome) {
-    case ExchangeOutcome::kSendFailed:
-        return kResultSendFailed;
-    case ExchangeOutcome::kReadFailed:
-        return kResultReadFailed;
-    case ExchangeOutcome::kResponseRead:
-        break;
-    }
-    return response[kStatusOffset];
+CommandResult QueryModelCode(DeviceLink& link, ModelCodeBytes& code) {
+    return QueryModelCodeOn(link, kNormalReportId, code);
 }
 
-uint8_t QueryModelCode(ModelCodeBytes& code) { return QueryModelCodeOn(kNormalReportId, code); }
+CommandResult QueryBldrModelCode(DeviceLink& link, ModelCodeBytes& code) {
+    return QueryModelCodeOn(link, kBldrModelCodeReportId, code);
+}
 
-uint8_t QueryBldrModelCode(ModelCodeBytes& code) { return QueryModelCodeOn(kBldrModelCodeReportId, code); }
-
-uint8_t QueryFirmwareVersion(VersionRecord& record) {
+CommandResult QueryFirmwareVersion(DeviceLink& link, VersionRecord& record) {
     auto request = NewRequest(kNormalReportId, kFirmwareVersionCommand.code, kShortReportLength);
     std::vector<uint8_t> response;
-    auto outcome =
-        ExchangeCommand(request, kFirmwareVersionCommand.waitMs, kNormalReportId, kShortReportLength, response);
-    uint8_t result = CommandResultOf(outcome, response);
-    if (result == kStatusDone) std::copy_n(response.begin() + kVersionOffset, record.size(), record.begin());
+    const CommandResult result = ExchangeCommand(link, request, kFirmwareVersionCommand.waitMs, kNormalReportId,
+                                                 kShortReportLength, response);
+    if (result.Done()) std::copy_n(response.begin() + kVersionOffset, record.size(), record.begin());
     return result;
 }
 

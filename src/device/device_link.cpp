@@ -1,6 +1,7 @@
 #include "device/device_link.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "device/commands.h"
@@ -15,18 +16,6 @@ constexpr uint32_t kRetryWaitMs = 50;
 constexpr int kBusyReads = 10;
 constexpr uint32_t kBusyWaitStepMs = 100;
 
-struct DeviceLinkState {
-    HidPlatform* platform = nullptr;
-    Clock* clock = nullptr;
-    HidHandle handle = kNoHidHandle;
-    std::function<void(uint16_t, bool)> findObserver;
-};
-
-DeviceLinkState& Link() {
-    static DeviceLinkState link;
-    return link;
-}
-
 bool IsBusyStatus(uint8_t status) { return status == 3 || status == 4; }
 
 bool Accepts(HidPlatform& platform, HidHandle handle, uint16_t productId) {
@@ -40,27 +29,17 @@ bool Accepts(HidPlatform& platform, HidHandle handle, uint16_t productId) {
     return usagePage == kCommandUsagePage && usage == kCommandUsage;
 }
 
-bool Send(uint8_t* buffer, uint32_t length) {
-    auto& link = Link();
-    return link.platform->SetFeature(link.handle, buffer, length);
-}
-
-bool Read(uint8_t* buffer, uint32_t length) {
-    auto& link = Link();
-    return link.platform->GetFeature(link.handle, buffer, length);
-}
-
 // Retries a failed call after a retryable error: the first retry follows at
 // once, every failed retry is followed by a pause. The caller's buffer is
 // restored from the private copy before each attempt.
 template <typename Call>
-bool RetryAfterFailure(Call call, int retries, uint8_t* buffer, const std::vector<uint8_t>& original) {
-    auto& link = Link();
-    if (!IsRetryableError(link.platform->LastError())) return false;
+bool RetryAfterFailure(HidPlatform& platform, Clock& clock, Call call, int retries, uint8_t* buffer,
+                       const std::vector<uint8_t>& original) {
+    if (!IsRetryableError(platform.LastError())) return false;
     for (int attempt = 0; attempt < retries; ++attempt) {
         std::copy(original.begin(), original.end(), buffer);
         if (call()) return true;
-        DeviceLinkClock().WaitMs(kRetryWaitMs);
+        clock.WaitMs(kRetryWaitMs);
     }
     return false;
 }
@@ -68,87 +47,63 @@ bool RetryAfterFailure(Call call, int retries, uint8_t* buffer, const std::vecto
 // Asks again while the device answers busy; the k-th further read pauses
 // k x 100 ms after a busy answer. Any other answer that is not done is asked
 // again at once: the mouse reports passing states there while it works.
-int RunBusySchedule(uint8_t* buffer, uint32_t length, const std::vector<uint8_t>& original) {
+template <typename Read>
+bool RunBusySchedule(Clock& clock, Read read, uint8_t* buffer, const std::vector<uint8_t>& original) {
     bool lastRead = false;
     for (int k = 0; k < kBusyReads; ++k) {
         std::copy(original.begin(), original.end(), buffer);
-        lastRead = Read(buffer, length);
+        lastRead = read();
         if (!lastRead) continue;
-        if (buffer[1] == kStatusDone) return 1;
-        if (IsBusyStatus(buffer[1])) DeviceLinkClock().WaitMs(static_cast<uint32_t>(k) * kBusyWaitStepMs);
+        if (buffer[1] == kStatusDone) return true;
+        if (IsBusyStatus(buffer[1])) clock.WaitMs(static_cast<uint32_t>(k) * kBusyWaitStepMs);
     }
-    return lastRead ? 1 : 0;
+    return lastRead;
 }
 
 }  // namespace
 
-void InstallDeviceLink(HidPlatform* platform, Clock* clock) {
-    auto& link = Link();
-    // The handle belonged to the previous backend, which may already be gone.
-    link.handle = kNoHidHandle;
-    link.platform = platform;
-    link.clock = clock;
-}
+DeviceLink::DeviceLink(HidPlatform& platform, Clock& clock) : platform_(platform), clock_(clock) {}
 
-HidPlatform* DeviceLinkPlatform() { return Link().platform; }
+void DeviceLink::SetFindObserver(FindObserver observer) { findObserver_ = std::move(observer); }
 
-Clock& DeviceLinkClock() {
-    static RealClock realClock;
-    auto* clock = Link().clock;
-    return clock ? *clock : realClock;
-}
+void DeviceLink::WaitMs(uint32_t ms) { clock_.WaitMs(ms); }
 
-void SetFindObserver(std::function<void(uint16_t productId, bool found)> observer) {
-    Link().findObserver = std::move(observer);
-}
-
-bool DeviceLinkHoldsHandle() { return Link().handle != kNoHidHandle; }
-
-int FindHidDevice(uint16_t productId) {
-    auto& link = Link();
+int DeviceLink::FindHidDevice(uint16_t productId) {
     // A handle still open from an earlier search would otherwise leak.
     CloseHidDevice();
-    bool found = false;
-    if (link.platform) {
-        for (const auto& path : link.platform->ListInterfaces()) {
-            HidHandle handle = link.platform->Open(path);
-            if (handle == kNoHidHandle) continue;
-            if (Accepts(*link.platform, handle, productId)) {
-                link.handle = handle;
-                found = true;
-                break;
-            }
-            link.platform->Close(handle);
+    for (const auto& path : platform_.ListInterfaces()) {
+        // A rejected candidate closes itself when the next one is tried.
+        ScopedHidHandle candidate(platform_, platform_.Open(path));
+        if (candidate.IsOpen() && Accepts(platform_, candidate.Get(), productId)) {
+            handle_ = std::move(candidate);
+            break;
         }
     }
-    if (link.findObserver) link.findObserver(productId, found);
+    const bool found = handle_.IsOpen();
+    if (findObserver_) findObserver_(productId, found);
     return found ? 1 : 0;
 }
 
-void CloseHidDevice() {
-    auto& link = Link();
-    if (link.handle != kNoHidHandle && link.platform) link.platform->Close(link.handle);
-    link.handle = kNoHidHandle;
-}
+void DeviceLink::CloseHidDevice() { handle_.Reset(); }
 
-int SetFeatureReport(uint8_t* buffer, uint32_t length) {
-    auto& link = Link();
-    if (link.handle == kNoHidHandle || !link.platform || !buffer || length == 0) return 0;
+int DeviceLink::SetFeatureReport(uint8_t* buffer, uint32_t length) {
+    if (!handle_.IsOpen() || !buffer || length == 0) return 0;
     const std::vector<uint8_t> original(buffer, buffer + length);
-    if (Send(buffer, length)) return 1;
-    bool sent = RetryAfterFailure([&] { return Send(buffer, length); }, kSendRetries, buffer, original);
+    const auto send = [&] { return platform_.SetFeature(handle_.Get(), buffer, length); };
+    if (send()) return 1;
+    const bool sent = RetryAfterFailure(platform_, clock_, send, kSendRetries, buffer, original);
     // The caller gets its report back unchanged whatever the backend did.
     std::copy(original.begin(), original.end(), buffer);
     return sent ? 1 : 0;
 }
 
-int GetFeatureReport(uint8_t* buffer, uint32_t length) {
-    auto& link = Link();
-    if (link.handle == kNoHidHandle || !link.platform || !buffer || length < 2) return 0;
+int DeviceLink::GetFeatureReport(uint8_t* buffer, uint32_t length) {
+    if (!handle_.IsOpen() || !buffer || length < 2) return 0;
     const std::vector<uint8_t> original(buffer, buffer + length);
-    if (Read(buffer, length)) {
-        if (!IsBusyStatus(buffer[1]) || RunBusySchedule(buffer, length, original)) return 1;
-    } else if (RetryAfterFailure([&] { return Read(buffer, length); }, kReadRetries, buffer, original)) {
+    const auto read = [&] { return platform_.GetFeature(handle_.Get(), buffer, length); };
+    if (read()) {
+        if (!IsBusyStatus(buffer[1]) || RunBusySchedule(clock_, read, buffer, original)) return 1;
+    } else if (RetryAfterFailure(platform_, clock_, read, kReadRetries, buffer, original)) {
         // A report read on a retry is handed over as it is, busy or not.
         return 1;
     }

@@ -49,4 +49,26 @@ public:
     virtual bool SawAccessDenied() const { return false; }
 };
 
+// An open handle of a HID backend that closes itself: when it goes, when
+// another handle takes its place, and on Reset. The backend must outlive it.
+class ScopedHidHandle {
+public:
+    ScopedHidHandle() = default;
+    ScopedHidHandle(HidPlatform& platform, HidHandle handle);
+    ~ScopedHidHandle();
+    ScopedHidHandle(ScopedHidHandle&& other) noexcept;
+    ScopedHidHandle& operator=(ScopedHidHandle&& other) noexcept;
+    ScopedHidHandle(const ScopedHidHandle&) = delete;
+    ScopedHidHandle& operator=(const ScopedHidHandle&) = delete;
+
+    bool IsOpen() const { return handle_ != kNoHidHandle; }
+    HidHandle Get() const { return handle_; }
+    // Closes the handle; closing none does nothing.
+    void Reset();
+
+private:
+    HidPlatform* platform_ = nullptr;
+    HidHandle handle_ = kNoHidHandle;
+};
+
 }  // namespace zeltar

@@ -34,30 +34,31 @@ struct DetectionCase {
 void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint32_t> NoMouseWaits() {
-    std::vector<uint32_t> waits(kQuickBootloaderPasses, kQuickPassWaitMs);
-    waits.insert(waits.end(), kPatientBootloaderAttempts, kPatientAttemptWaitMs);
+    std::vector<uint32_t> waits(kQuickBootloaderSearch.attempts, kQuickBootloaderSearch.waitMs);
+    waits.insert(waits.end(), kPatientBootloaderSearch.attempts, kPatientBootloaderSearch.waitMs);
     return waits;
 }
 
 class DetectionTest : public FlowTest, public ::testing::WithParamInterface<DetectionCase> {
 protected:
     // Puts the simulated mouse into the case's state through its own
-    // commands, then forgets what that cost.
+    // commands on a link of its own, then forgets what that cost.
     void Arrange(const DetectionCase& c) {
         SimProfile profile;
         profile.startInBootloader = c.start == Start::Bootloader || c.start == Start::LeavingBootloader;
         profile.bootloaderDelayMs = c.delayMs;
         profile.rebootDelayMs = c.delayMs;
         PlugIn(profile);
+        DeviceLink link(*hid, clock);
+        const ReportIdPair ids = ReportIdPairFor(profile.modelCode);
         if (c.start == Start::EnteringBootloader) {
-            ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
-            ASSERT_EQ(SendBlRequest(), 1);
+            ASSERT_EQ(link.FindHidDevice(kNormalProductId), 1);
+            ASSERT_TRUE(SendBlRequest(link).Done());
         } else if (c.start == Start::LeavingBootloader) {
-            ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
-            ASSERT_EQ(SendBldrStart(0, 0, 0x50), 1);
-            ASSERT_EQ(SendBldrComplete(0x50), 1);
+            ASSERT_EQ(link.FindHidDevice(kBootloaderProductId), 1);
+            ASSERT_TRUE(SendBldrStart(link, 0, 0, ids).Done());
+            ASSERT_TRUE(SendBldrComplete(link, ids).Done());
         }
-        CloseHidDevice();
         clock.ClearWaits();
         findsBefore_ = Finds().size();
     }
@@ -76,7 +77,7 @@ private:
 TEST_P(DetectionTest, SearchesWaitsAndMessage) {
     const DetectionCase& c = GetParam();
     Arrange(c);
-    context = std::make_unique<UpdaterContext>(view, clock, ui);
+    context = NewContext(view);
     int deviceMode = -1;
     EXPECT_EQ(LocateDevice(*context, deviceMode), c.result);
     EXPECT_EQ(deviceMode, c.deviceMode);
@@ -88,7 +89,7 @@ TEST_P(DetectionTest, SearchesWaitsAndMessage) {
         // After the two quick passes and their waits, before the patient phase.
         EXPECT_EQ(view.WaitsBeforeMessage(), std::vector<size_t>{2});
     }
-    EXPECT_EQ(DeviceLinkHoldsHandle(), c.result == 1);
+    EXPECT_EQ(OpenHandles(), c.result == 1 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

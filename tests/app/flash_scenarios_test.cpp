@@ -75,7 +75,7 @@ protected:
         EXPECT_EQ(matching, 1) << message;
         EXPECT_EQ(view.LastScreen(), 6);
         EXPECT_EQ(context->updateMode, kUpdateModeNone);
-        EXPECT_FALSE(DeviceLinkHoldsHandle());
+        EXPECT_EQ(OpenHandles(), 0);
     }
 };
 
@@ -120,7 +120,7 @@ TEST_F(FlashTest, R500UpdateWritesAndReadsBackEveryBlock) {
     EXPECT_EQ(view.Control(ControlId::DeviceLabel).text, "3.08");
     EXPECT_TRUE(view.Control(ControlId::DeviceLabel).skinFont);
     EXPECT_EQ(context->deviceVersionText, "3.07");
-    EXPECT_TRUE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(OpenHandles(), 1);
     EXPECT_EQ(mouse->CurrentVersion(), 308);
 }
 
@@ -230,6 +230,19 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"Complete", kMsgCompleteFailed, nullptr, 0x50, kBldrCompleteCommand.code}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.what); });
 
+// The firmware's answer to the enter-bootloader request counts whatever its status.
+TEST_F(FlashTest, EnterBootloaderAnswerCountsWhateverItsStatus) {
+    WriteConfigAndPackage(308, 4);
+    PlugIn(Mouse("R500", 307, 308));
+    RunCheck();
+    ASSERT_EQ(view.LastScreen(), 5);
+    hid->AnswerWith(kNormalReportId, kEnterBootloaderCommand.code, 5);
+    ConfirmUpdate(*context);
+    FinishWorker();
+    EXPECT_EQ(view.Screens(), (std::vector<int>{5, 10, 7, 9}));
+    EXPECT_EQ(FailureLines(), std::vector<std::string>{});
+}
+
 TEST_F(FlashTest, BootloaderNeverAppearingCosts301SearchesASecondApart) {
     SimProfile profile = Mouse("R500", 307, 308);
     profile.bootloaderDelayMs = -1;
@@ -237,7 +250,7 @@ TEST_F(FlashTest, BootloaderNeverAppearingCosts301SearchesASecondApart) {
     ExpectFailedWith(kMsgOpenBldrFailed);
     // Three searches at start-up (normal mode only), then 301 for the bootloader.
     EXPECT_EQ(FindCount(kBootloaderProductId), 301);
-    EXPECT_EQ(WaitsOf(kBootloaderSearchWaitMs), 301u);
+    EXPECT_EQ(WaitsOf(kPatientBootloaderSearch.waitMs), 301u);
     EXPECT_EQ(WaitsOf(kBootloaderSettleMs), 0u);
 }
 
@@ -264,10 +277,10 @@ TEST_F(FlashTest, MouseNotComingBackEndsOnScreen06AfterElevenSearches) {
     UpdateWith(profile, 4);
     EXPECT_EQ(view.Screens(), (std::vector<int>{5, 10, 7, 9, 6}));
     EXPECT_EQ(context->updateMode, kUpdateModeNone);
-    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(OpenHandles(), 0);
     // One search at start-up, eleven after the update; ten waits between 09 and 06.
     EXPECT_EQ(FindCount(kNormalProductId), 1 + 11);
-    EXPECT_EQ(TimeBetweenScreens(9, 6), 10u * kReturnSearchWaitMs);
+    EXPECT_EQ(TimeBetweenScreens(9, 6), 10u * kReturnSearch.waitMs);
     EXPECT_EQ(FailureLines(), std::vector<std::string>{});
 }
 
@@ -304,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReturnCase{"BackAtTheFirstSearch", 3000, 1, {kFirmwareVersionCommand.waitMs}},
         // Back 1.5 s after screen 09: the searches at 0 s, 0 s and 1 s miss it.
         ReturnCase{"BackAtTheFourthSearch", 7500, 4,
-                   {kReturnSearchWaitMs, kReturnSearchWaitMs, kFirmwareVersionCommand.waitMs}}),
+                   {kReturnSearch.waitMs, kReturnSearch.waitMs, kFirmwareVersionCommand.waitMs}}),
     [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FlashTest, UnreadableVersionAfterTheUpdateShowsDashes) {
@@ -320,8 +333,8 @@ TEST_F(FlashTest, BlockCountZeroSendsStartAndCompleteOnly) {
     SimProfile profile = Mouse("R500", 307, 308);
     profile.startInBootloader = true;
     PlugIn(profile);
-    ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
-    context = std::make_unique<UpdaterContext>(view, clock, ui);
+    context = NewContext(view);
+    ASSERT_EQ(context->link.FindHidDevice(kBootloaderProductId), 1);
     context->modelCodeText = "R500";
     context->firmware.blockCount = 0;
     EXPECT_EQ(FlashFirmware(*context), 1);
@@ -342,13 +355,13 @@ TEST_F(FlashTest, ImpossibleBlockCountsAreRefusedBeforeTheStartCommand) {
     PlugIn(profile);
     for (int32_t blockCount : {kMaxBlocks + 1, -1}) {
         SCOPED_TRACE(blockCount);
-        ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
         MakeContext();
+        ASSERT_EQ(context->link.FindHidDevice(kBootloaderProductId), 1);
         context->modelCodeText = "R500";
         context->firmware.blockCount = blockCount;
         EXPECT_EQ(FlashFirmware(*context), 0);
         EXPECT_EQ(view.LastScreen(), 6);
-        EXPECT_FALSE(DeviceLinkHoldsHandle());
+        EXPECT_EQ(OpenHandles(), 0);
         ASSERT_FALSE(FailureLines().empty());
         EXPECT_EQ(FailureLines().back(), kMsgStartFailed);
     }

@@ -20,7 +20,6 @@
 #include "base/system_services.h"
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
-#include "device/device_link.h"
 #include "log/clog.h"
 #include "package/firmware_package.h"
 #include "sim/simulated_mouse.h"
@@ -104,7 +103,12 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             injectedFailure_ = false;
         }
-        return inner_.GetFeature(h, buffer, length);
+        if (!inner_.GetFeature(h, buffer, length)) return false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        const bool answersChosenCommand = !sent_.empty() && sent_.back().reportId == answerReportId_ &&
+                                          sent_.back().command == answerCommand_;
+        if (answersChosenCommand && length > 1) buffer[1] = answerStatus_;
+        return true;
     }
     uint32_t LastError() override {
         {
@@ -119,6 +123,13 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         failReportId_ = reportId;
         failCommand_ = command;
+    }
+    // Every answer to this command carries this status from now on.
+    void AnswerWith(uint8_t reportId, uint8_t command, uint8_t status) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answerReportId_ = reportId;
+        answerCommand_ = command;
+        answerStatus_ = status;
     }
     void Close(HidHandle h) override { inner_.Close(h); }
 
@@ -140,6 +151,22 @@ private:
     uint8_t failReportId_ = 0;
     uint8_t failCommand_ = 0;
     bool injectedFailure_ = false;
+    uint8_t answerReportId_ = 0;
+    uint8_t answerCommand_ = 0;
+    uint8_t answerStatus_ = 0;
+};
+
+// No HID interface at all: no mouse is plugged in.
+class NoHidInterfaces : public HidPlatform {
+public:
+    std::vector<std::string> ListInterfaces() override { return {}; }
+    HidHandle Open(const std::string&) override { return kNoHidHandle; }
+    bool GetAttributes(HidHandle, uint16_t&, uint16_t&) override { return false; }
+    bool GetCollection(HidHandle, uint16_t&, uint16_t&) override { return false; }
+    bool SetFeature(HidHandle, const uint8_t*, size_t) override { return false; }
+    bool GetFeature(HidHandle, uint8_t*, size_t) override { return false; }
+    uint32_t LastError() override { return kErrorDeviceNotConnected; }
+    void Close(HidHandle) override {}
 };
 
 // Notes the virtual time at which each screen begins and each message shows.
@@ -195,17 +222,10 @@ protected:
         system_ = std::make_unique<FlowSystem>(folder_.string(), (folder_ / "data").string());
         previousSystem_ = InstalledSystem();
         InstallSystem(system_.get());
-        SetFindObserver([this](uint16_t productId, bool found) {
-            std::lock_guard<std::mutex> lock(findMutex_);
-            finds_.emplace_back(productId, found);
-        });
     }
 
     void TearDown() override {
         context.reset();
-        if (hid) CloseHidDevice();
-        SetFindObserver(nullptr);
-        InstallDeviceLink(nullptr, nullptr);
         InstallSystem(previousSystem_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
@@ -233,12 +253,23 @@ protected:
     void PlugIn(const SimProfile& profile) {
         mouse = std::make_unique<SimulatedMouse>(profile, clock);
         hid = std::make_unique<RecordingHid>(*mouse);
-        InstallDeviceLink(hid.get(), &clock);
+    }
+
+    // A context on the plugged-in mouse (or on no mouse at all) whose
+    // searches the test sees (Finds).
+    std::unique_ptr<UpdaterContext> NewContext(View& onView) {
+        HidPlatform& platform = hid ? static_cast<HidPlatform&>(*hid) : noMouse;
+        auto made = std::make_unique<UpdaterContext>(onView, clock, ui, platform);
+        made->link.SetFindObserver([this](uint16_t productId, bool found) {
+            std::lock_guard<std::mutex> lock(findMutex_);
+            finds_.emplace_back(productId, found);
+        });
+        return made;
     }
 
     // A new context whose log lines the test sees (LogLines).
     void MakeContext() {
-        context = std::make_unique<UpdaterContext>(view, clock, ui);
+        context = NewContext(view);
         context->log.SetPath(GetLogFilePath());
         context->log.SetLineObserver([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(logMutex_);
@@ -258,6 +289,9 @@ protected:
         ui.ProcessUntil([this] { return !context->WorkerRunning(); });
         context->JoinWorker();
     }
+
+    // Handles of the mouse that are open: the one the device link holds, if any.
+    int OpenHandles() const { return mouse ? mouse->OpenHandleCount() : 0; }
 
     std::vector<std::pair<uint16_t, bool>> Finds() {
         std::lock_guard<std::mutex> lock(findMutex_);
@@ -294,6 +328,7 @@ protected:
     VirtualClock clock;
     QueueDispatcher ui;
     TimedView view;
+    NoHidInterfaces noMouse;  // stands in until a mouse is plugged in
     std::unique_ptr<SimulatedMouse> mouse;
     std::unique_ptr<RecordingHid> hid;
     std::unique_ptr<UpdaterContext> context;

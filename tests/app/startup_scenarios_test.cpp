@@ -61,10 +61,10 @@ TEST_F(FlowTest, UpToDateShowsBothVersionsAndOkEndsTheProgram) {
     RunCheck();
     EXPECT_EQ(view.Control(ControlId::ConfiguredLabel).text, "3.08");
     EXPECT_EQ(view.Control(ControlId::DeviceLabel).text, "3.08");
-    EXPECT_TRUE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(OpenHandles(), 1);
     ConfirmUpdate(*context);
     EXPECT_EQ(view.EndDialogCount(), 1);
-    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(OpenHandles(), 0);
     EXPECT_FALSE(context->WorkerStarted());
 }
 
@@ -100,7 +100,7 @@ TEST_F(FlowTest, VersionQueryFailureShowsTheProblemScreenAndClosesTheMouse) {
     EXPECT_EQ(view.Screens(), std::vector<int>{6});
     EXPECT_EQ(context->updateMode, kUpdateModeNone);
     EXPECT_EQ(context->deviceVersionText, "");
-    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(OpenHandles(), 0);
     ConfirmUpdate(*context);
     EXPECT_EQ(view.EndDialogCount(), 1);
 }
@@ -112,8 +112,8 @@ TEST_F(FlowTest, NoMouseWaitsTwoQuickPassesTheMessageAndThePatientPhase) {
     PlugIn(profile);
     RunCheck();
     EXPECT_EQ(view.Screens(), std::vector<int>{2});
-    std::vector<uint32_t> expected(2, kQuickPassWaitMs);
-    expected.insert(expected.end(), kPatientBootloaderAttempts, kPatientAttemptWaitMs);
+    std::vector<uint32_t> expected(2, kQuickBootloaderSearch.waitMs);
+    expected.insert(expected.end(), kPatientBootloaderSearch.attempts, kPatientBootloaderSearch.waitMs);
     EXPECT_EQ(clock.Waits(), expected);
     EXPECT_EQ(clock.TotalWaitMs(), 2u * 1500u + 301u * 1000u);
     // The normal mode once, then 2 + 301 bootloader searches.
@@ -123,7 +123,7 @@ TEST_F(FlowTest, NoMouseWaitsTwoQuickPassesTheMessageAndThePatientPhase) {
     EXPECT_EQ(view.WaitsBeforeMessage(), std::vector<size_t>{2});
     EXPECT_EQ(view.Messages(),
               std::vector<std::string>{std::string(kBootloaderMessageCaption) + "|" + kBootloaderMessageText});
-    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(OpenHandles(), 0);
 }
 
 TEST_F(FlowTest, ConfigurationSoftwareRunningReadsNothingAndTouchesNoDevice) {

@@ -10,7 +10,6 @@
 #include "app/end_notice.h"
 #include "app/screens.h"
 #include "app/startup_check.h"
-#include "device/device_link.h"
 #include "app/flow_fixture.h"
 
 namespace zeltar {
@@ -86,11 +85,12 @@ protected:
     VirtualClock clock;
     QueueDispatcher ui;
     ThreadNotingView view;
+    flow_testing::NoHidInterfaces noMouse;
 };
 
 TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread) {
     Gate gate;
-    UpdaterContext context(view, clock, ui);
+    UpdaterContext context(view, clock, ui, noMouse);
     ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext& c) {
         gate.Wait();
         c.ui.RunOnUi([&c] { c.view.SetBarValue(7); });
@@ -120,7 +120,7 @@ TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread)
 // keeps nobody waiting.
 TEST_F(WorkerTest, AFrontEndsEndAfterTheWorkerAnnouncesNothing) {
     Gate gate;
-    UpdaterContext context(view, clock, ui);
+    UpdaterContext context(view, clock, ui, noMouse);
     ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext&) { gate.Wait(); }));
     context.RequestEnd();
     gate.Open();
@@ -131,7 +131,7 @@ TEST_F(WorkerTest, AFrontEndsEndAfterTheWorkerAnnouncesNothing) {
 
 TEST_F(WorkerTest, DestroyingTheContextCarriesOutTheWorkersViewCallsAndJoinsIt) {
     Gate gate;
-    auto context = std::make_unique<UpdaterContext>(view, clock, ui);
+    auto context = std::make_unique<UpdaterContext>(view, clock, ui, noMouse);
     context->StartWorker([&gate](UpdaterContext& c) {
         gate.Wait();
         for (int value = 1; value <= 3; ++value) c.ui.RunOnUi([&c, value] { c.view.SetBarValue(value); });
@@ -144,7 +144,7 @@ TEST_F(WorkerTest, DestroyingTheContextCarriesOutTheWorkersViewCallsAndJoinsIt) 
 }
 
 TEST_F(WorkerTest, OnlyOneWorkerPerRun) {
-    UpdaterContext context(view, clock, ui);
+    UpdaterContext context(view, clock, ui, noMouse);
     int runs = 0;
     EXPECT_TRUE(context.StartWorker([&runs](UpdaterContext&) { ++runs; }));
     EXPECT_FALSE(context.StartWorker([&runs](UpdaterContext&) { ++runs; }));
@@ -157,7 +157,7 @@ TEST_F(WorkerTest, OnlyOneWorkerPerRun) {
 // A front end that cannot lay out screen 10 (a skin image is missing) ends
 // the run there; the flash must then not start behind the closed window.
 TEST_F(WorkerTest, NoWorkerStartsOnceTheRunHasEnded) {
-    UpdaterContext context(view, clock, ui);
+    UpdaterContext context(view, clock, ui, noMouse);
     context.updateMode = kUpdateModeUpdate;
     view.onScreen = [&context](int screen) {
         if (screen == 10) context.RequestEnd();
@@ -169,7 +169,7 @@ TEST_F(WorkerTest, NoWorkerStartsOnceTheRunHasEnded) {
 }
 
 TEST_F(WorkerTest, WithoutAWorkerTheEndIsImmediate) {
-    UpdaterContext context(view, clock, ui);
+    UpdaterContext context(view, clock, ui, noMouse);
     CloseUpdater(context);
     EXPECT_TRUE(context.Ended());
     EXPECT_FALSE(context.EndDeferred());
@@ -210,7 +210,7 @@ TEST_F(DeferredEndTest, CloseOnScreen09WaitsForTheMouseCheck) {
     profile.versionAfterUpdate = 308;
     WriteConfigAndPackage(308, 6);
     PlugIn(profile);
-    context = std::make_unique<UpdaterContext>(noting, clock, ui);
+    context = NewContext(noting);
     RunStartupCheck(*context);
     ASSERT_EQ(noting.LastScreen(), 5);
     bool endWasDeferred = false;
@@ -233,7 +233,7 @@ TEST_F(DeferredEndTest, CloseOnScreen09WaitsForTheMouseCheck) {
     EXPECT_EQ(calls[calls.size() - 3], "text DeviceLabel 3.08");
     EXPECT_EQ(calls[calls.size() - 2], std::string("notice ") + kEndingNotice);
     EXPECT_EQ(calls.back(), "endDialog");
-    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(OpenHandles(), 0);
     EXPECT_EQ(noting.Threads(), std::set<std::thread::id>{std::this_thread::get_id()});
     noting.onScreen = nullptr;
 }

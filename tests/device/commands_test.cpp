@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "device/bootloader_commands.h"
+#include "device/command_results.h"
 #include "device/commands.h"
 #include "device/device_link.h"
 #include "device/fake_hid_platform.h"
@@ -16,13 +17,11 @@ namespace {
 class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallDeviceLink(&fake, &clock);
         fake.interfaces = {{kVendorId, kNormalProductId, kCommandUsagePage, kCommandUsage}};
-        ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+        ASSERT_EQ(link.FindHidDevice(kNormalProductId), 1);
         block.assign(kBlockSize, 0);
         for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 13);
     }
-    void TearDown() override { InstallDeviceLink(nullptr, nullptr); }
 
     // The device echoes the payload of what it was sent, as the bootloader does.
     void EchoPayload() {
@@ -33,24 +32,24 @@ protected:
 
     FakeHidPlatform fake;
     VirtualClock clock;
+    DeviceLink link{fake, clock};
     std::vector<uint8_t> block;
 };
+
+constexpr ReportIdPair kFifties{0x50, 0x51};
+constexpr ReportIdPair kEighties{0x80, 0x81};
 
 // ---- The frame of every command ----
 
 struct FrameCase {
     const char* name;
-    std::function<uint8_t(const uint8_t* block)> run;
+    std::function<CommandResult(DeviceLink& link, const uint8_t* block)> run;
     uint8_t requestId;
     uint32_t requestLength;
     uint8_t code;
     uint32_t waitMs;
     uint8_t responseId;
     uint32_t responseLength;
-    // Results when the send fails, when the read fails, and for status 5.
-    uint8_t sendFailed;
-    uint8_t readFailed;
-    uint8_t statusFive;
 };
 
 void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
@@ -61,19 +60,25 @@ BldrInfoRecord gInfo;
 std::vector<uint8_t> gReadBack(kLongReportLength);
 
 const FrameCase kFrames[] = {
-    {"ModelCode", [](const uint8_t*) { return QueryModelCode(gCode); }, 0x60, 64, 0x1A, 100, 0x60, 64, 2, 0, 5},
-    {"Version", [](const uint8_t*) { return QueryFirmwareVersion(gVersion); }, 0x60, 64, 0x02, 50, 0x60, 64, 2, 0, 5},
-    {"EnterBootloader", [](const uint8_t*) { return SendBlRequest(); }, 0x60, 64, 0x3A, 50, 0x60, 64, 2, 2, 1},
-    {"BldrModelCode", [](const uint8_t*) { return QueryBldrModelCode(gCode); }, 0x50, 64, 0x1A, 100, 0x50, 64, 2, 0,
-     5},
-    {"Echo", [](const uint8_t* b) { return SendBldrEcho(b, 0x81); }, 0x81, 1041, 0x01, 20, 0x81, 1041, 2, 0, 5},
-    {"Info", [](const uint8_t*) { return GetBldrInfo(gInfo, 0x80); }, 0x80, 64, 0x02, 100, 0x80, 64, 2, 0, 5},
-    {"Start", [](const uint8_t*) { return SendBldrStart(3, 99, 0x80); }, 0x80, 64, 0x03, 50, 0x80, 64, 2, 0, 5},
-    {"WriteBlock", [](const uint8_t* b) { return WriteBlock(b, 20, 0x51, 0x50); }, 0x51, 1041, 0x06, 60, 0x50, 64, 2,
-     0, 5},
-    {"ReadBlock", [](const uint8_t*) { return ReadBlock(20, gReadBack.data(), 0x50, 0x51); }, 0x50, 64, 0x07, 20, 0x51,
-     1041, 2, 0, 5},
-    {"Complete", [](const uint8_t*) { return SendBldrComplete(0x80); }, 0x80, 64, 0x09, 50, 0x80, 64, 2, 0, 5},
+    {"ModelCode", [](DeviceLink& l, const uint8_t*) { return QueryModelCode(l, gCode); }, 0x60, 64, 0x1A, 100, 0x60,
+     64},
+    {"Version", [](DeviceLink& l, const uint8_t*) { return QueryFirmwareVersion(l, gVersion); }, 0x60, 64, 0x02, 50,
+     0x60, 64},
+    {"EnterBootloader", [](DeviceLink& l, const uint8_t*) { return SendBlRequest(l); }, 0x60, 64, 0x3A, 50, 0x60, 64},
+    {"BldrModelCode", [](DeviceLink& l, const uint8_t*) { return QueryBldrModelCode(l, gCode); }, 0x50, 64, 0x1A, 100,
+     0x50, 64},
+    {"Echo", [](DeviceLink& l, const uint8_t* b) { return SendBldrEcho(l, b, kEighties); }, 0x81, 1041, 0x01, 20, 0x81,
+     1041},
+    {"Info", [](DeviceLink& l, const uint8_t*) { return GetBldrInfo(l, gInfo, kEighties); }, 0x80, 64, 0x02, 100, 0x80,
+     64},
+    {"Start", [](DeviceLink& l, const uint8_t*) { return SendBldrStart(l, 3, 99, kEighties); }, 0x80, 64, 0x03, 50,
+     0x80, 64},
+    {"WriteBlock", [](DeviceLink& l, const uint8_t* b) { return WriteBlock(l, b, 20, kFifties); }, 0x51, 1041, 0x06,
+     60, 0x50, 64},
+    {"ReadBlock", [](DeviceLink& l, const uint8_t*) { return ReadBlock(l, 20, gReadBack.data(), kFifties); }, 0x50, 64,
+     0x07, 20, 0x51, 1041},
+    {"Complete", [](DeviceLink& l, const uint8_t*) { return SendBldrComplete(l, kEighties); }, 0x80, 64, 0x09, 50,
+     0x80, 64},
 };
 
 class FrameTest : public CommandsTest, public ::testing::WithParamInterface<FrameCase> {};
@@ -81,7 +86,7 @@ class FrameTest : public CommandsTest, public ::testing::WithParamInterface<Fram
 TEST_P(FrameTest, RequestWaitAndResponse) {
     const auto& c = GetParam();
     EchoPayload();
-    EXPECT_EQ(c.run(block.data()), 1);
+    EXPECT_EQ(c.run(link, block.data()), kDone);
     ASSERT_EQ(fake.sent.size(), 1u);
     const auto& request = fake.sent[0];
     EXPECT_EQ(request.size(), c.requestLength);
@@ -97,18 +102,22 @@ TEST_P(FrameTest, RequestWaitAndResponse) {
 TEST_P(FrameTest, FailedSendStillWaits) {
     const auto& c = GetParam();
     fake.sendOutcomes = {Fails(kErrorAccessDenied)};
-    EXPECT_EQ(c.run(block.data()), c.sendFailed);
+    EXPECT_EQ(c.run(link, block.data()), kSendFailed);
     EXPECT_EQ(clock.Waits(), std::vector<uint32_t>{c.waitMs});
     EXPECT_TRUE(fake.readAsked.empty());
 }
 
+// The status byte is handed over as the device sent it, 0 and 2 included:
+// no status reads like a failed send or read.
 TEST_P(FrameTest, FailedReadAndDeviceStatus) {
     const auto& c = GetParam();
     EchoPayload();
     fake.readOutcomes = {Fails(kErrorAccessDenied)};
-    EXPECT_EQ(c.run(block.data()), c.readFailed);
-    fake.readOutcomes = {Ok(5)};
-    EXPECT_EQ(c.run(block.data()), c.statusFive);
+    EXPECT_EQ(c.run(link, block.data()), kReadFailed);
+    for (uint8_t status : std::initializer_list<uint8_t>{0, 2, 5}) {
+        fake.readOutcomes = {Ok(status)};
+        EXPECT_EQ(c.run(link, block.data()), Status(status));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FrameTest, ::testing::ValuesIn(kFrames),
@@ -125,7 +134,7 @@ TEST_F(CommandsTest, ModelCodeIsDeliveredWhateverTheStatus) {
     };
     fake.readOutcomes = {Ok(5)};
     ModelCodeBytes code{};
-    EXPECT_EQ(QueryModelCode(code), 5);
+    EXPECT_EQ(QueryModelCode(link, code), Status(5));
     EXPECT_EQ(std::string(code.begin(), code.end()), "R500");
 }
 
@@ -136,14 +145,14 @@ TEST_F(CommandsTest, VersionIsLittleEndianAndOnlyTakenOnSuccess) {
         buffer[29] = 0xAB;
     };
     VersionRecord record{};
-    ASSERT_EQ(QueryFirmwareVersion(record), 1);
+    ASSERT_EQ(QueryFirmwareVersion(link, record), kDone);
     EXPECT_EQ(FirmwareVersionOf(record), 308);
     EXPECT_EQ(record[13], 0xAB);
 
     VersionRecord untouched{};
     untouched.fill(0x11);
     fake.readOutcomes = {Ok(5)};
-    EXPECT_EQ(QueryFirmwareVersion(untouched), 5);
+    EXPECT_EQ(QueryFirmwareVersion(link, untouched), Status(5));
     EXPECT_EQ(untouched[0], 0x11);
 }
 
@@ -172,9 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, ReportIdPairTest,
 
 // ---- Bootloader command layouts ----
 
-TEST_F(CommandsTest, EnterBootloaderCarriesTheGuardAndIgnoresTheStatus) {
-    fake.readOutcomes = {Ok(5)};
-    EXPECT_EQ(SendBlRequest(), 1);
+TEST_F(CommandsTest, EnterBootloaderCarriesTheGuard) {
+    EXPECT_EQ(SendBlRequest(link), kDone);
     const auto& request = fake.sent[0];
     EXPECT_EQ(request[2], 0);
     EXPECT_EQ(request[3], 0);
@@ -194,7 +202,7 @@ class WriteBlockSumTest : public CommandsTest, public ::testing::WithParamInterf
 
 TEST_P(WriteBlockSumTest, SumAndDataInTheRequest) {
     std::vector<uint8_t> data(kBlockSize, GetParam().fill);
-    EXPECT_EQ(WriteBlock(data.data(), 0x8C, 0x51, 0x50), 1);
+    EXPECT_EQ(WriteBlock(link, data.data(), 0x8C, kFifties), kDone);
     const auto& request = fake.sent[0];
     ASSERT_EQ(request.size(), kLongReportLength);
     EXPECT_EQ(request[2], 0x8C);
@@ -211,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, WriteBlockSumTest,
                          [](const auto& info) { return TestNameOf("Fill", info.param.fill); });
 
 TEST_F(CommandsTest, StartCarriesCountAndChecksum) {
-    EXPECT_EQ(SendBldrStart(120, 0x12345678, 0x50), 1);
+    EXPECT_EQ(SendBldrStart(link, 120, 0x12345678, kFifties), kDone);
     const auto& request = fake.sent[0];
     EXPECT_EQ(request[16], 0x78);
     EXPECT_EQ(request[17], 0x78);
@@ -221,10 +229,10 @@ TEST_F(CommandsTest, StartCarriesCountAndChecksum) {
 }
 
 TEST_F(CommandsTest, StartRefusesACountThatDoesNotFitItsByte) {
-    EXPECT_EQ(SendBldrStart(256, 1, 0x50), 2);
-    EXPECT_EQ(SendBldrStart(-1, 1, 0x50), 2);
+    EXPECT_EQ(SendBldrStart(link, 256, 1, kFifties), kCheckFailed);
+    EXPECT_EQ(SendBldrStart(link, -1, 1, kFifties), kCheckFailed);
     EXPECT_TRUE(fake.sent.empty());
-    EXPECT_EQ(SendBldrStart(255, 1, 0x50), 1);
+    EXPECT_EQ(SendBldrStart(link, 255, 1, kFifties), kDone);
 }
 
 TEST_F(CommandsTest, EchoWithOneByteChangedFailsDespiteStatusOne) {
@@ -232,7 +240,7 @@ TEST_F(CommandsTest, EchoWithOneByteChangedFailsDespiteStatusOne) {
         std::copy(lastSent.begin() + kPayloadOffset, lastSent.end(), buffer + kPayloadOffset);
         buffer[1039] ^= 1;
     };
-    EXPECT_EQ(SendBldrEcho(block.data(), 0x51), 2);
+    EXPECT_EQ(SendBldrEcho(link, block.data(), kFifties), kCheckFailed);
     EXPECT_EQ(fake.sent[0][2], 0x01);
     EXPECT_EQ(fake.sent[0][1040], 0);
 }
@@ -244,7 +252,7 @@ TEST_F(CommandsTest, InfoKeepsTheLastBusyResponse) {
     };
     fake.readOutcomes = std::deque<FakeOutcome>(11, Ok(3));
     BldrInfoRecord record{};
-    EXPECT_EQ(GetBldrInfo(record, 0x50), 3);
+    EXPECT_EQ(GetBldrInfo(link, record, kFifties), Status(3));
     EXPECT_EQ(record[0], 0xD4);
     EXPECT_EQ(record[47], 0x42);
     EXPECT_EQ(fake.readAsked.size(), 11u);
@@ -254,9 +262,9 @@ TEST_F(CommandsTest, ReadBlockFillsOnlyOnSuccess) {
     fake.respond = [](const std::vector<uint8_t>&, uint8_t* buffer, size_t) { buffer[6] = 0x34; };
     std::vector<uint8_t> readBack(kLongReportLength, 0x77);
     fake.readOutcomes = {Ok(5)};
-    EXPECT_EQ(ReadBlock(20, readBack.data(), 0x50, 0x51), 5);
+    EXPECT_EQ(ReadBlock(link, 20, readBack.data(), kFifties), Status(5));
     EXPECT_EQ(readBack[6], 0x77);
-    EXPECT_EQ(ReadBlock(20, readBack.data(), 0x50, 0x51), 1);
+    EXPECT_EQ(ReadBlock(link, 20, readBack.data(), kFifties), kDone);
     EXPECT_EQ(readBack[0], 0x51);
     EXPECT_EQ(readBack[6], 0x34);
     EXPECT_EQ(fake.sent[1][2], 20);
@@ -268,7 +276,7 @@ struct ConfirmCase {
     const char* name;
     bool sumMatches;
     std::deque<FakeOutcome> reads;  // read-back first, then the rewrites' answers
-    uint8_t expected;
+    CommandResult expected;
     size_t rewrites;
 };
 
@@ -286,7 +294,7 @@ TEST_P(MakeSureBlockTest, Outcome) {
         }
     };
     fake.readOutcomes = c.reads;
-    EXPECT_EQ(MakeSureBlock(block.data(), 33, 0x80, 0x81), c.expected);
+    EXPECT_EQ(MakeSureBlock(link, block.data(), 33, kEighties), c.expected);
     ASSERT_FALSE(fake.sent.empty());
     EXPECT_EQ(fake.sent[0][1], kReadBlockCommand.code);
     EXPECT_EQ(fake.sent.size(), 1 + c.rewrites);
@@ -299,14 +307,14 @@ TEST_P(MakeSureBlockTest, Outcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, MakeSureBlockTest,
-    ::testing::Values(ConfirmCase{"SumMatches", true, {Ok(1)}, 1, 0},
-                      ConfirmCase{"ReadBackFails", true, {Fails(kErrorAccessDenied)}, 0, 0},
-                      ConfirmCase{"ReadBackStatusError", true, {Ok(5)}, 0, 0},
-                      ConfirmCase{"ThirdRewriteSucceeds", false, {Ok(1), Ok(6), Ok(6), Ok(1)}, 1, 3},
+    ::testing::Values(ConfirmCase{"SumMatches", true, {Ok(1)}, kDone, 0},
+                      ConfirmCase{"ReadBackFails", true, {Fails(kErrorAccessDenied)}, kReadFailed, 0},
+                      ConfirmCase{"ReadBackStatusError", true, {Ok(5)}, Status(5), 0},
+                      ConfirmCase{"ThirdRewriteSucceeds", false, {Ok(1), Ok(6), Ok(6), Ok(1)}, kDone, 3},
                       ConfirmCase{"TenRewritesFail", false, std::deque<FakeOutcome>{Ok(1), Ok(6), Ok(6), Ok(6), Ok(6),
                                                                                     Ok(6), Ok(6), Ok(6), Ok(6), Ok(6),
                                                                                     Ok(6)},
-                                  2, 10}),
+                                  kCheckFailed, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandsTest, ConfirmationWaitsAfterTheReadBack) {
@@ -315,7 +323,7 @@ TEST_F(CommandsTest, ConfirmationWaitsAfterTheReadBack) {
         buffer[6] = static_cast<uint8_t>(sum);
         buffer[7] = static_cast<uint8_t>(sum >> 8);
     };
-    EXPECT_EQ(MakeSureBlock(block.data(), 20, 0x50, 0x51), 1);
+    EXPECT_EQ(MakeSureBlock(link, block.data(), 20, kFifties), kDone);
     EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{20, 30}));
 }
 

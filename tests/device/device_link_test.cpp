@@ -13,26 +13,21 @@ FakeInterface CommandChannel(uint16_t productId) {
 
 class DeviceLinkTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstallDeviceLink(&fake, &clock); }
-    void TearDown() override {
-        SetFindObserver(nullptr);
-        InstallDeviceLink(nullptr, nullptr);
-    }
-
     void OpenCommandChannel() {
         fake.interfaces = {CommandChannel(kNormalProductId)};
-        ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+        ASSERT_EQ(link.FindHidDevice(kNormalProductId), 1);
     }
 
     FakeHidPlatform fake;
     VirtualClock clock;
+    DeviceLink link{fake, clock};
 };
 
 // ---- FindHidDevice ----
 
 TEST_F(DeviceLinkTest, NoInterfaceFindsNothing) {
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
-    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(link.FindHidDevice(kNormalProductId), 0);
+    EXPECT_TRUE(fake.openHandles.empty());
 }
 
 struct FindCase {
@@ -50,8 +45,8 @@ class FindHidDeviceTest : public DeviceLinkTest, public ::testing::WithParamInte
 TEST_P(FindHidDeviceTest, KeepsOnlyTheAcceptedHandle) {
     const auto& c = GetParam();
     fake.interfaces = c.interfaces;
-    EXPECT_EQ(FindHidDevice(c.productId), c.expected);
-    EXPECT_EQ(DeviceLinkHoldsHandle(), c.expected == 1);
+    EXPECT_EQ(link.FindHidDevice(c.productId), c.expected);
+    EXPECT_EQ(fake.openHandles.size(), c.expected == 1 ? 1u : 0u);
     if (c.expected == 1) {
         ASSERT_EQ(fake.openHandles.size(), 1u);
         EXPECT_EQ(fake.opened.back(), c.expectedPath) << "the search stops at the first accepted interface";
@@ -88,26 +83,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DeviceLinkTest, SearchingAgainReleasesTheHeldHandle) {
     OpenCommandChannel();
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 1);
+    EXPECT_EQ(link.FindHidDevice(kNormalProductId), 1);
     EXPECT_EQ(fake.openHandles.size(), 1u);
-    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_EQ(link.FindHidDevice(kBootloaderProductId), 0);
     EXPECT_TRUE(fake.openHandles.empty());
 }
 
 TEST_F(DeviceLinkTest, CloseReleasesTheHandleOnce) {
     OpenCommandChannel();
-    CloseHidDevice();
-    CloseHidDevice();
-    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    link.CloseHidDevice();
+    link.CloseHidDevice();
+    EXPECT_TRUE(fake.openHandles.empty());
+    EXPECT_EQ(fake.closes, 1);
+}
+
+TEST_F(DeviceLinkTest, HandleClosesWhenTheLinkGoes) {
+    {
+        DeviceLink shortLived(fake, clock);
+        fake.interfaces = {CommandChannel(kNormalProductId)};
+        ASSERT_EQ(shortLived.FindHidDevice(kNormalProductId), 1);
+        EXPECT_EQ(fake.openHandles.size(), 1u);
+    }
+    EXPECT_TRUE(fake.openHandles.empty());
+    EXPECT_EQ(fake.closes, 1);
+}
+
+TEST_F(DeviceLinkTest, MovedHandleClosesOnceWhereItEndsUp) {
+    fake.interfaces = {CommandChannel(kNormalProductId)};
+    ScopedHidHandle first(fake, fake.Open("fake/0"));
+    ScopedHidHandle second(std::move(first));
+    EXPECT_FALSE(first.IsOpen());
+    ScopedHidHandle third;
+    third = std::move(second);
+    EXPECT_EQ(fake.closes, 0);
+    third = ScopedHidHandle();
+    EXPECT_FALSE(third.IsOpen());
+    EXPECT_TRUE(fake.openHandles.empty());
     EXPECT_EQ(fake.closes, 1);
 }
 
 TEST_F(DeviceLinkTest, FindObserverHearsEverySearch) {
     std::vector<std::pair<uint16_t, bool>> heard;
-    SetFindObserver([&](uint16_t productId, bool found) { heard.emplace_back(productId, found); });
+    link.SetFindObserver([&](uint16_t productId, bool found) { heard.emplace_back(productId, found); });
     fake.interfaces = {CommandChannel(kNormalProductId)};
-    FindHidDevice(kBootloaderProductId);
-    FindHidDevice(kNormalProductId);
+    link.FindHidDevice(kBootloaderProductId);
+    link.FindHidDevice(kNormalProductId);
     EXPECT_EQ(heard, (std::vector<std::pair<uint16_t, bool>>{{kBootloaderProductId, false}, {kNormalProductId, true}}));
 }
 
@@ -116,8 +136,8 @@ TEST_F(DeviceLinkTest, FindObserverHearsEverySearch) {
 TEST_F(DeviceLinkTest, TransportWithoutHandleTouchesNothing) {
     std::vector<uint8_t> report(64, 0);
     report[0] = 0x60;
-    EXPECT_EQ(SetFeatureReport(report.data(), 64), 0);
-    EXPECT_EQ(GetFeatureReport(report.data(), 64), 0);
+    EXPECT_EQ(link.SetFeatureReport(report.data(), 64), 0);
+    EXPECT_EQ(link.GetFeatureReport(report.data(), 64), 0);
     EXPECT_TRUE(fake.sent.empty());
     EXPECT_TRUE(fake.readAsked.empty());
     EXPECT_TRUE(clock.Waits().empty());
@@ -146,7 +166,7 @@ TEST_P(SendRetryTest, RetriesRetryableErrorsThreeTimes) {
     report[1] = 0x1A;
     report[40] = 0x77;
     const auto original = report;
-    EXPECT_EQ(SetFeatureReport(report.data(), 64), c.result);
+    EXPECT_EQ(link.SetFeatureReport(report.data(), 64), c.result);
     EXPECT_EQ(fake.sent.size(), c.attempts);
     EXPECT_EQ(clock.Waits(), c.waits);
     for (const auto& attempt : fake.sent) EXPECT_EQ(attempt, original);
@@ -192,7 +212,7 @@ TEST_P(ReadScheduleTest, FollowsTheSchedule) {
     std::vector<uint8_t> report(64, 0);
     report[0] = 0x60;
     const auto original = report;
-    EXPECT_EQ(GetFeatureReport(report.data(), 64), c.result);
+    EXPECT_EQ(link.GetFeatureReport(report.data(), 64), c.result);
     EXPECT_EQ(fake.readAsked.size(), c.reads);
     EXPECT_EQ(clock.Waits(), c.waits);
     for (const auto& asked : fake.readAsked) EXPECT_EQ(asked, original) << "each read starts from the clean request";

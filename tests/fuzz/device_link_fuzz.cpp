@@ -12,8 +12,8 @@
 #include "app/device_detection.h"
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
-#include "device/device_link.h"
 #include "app/flash_sequence.h"
+#include "device/device_link.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/memory_system.h"
@@ -134,23 +134,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ScopedInstall install(system);
     VirtualClock clock;
     FuzzHidPlatform hid(input);
-    InstallDeviceLink(&hid, &clock);
-    {
-        testing_support::RecordingView view;
-        DirectDispatcher ui;
-        UpdaterContext context(view, clock, ui);
-        LoadImage(context.firmware, 1 + input.Byte() % 3);
+    testing_support::RecordingView view;
+    DirectDispatcher ui;
+    UpdaterContext context(view, clock, ui, hid);
+    LoadImage(context.firmware, 1 + input.Byte() % 3);
 
-        int mode = kDeviceModeNone;
-        if (LocateDevice(context, mode) == 1 && ReadDeviceIdentity(context, mode) == 1) {
-            if (mode == kDeviceModeNormal) {
-                EnterBootloaderAndFlash(context);
-            } else {
-                FlashFirmware(context);
-            }
+    int mode = kDeviceModeNone;
+    if (LocateDevice(context, mode) == 1 && ReadDeviceIdentity(context, mode) == 1) {
+        if (mode == kDeviceModeNormal) {
+            EnterBootloaderAndFlash(context);
+        } else {
+            FlashFirmware(context);
         }
-        CloseHidDevice();
     }
-    InstallDeviceLink(nullptr, nullptr);
     return 0;
 }

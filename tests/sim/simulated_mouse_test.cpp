@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "device/bootloader_commands.h"
+#include "device/command_results.h"
 #include "device/commands.h"
 #include "device/device_link.h"
 #include "device/param_names.h"
@@ -16,6 +17,8 @@ namespace zeltar::test {
 namespace {
 
 constexpr uint8_t kFirstBlockNumber = 20;
+constexpr ReportIdPair kFifties{0x50, 0x51};
+constexpr ReportIdPair kEighties{0x80, 0x81};
 
 std::vector<uint8_t> TestImage(int blocks) {
     std::vector<uint8_t> image(static_cast<size_t>(blocks) * kBlockSize);
@@ -29,20 +32,18 @@ uint32_t ImageChecksum(const std::vector<uint8_t>& image) {
 
 class SimulatedMouseTest : public ::testing::Test {
 protected:
-    void TearDown() override { InstallDeviceLink(nullptr, nullptr); }
-
     SimulatedMouse& Start(const std::string& profileText = "") {
         std::string error;
         EXPECT_TRUE(ParseSimProfile(profileText, profile, error)) << error;
         mouse = std::make_unique<SimulatedMouse>(profile, clock);
-        InstallDeviceLink(mouse.get(), &clock);
+        link = std::make_unique<DeviceLink>(*mouse, clock);
         return *mouse;
     }
 
     // Searches the way the flash sequence does: a try a second.
     bool FindWithin(uint16_t productId, int attempts) {
         for (int i = 0; i < attempts; ++i) {
-            if (FindHidDevice(productId)) return true;
+            if (link->FindHidDevice(productId)) return true;
             clock.WaitMs(1000);
         }
         return false;
@@ -50,23 +51,23 @@ protected:
 
     // Enter-bootloader request through to the bootloader's handle.
     void EnterBootloader() {
-        ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
-        ASSERT_EQ(SendBlRequest(), 1);
-        CloseHidDevice();
+        ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
+        ASSERT_EQ(SendBlRequest(*link), kDone);
+        link->CloseHidDevice();
         ASSERT_TRUE(FindWithin(kBootloaderProductId, 10));
     }
 
-    // Exchanges a raw request and returns the response's status.
-    uint8_t RawStatus(std::vector<uint8_t> request, const CommandSpec& command, uint8_t responseId,
-                      uint32_t responseLength) {
+    // Exchanges a raw request.
+    CommandResult RawResult(std::vector<uint8_t> request, const CommandTiming& command, uint8_t responseId,
+                            uint32_t responseLength) {
         std::vector<uint8_t> response;
-        auto outcome = ExchangeCommand(request, command.waitMs, responseId, responseLength, response);
-        return CommandResultOf(outcome, response);
+        return ExchangeCommand(*link, request, command.waitMs, responseId, responseLength, response);
     }
 
     VirtualClock clock;
     SimProfile profile;
     std::unique_ptr<SimulatedMouse> mouse;
+    std::unique_ptr<DeviceLink> link;
 };
 
 TEST_F(SimulatedMouseTest, WholeUpdateSession) {
@@ -74,47 +75,47 @@ TEST_F(SimulatedMouseTest, WholeUpdateSession) {
     const auto image = TestImage(5);
     const auto ids = ReportIdPairFor("R500");
 
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
     ModelCodeBytes code{};
-    ASSERT_EQ(QueryModelCode(code), 1);
+    ASSERT_EQ(QueryModelCode(*link, code), kDone);
     EXPECT_EQ(std::string(code.begin(), code.end()), "R500");
     VersionRecord version{};
-    ASSERT_EQ(QueryFirmwareVersion(version), 1);
+    ASSERT_EQ(QueryFirmwareVersion(*link, version), kDone);
     EXPECT_EQ(FirmwareVersionOf(version), 304);
 
-    ASSERT_EQ(SendBlRequest(), 1);
-    CloseHidDevice();
+    ASSERT_EQ(SendBlRequest(*link), kDone);
+    link->CloseHidDevice();
     EXPECT_TRUE(sim.Absent());
     ASSERT_TRUE(FindWithin(kBootloaderProductId, 301));
     EXPECT_TRUE(sim.InBootloader());
     clock.WaitMs(10000);
 
-    ASSERT_EQ(SendBldrEcho(image.data(), ids.longId), 1);
+    ASSERT_EQ(SendBldrEcho(*link, image.data(), ids), kDone);
     BldrInfoRecord info{};
-    ASSERT_EQ(GetBldrInfo(info, ids.shortId), 1);
+    ASSERT_EQ(GetBldrInfo(*link, info, ids), kDone);
     EXPECT_EQ(info[0] | (info[1] << 8), kVendorId);
     EXPECT_EQ(info[2] | (info[3] << 8), kBootloaderProductId);
     clock.WaitMs(1000);
 
-    ASSERT_EQ(SendBldrStart(5, ImageChecksum(image), ids.shortId), 1);
+    ASSERT_EQ(SendBldrStart(*link, 5, ImageChecksum(image), ids), kDone);
     for (int i = 0; i < 5; ++i) {
         const uint8_t* block = image.data() + i * kBlockSize;
         const auto number = static_cast<uint8_t>(i + kFirstBlockNumber);
-        ASSERT_EQ(WriteBlock(block, number, ids.longId, ids.shortId), 1) << "block " << i;
-        ASSERT_EQ(MakeSureBlock(block, number, ids.shortId, ids.longId), 1) << "block " << i;
+        ASSERT_EQ(WriteBlock(*link, block, number, ids), kDone) << "block " << i;
+        ASSERT_EQ(MakeSureBlock(*link, block, number, ids), kDone) << "block " << i;
         clock.WaitMs(70);
     }
     clock.WaitMs(200);
-    ASSERT_EQ(SendBldrComplete(ids.shortId), 1);
+    ASSERT_EQ(SendBldrComplete(*link, ids), kDone);
     EXPECT_EQ(sim.CompletedUpdates(), 1);
-    CloseHidDevice();
+    link->CloseHidDevice();
 
     clock.WaitMs(6000);
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
-    ASSERT_EQ(QueryFirmwareVersion(version), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(QueryFirmwareVersion(*link, version), kDone);
     EXPECT_EQ(FirmwareVersionOf(version), 308);
     EXPECT_FALSE(sim.InBootloader());
-    CloseHidDevice();
+    link->CloseHidDevice();
     EXPECT_EQ(sim.OpenHandleCount(), 0);
 }
 
@@ -124,12 +125,13 @@ TEST_F(SimulatedMouseTest, InspectionFromAnotherThreadDuringASession) {
     auto session = [&] {
         EnterBootloader();
         const auto image = TestImage(3);
-        ASSERT_EQ(SendBldrStart(3, ImageChecksum(image), 0x50), 1);
+        ASSERT_EQ(SendBldrStart(*link, 3, ImageChecksum(image), kFifties), kDone);
         for (int i = 0; i < 3; ++i)
-            ASSERT_EQ(WriteBlock(image.data() + i * kBlockSize, static_cast<uint8_t>(kFirstBlockNumber + i), 0x51, 0x50),
-                      1);
-        ASSERT_EQ(SendBldrComplete(0x50), 1);
-        CloseHidDevice();
+            ASSERT_EQ(
+                WriteBlock(*link, image.data() + i * kBlockSize, static_cast<uint8_t>(kFirstBlockNumber + i), kFifties),
+                kDone);
+        ASSERT_EQ(SendBldrComplete(*link, kFifties), kDone);
+        link->CloseHidDevice();
     };
     // The session starts only once the inspection has begun, so that the two
     // overlap however the threads are scheduled: on virtual time a whole
@@ -156,50 +158,50 @@ TEST_F(SimulatedMouseTest, CommandChannelIsFoundAmongOtherCollections) {
     auto& sim = Start();
     const auto paths = sim.ListInterfaces();
     EXPECT_GT(paths.size(), 1u);
-    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_EQ(link->FindHidDevice(kBootloaderProductId), 0);
     EXPECT_EQ(sim.OpenHandleCount(), 0);
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 1);
+    EXPECT_EQ(link->FindHidDevice(kNormalProductId), 1);
     EXPECT_EQ(sim.OpenHandleCount(), 1);
-    CloseHidDevice();
+    link->CloseHidDevice();
     EXPECT_EQ(sim.OpenHandleCount(), 0);
 }
 
 TEST_F(SimulatedMouseTest, NormalHandleIsDeadOnceTheRequestIsAnswered) {
     Start();
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
-    ASSERT_EQ(SendBlRequest(), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(SendBlRequest(*link), kDone);
     VersionRecord version{};
-    EXPECT_EQ(QueryFirmwareVersion(version), 2) << "the send fails like a device that is gone";
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+    EXPECT_EQ(QueryFirmwareVersion(*link, version), kSendFailed) << "the send fails like a device that is gone";
+    EXPECT_EQ(link->FindHidDevice(kNormalProductId), 0);
 }
 
 TEST_F(SimulatedMouseTest, BootloaderAppearsAfterItsDelay) {
     auto& sim = Start("[Mouse]\nBootloaderDelayMs=2500\n");
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
-    ASSERT_EQ(SendBlRequest(), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(SendBlRequest(*link), kDone);
     clock.Advance(2499);
     EXPECT_TRUE(sim.Absent());
-    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_EQ(link->FindHidDevice(kBootloaderProductId), 0);
     clock.Advance(1);
-    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 1);
+    EXPECT_EQ(link->FindHidDevice(kBootloaderProductId), 1);
 }
 
 TEST_F(SimulatedMouseTest, NeverDelaysKeepTheMouseAway) {
     auto& sim = Start("[Mouse]\nBootloaderDelayMs=-1\n");
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
-    ASSERT_EQ(SendBlRequest(), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(SendBlRequest(*link), kDone);
     clock.Advance(3600 * 1000);
     EXPECT_TRUE(sim.Absent());
-    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+    EXPECT_EQ(link->FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_EQ(link->FindHidDevice(kNormalProductId), 0);
 }
 
 TEST_F(SimulatedMouseTest, WrongGuardIsRefusedAndTheMouseStays) {
     auto& sim = Start();
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
     auto request = NewRequest(kNormalReportId, kEnterBootloaderCommand.code, kShortReportLength);
     request[4] = 0x01;
-    EXPECT_EQ(RawStatus(request, kEnterBootloaderCommand, kNormalReportId, kShortReportLength), kSimStatusRejected);
+    EXPECT_EQ(RawResult(request, kEnterBootloaderCommand, kNormalReportId, kShortReportLength), Status(kSimStatusRejected));
     clock.Advance(10000);
     EXPECT_FALSE(sim.InBootloader());
     EXPECT_FALSE(sim.Absent());
@@ -207,16 +209,16 @@ TEST_F(SimulatedMouseTest, WrongGuardIsRefusedAndTheMouseStays) {
 
 TEST_F(SimulatedMouseTest, AbsentMouseIsNeverFound) {
     Start("[Mouse]\nPresent=0\n");
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
-    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_EQ(link->FindHidDevice(kNormalProductId), 0);
+    EXPECT_EQ(link->FindHidDevice(kBootloaderProductId), 0);
 }
 
 TEST_F(SimulatedMouseTest, StartsInBootloaderWhenAsked) {
     Start("[Mouse]\nMode=bootloader\n");
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
-    ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
+    EXPECT_EQ(link->FindHidDevice(kNormalProductId), 0);
+    ASSERT_EQ(link->FindHidDevice(kBootloaderProductId), 1);
     ModelCodeBytes code{};
-    EXPECT_EQ(QueryBldrModelCode(code), 1);
+    EXPECT_EQ(QueryBldrModelCode(*link, code), kDone);
     EXPECT_EQ(std::string(code.begin(), code.end()), "R500");
 }
 
@@ -224,8 +226,8 @@ TEST_F(SimulatedMouseTest, StartsInBootloaderWhenAsked) {
 // query stays on 0x50 for every model.
 struct PairCase {
     const char* modelCode;
-    uint8_t usedShortId;
-    uint8_t refusedShortId;
+    ReportIdPair used;
+    ReportIdPair refused;
 };
 
 void PrintTo(const PairCase& c, std::ostream* os) { *os << c.modelCode; }
@@ -235,26 +237,27 @@ class BootloaderPairTest : public SimulatedMouseTest, public ::testing::WithPara
 TEST_P(BootloaderPairTest, RefusesTheOtherPair) {
     const auto& c = GetParam();
     Start(std::string("[Mouse]\nMode=bootloader\nModelCode=") + c.modelCode + "\n");
-    ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
+    ASSERT_EQ(link->FindHidDevice(kBootloaderProductId), 1);
     BldrInfoRecord info{};
-    EXPECT_EQ(GetBldrInfo(info, c.usedShortId), 1);
-    EXPECT_EQ(GetBldrInfo(info, c.refusedShortId), 2);
+    EXPECT_EQ(GetBldrInfo(*link, info, c.used), kDone);
+    EXPECT_EQ(GetBldrInfo(*link, info, c.refused), kSendFailed);
     ModelCodeBytes code{};
-    EXPECT_EQ(QueryBldrModelCode(code), 1);
+    EXPECT_EQ(QueryBldrModelCode(*link, code), kDone);
     EXPECT_EQ(std::string(code.begin(), code.end()).c_str(), std::string(c.modelCode));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, BootloaderPairTest,
-                         ::testing::Values(PairCase{"R500", 0x50, 0x80}, PairCase{"X700", 0x80, 0x50},
-                                           PairCase{"r500", 0x80, 0x50}),
+                         ::testing::Values(PairCase{"R500", kFifties, kEighties},
+                                           PairCase{"X700", kEighties, kFifties},
+                                           PairCase{"r500", kEighties, kFifties}),
                          [](const auto& info) { return TestNameOf(info.param.modelCode); });
 
 TEST_F(SimulatedMouseTest, BusyAnswersComeBeforeEveryAnswer) {
     Start("[Faults]\nBusyReads=3\n");
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
     clock.ClearWaits();
     ModelCodeBytes code{};
-    EXPECT_EQ(QueryModelCode(code), 1);
+    EXPECT_EQ(QueryModelCode(*link, code), kDone);
     EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{100, 0, 100}));
 }
 
@@ -267,10 +270,10 @@ TEST_F(SimulatedMouseTest, CompleteBusyAnswersDelayTheCompleteAlone) {
         return total;
     };
     clock.ClearWaits();
-    ASSERT_EQ(SendBldrStart(0, 0, 0x50), 1);
+    ASSERT_EQ(SendBldrStart(*link, 0, 0, kFifties), kDone);
     const uint32_t start = waited();
     clock.ClearWaits();
-    ASSERT_EQ(SendBldrComplete(0x50), 1);
+    ASSERT_EQ(SendBldrComplete(*link, kFifties), kDone);
     // Start and complete are the same shape of command; only the complete
     // is answered busy first: the first busy answer leads into the busy
     // schedule, whose further reads pause 0 and 100 ms after the other two.
@@ -279,43 +282,43 @@ TEST_F(SimulatedMouseTest, CompleteBusyAnswersDelayTheCompleteAlone) {
 
 TEST_F(SimulatedMouseTest, LongBusySpellOutlastsTheSchedule) {
     Start("[Faults]\nBusyReads=20\n");
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
     ModelCodeBytes code{};
-    EXPECT_EQ(QueryModelCode(code), 3);
+    EXPECT_EQ(QueryModelCode(*link, code), Status(3));
 }
 
 TEST_F(SimulatedMouseTest, InjectedSendAndReadErrors) {
     Start("[Faults]\nSendError=23\nSendErrorCount=2\nReadError=5\n");
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
     clock.ClearWaits();
     ModelCodeBytes code{};
-    EXPECT_EQ(QueryModelCode(code), 0) << "the read fails with access denied, once";
+    EXPECT_EQ(QueryModelCode(*link, code), kReadFailed) << "the read fails with access denied, once";
     EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{50, 100}));
-    EXPECT_EQ(QueryModelCode(code), 1);
+    EXPECT_EQ(QueryModelCode(*link, code), kDone);
 }
 
 TEST_F(SimulatedMouseTest, StatusFaultsOfTheIdentityQueries) {
     Start("[Mouse]\nVersionAfterUpdate=400\n[Faults]\nModelCodeStatus=5\nVersionStatus=9\n");
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
     ModelCodeBytes code{};
-    EXPECT_EQ(QueryModelCode(code), 5);
+    EXPECT_EQ(QueryModelCode(*link, code), Status(5));
     EXPECT_EQ(std::string(code.begin(), code.end()), "R500");
     VersionRecord version{};
-    EXPECT_EQ(QueryFirmwareVersion(version), 9);
+    EXPECT_EQ(QueryFirmwareVersion(*link, version), Status(9));
 }
 
 TEST_F(SimulatedMouseTest, EchoCorruptionIsNoticed) {
     Start("[Faults]\nEchoCorrupt=1\n");
     EnterBootloader();
     const auto image = TestImage(1);
-    EXPECT_EQ(SendBldrEcho(image.data(), 0x51), 2);
+    EXPECT_EQ(SendBldrEcho(*link, image.data(), kFifties), kCheckFailed);
 }
 
 TEST_F(SimulatedMouseTest, InfoReportsTheProfilesIds) {
     Start("[Faults]\nInfoPid=0x1316\n");
     EnterBootloader();
     BldrInfoRecord info{};
-    ASSERT_EQ(GetBldrInfo(info, 0x50), 1);
+    ASSERT_EQ(GetBldrInfo(*link, info, kFifties), kDone);
     EXPECT_EQ(info[2] | (info[3] << 8), 0x1316);
 }
 
@@ -323,13 +326,13 @@ TEST_F(SimulatedMouseTest, BlockWithWrongSumIsRefused) {
     auto& sim = Start();
     EnterBootloader();
     const auto image = TestImage(1);
-    ASSERT_EQ(SendBldrStart(1, ImageChecksum(image), 0x50), 1);
+    ASSERT_EQ(SendBldrStart(*link, 1, ImageChecksum(image), kFifties), kDone);
     auto request = NewRequest(0x51, kWriteBlockCommand.code, kLongReportLength);
     request[2] = kFirstBlockNumber;
     std::copy(image.begin(), image.end(), request.begin() + kPayloadOffset);
     request[3] = static_cast<uint8_t>(BlockSum(image.data()) + 1);
     request[4] = static_cast<uint8_t>(BlockSum(image.data()) >> 8);
-    EXPECT_EQ(RawStatus(request, kWriteBlockCommand, 0x50, kShortReportLength), kSimStatusBadBlockSum);
+    EXPECT_EQ(RawResult(request, kWriteBlockCommand, 0x50, kShortReportLength), Status(kSimStatusBadBlockSum));
     EXPECT_EQ(sim.AcceptedBlockWrites(), 0);
 }
 
@@ -337,10 +340,10 @@ TEST_F(SimulatedMouseTest, ReadBackCarriesSumAndData) {
     Start();
     EnterBootloader();
     const auto image = TestImage(1);
-    ASSERT_EQ(SendBldrStart(1, ImageChecksum(image), 0x50), 1);
-    ASSERT_EQ(WriteBlock(image.data(), kFirstBlockNumber, 0x51, 0x50), 1);
+    ASSERT_EQ(SendBldrStart(*link, 1, ImageChecksum(image), kFifties), kDone);
+    ASSERT_EQ(WriteBlock(*link, image.data(), kFirstBlockNumber, kFifties), kDone);
     std::vector<uint8_t> readBack(kLongReportLength, 0);
-    ASSERT_EQ(ReadBlock(kFirstBlockNumber, readBack.data(), 0x50, 0x51), 1);
+    ASSERT_EQ(ReadBlock(*link, kFirstBlockNumber, readBack.data(), kFifties), kDone);
     EXPECT_EQ(readBack[6] | (readBack[7] << 8), BlockSum(image.data()));
     EXPECT_TRUE(std::equal(image.begin(), image.end(), readBack.begin() + kPayloadOffset));
 }
@@ -348,7 +351,7 @@ TEST_F(SimulatedMouseTest, ReadBackCarriesSumAndData) {
 struct MismatchCase {
     const char* name;
     const char* faults;
-    uint8_t expected;
+    CommandResult expected;
 };
 
 void PrintTo(const MismatchCase& c, std::ostream* os) { *os << c.name; }
@@ -360,18 +363,18 @@ TEST_P(ReadbackMismatchTest, ConfirmationRewritesTheBlock) {
     Start(std::string("[Faults]\n") + c.faults);
     EnterBootloader();
     const auto image = TestImage(2);
-    ASSERT_EQ(SendBldrStart(2, ImageChecksum(image), 0x50), 1);
+    ASSERT_EQ(SendBldrStart(*link, 2, ImageChecksum(image), kFifties), kDone);
     const uint8_t* second = image.data() + kBlockSize;
-    ASSERT_EQ(WriteBlock(second, kFirstBlockNumber + 1, 0x51, 0x50), 1);
-    EXPECT_EQ(MakeSureBlock(second, kFirstBlockNumber + 1, 0x50, 0x51), c.expected);
-    EXPECT_EQ(MakeSureBlock(second, kFirstBlockNumber + 1, 0x50, 0x51), 1) << "only the first read-back is wrong";
+    ASSERT_EQ(WriteBlock(*link, second, kFirstBlockNumber + 1, kFifties), kDone);
+    EXPECT_EQ(MakeSureBlock(*link, second, kFirstBlockNumber + 1, kFifties), c.expected);
+    EXPECT_EQ(MakeSureBlock(*link, second, kFirstBlockNumber + 1, kFifties), kDone) << "only the first read-back is wrong";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReadbackMismatchTest,
-    ::testing::Values(MismatchCase{"RewriteAccepted", "ReadbackMismatch=21\n", 1},
-                      MismatchCase{"RewritesRefused", "ReadbackMismatch=0x15, 40\nRewriteStatus=6\n", 2},
-                      MismatchCase{"OtherBlockListed", "ReadbackMismatch=20\nRewriteStatus=6\n", 1}),
+    ::testing::Values(MismatchCase{"RewriteAccepted", "ReadbackMismatch=21\n", kDone},
+                      MismatchCase{"RewritesRefused", "ReadbackMismatch=0x15, 40\nRewriteStatus=6\n", kCheckFailed},
+                      MismatchCase{"OtherBlockListed", "ReadbackMismatch=20\nRewriteStatus=6\n", kDone}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CompleteCase {
@@ -389,11 +392,12 @@ TEST_P(CompleteCheckTest, RefusesAnIncompleteOrWrongImage) {
     auto& sim = Start("[Mouse]\nRebootDelayMs=0\n");
     EnterBootloader();
     const auto image = TestImage(3);
-    ASSERT_EQ(SendBldrStart(3, ImageChecksum(image) + c.checksumOffset, 0x50), 1);
+    ASSERT_EQ(SendBldrStart(*link, 3, ImageChecksum(image) + c.checksumOffset, kFifties), kDone);
     for (int i = 0; i < c.blocksWritten; ++i)
-        ASSERT_EQ(WriteBlock(image.data() + i * kBlockSize, static_cast<uint8_t>(kFirstBlockNumber + i), 0x51, 0x50),
-                  1);
-    EXPECT_EQ(SendBldrComplete(0x50), kSimStatusBadImage);
+        ASSERT_EQ(
+            WriteBlock(*link, image.data() + i * kBlockSize, static_cast<uint8_t>(kFirstBlockNumber + i), kFifties),
+            kDone);
+    EXPECT_EQ(SendBldrComplete(*link, kFifties), Status(kSimStatusBadImage));
     EXPECT_TRUE(sim.InBootloader());
     EXPECT_EQ(sim.CompletedUpdates(), 0);
 }
@@ -406,24 +410,24 @@ INSTANTIATE_TEST_SUITE_P(Images, CompleteCheckTest,
 TEST_F(SimulatedMouseTest, RebootAnswersWithTheStatusAfterUpdate) {
     auto& sim = Start("[Mouse]\nVersionAfterUpdate=310\nRebootDelayMs=500\n[Faults]\nVersionStatusAfterUpdate=5\n");
     EnterBootloader();
-    ASSERT_EQ(SendBldrStart(0, 0, 0x50), 1);
-    ASSERT_EQ(SendBldrComplete(0x50), 1);
+    ASSERT_EQ(SendBldrStart(*link, 0, 0, kFifties), kDone);
+    ASSERT_EQ(SendBldrComplete(*link, kFifties), kDone);
     EXPECT_TRUE(sim.Absent());
     clock.Advance(500);
     EXPECT_EQ(sim.CurrentVersion(), 310);
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
     VersionRecord version{};
-    EXPECT_EQ(QueryFirmwareVersion(version), 5);
+    EXPECT_EQ(QueryFirmwareVersion(*link, version), Status(5));
 }
 
 // The faults of the bus, as the kernel's hidraw hands them to the seam.
 
 TEST_F(SimulatedMouseTest, ShortRepliesAreFailedReadsThatAreReadAgain) {
     Start("[Faults]\nShortReplyLength=2\nShortReplyCount=2\n");
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
     clock.ClearWaits();
     ModelCodeBytes code{};
-    EXPECT_EQ(QueryModelCode(code), 1);
+    EXPECT_EQ(QueryModelCode(*link, code), kDone);
     EXPECT_EQ(std::string(code.begin(), code.end()), "R500");
     EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{100, 50})) << "two short replies, then the whole one";
 }
@@ -443,10 +447,10 @@ TEST_F(SimulatedMouseTest, OnTheBusTheFaultsAreTheMousesOwn) {
 
 TEST_F(SimulatedMouseTest, UnansweredReadFailsWhenTheKernelGivesUp) {
     Start("[Faults]\nUnansweredReads=1\n");
-    ASSERT_EQ(FindHidDevice(kNormalProductId), 1);
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
     clock.ClearWaits();
     ModelCodeBytes code{};
-    EXPECT_EQ(QueryModelCode(code), 1) << "only the first read went unanswered";
+    EXPECT_EQ(QueryModelCode(*link, code), kDone) << "only the first read went unanswered";
     EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{100, kUnansweredRequestTimeoutMs}))
         << "the read waits for the kernel to give up, the retry follows at once";
 }
@@ -455,9 +459,9 @@ TEST_F(SimulatedMouseTest, FaultsWaitForTheirBlockWrite) {
     auto& sim = Start("[Faults]\nFaultsFromBlockWrite=2\nReadError=31\nReadErrorCount=10\n");
     EnterBootloader();
     const auto image = TestImage(2);
-    ASSERT_EQ(SendBldrStart(2, ImageChecksum(image), 0x50), 1);
-    EXPECT_EQ(WriteBlock(image.data(), kFirstBlockNumber, 0x51, 0x50), 1);
-    EXPECT_EQ(WriteBlock(image.data() + kBlockSize, kFirstBlockNumber + 1, 0x51, 0x50), 0);
+    ASSERT_EQ(SendBldrStart(*link, 2, ImageChecksum(image), kFifties), kDone);
+    EXPECT_EQ(WriteBlock(*link, image.data(), kFirstBlockNumber, kFifties), kDone);
+    EXPECT_EQ(WriteBlock(*link, image.data() + kBlockSize, kFirstBlockNumber + 1, kFifties), kReadFailed);
     EXPECT_EQ(sim.AcceptedBlockWrites(), 2) << "the block was taken; its answer was lost";
 }
 
@@ -465,15 +469,15 @@ TEST_F(SimulatedMouseTest, UnpluggedAtABlockWriteAndBackInTheBootloader) {
     auto& sim = Start("[Mouse]\nReplugDelayMs=1000\n[Faults]\nUnplugAtBlockWrite=2\n");
     EnterBootloader();
     const auto image = TestImage(2);
-    ASSERT_EQ(SendBldrStart(2, ImageChecksum(image), 0x50), 1);
-    EXPECT_EQ(WriteBlock(image.data(), kFirstBlockNumber, 0x51, 0x50), 1);
-    EXPECT_EQ(WriteBlock(image.data() + kBlockSize, kFirstBlockNumber + 1, 0x51, 0x50), 2);
+    ASSERT_EQ(SendBldrStart(*link, 2, ImageChecksum(image), kFifties), kDone);
+    EXPECT_EQ(WriteBlock(*link, image.data(), kFirstBlockNumber, kFifties), kDone);
+    EXPECT_EQ(WriteBlock(*link, image.data() + kBlockSize, kFirstBlockNumber + 1, kFifties), kSendFailed);
     EXPECT_TRUE(sim.Absent());
-    CloseHidDevice();
-    EXPECT_FALSE(FindHidDevice(kBootloaderProductId));
+    link->CloseHidDevice();
+    EXPECT_FALSE(link->FindHidDevice(kBootloaderProductId));
     clock.Advance(1000);
     EXPECT_TRUE(sim.InBootloader());
-    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 1);
+    EXPECT_EQ(link->FindHidDevice(kBootloaderProductId), 1);
 }
 
 }  // namespace

@@ -96,7 +96,6 @@ protected:
         ::mkdir(deviceFolder_.c_str(), 0700);
     }
     void TearDown() override {
-        InstallDeviceLink(nullptr, nullptr);
         for (const auto& path : made_) ::unlink(path.c_str());
         for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) ::rmdir(it->c_str());
         ::rmdir(deviceFolder_.c_str());
@@ -124,6 +123,7 @@ protected:
 
     std::string root_, classFolder_, deviceFolder_;
     std::vector<std::string> made_, folders_;
+    VirtualClock clock_;
 };
 
 const std::vector<uint8_t> kMouseCollection = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0xC0};
@@ -142,14 +142,13 @@ TEST_F(HidrawTreeTest, FindsTheCommandCollection) {
     AddNode("hidraw0", "0003:000022D4:00001316", kMouseCollection);
     AddNode("hidraw1", "0003:000022D4:00001316", kCommandCollection);
     HidrawPlatform platform(classFolder_, deviceFolder_);
-    InstallDeviceLink(&platform, nullptr);
-    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 1);
+    DeviceLink link(platform, clock_);
+    EXPECT_EQ(link.FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_EQ(link.FindHidDevice(kNormalProductId), 1);
     std::vector<uint8_t> report(64, 0);
     report[0] = 0x60;
-    EXPECT_EQ(SetFeatureReport(report.data(), 64), 0) << "a plain file answers no feature ioctl";
+    EXPECT_EQ(link.SetFeatureReport(report.data(), 64), 0) << "a plain file answers no feature ioctl";
     EXPECT_EQ(platform.LastError(), kErrorGeneralFailure);
-    CloseHidDevice();
 }
 
 // A node covers every top-level collection of its USB interface.
@@ -158,21 +157,20 @@ TEST_F(HidrawTreeTest, FindsTheCommandCollectionBehindAnotherOneOfTheSameNode) {
     both.insert(both.end(), kCommandCollection.begin(), kCommandCollection.end());
     AddNode("hidraw0", "0003:000022D4:00001316", both);
     HidrawPlatform platform(classFolder_, deviceFolder_);
-    InstallDeviceLink(&platform, nullptr);
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 1);
-    CloseHidDevice();
+    DeviceLink link(platform, clock_);
+    EXPECT_EQ(link.FindHidDevice(kNormalProductId), 1);
 }
 
 TEST_F(HidrawTreeTest, RemembersADeniedMouseNodeOnly) {
     if (::geteuid() == 0) GTEST_SKIP() << "root opens every node";
     AddNode("hidraw0", "0003:00001234:00005678", kMouseCollection, 0000);
     HidrawPlatform platform(classFolder_, deviceFolder_);
-    InstallDeviceLink(&platform, nullptr);
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+    DeviceLink link(platform, clock_);
+    EXPECT_EQ(link.FindHidDevice(kNormalProductId), 0);
     EXPECT_FALSE(platform.SawAccessDenied()) << "another vendor's closed node says nothing about the mouse";
 
     AddNode("hidraw1", "0003:000022D4:00001316", kCommandCollection, 0000);
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
+    EXPECT_EQ(link.FindHidDevice(kNormalProductId), 0);
     EXPECT_TRUE(platform.SawAccessDenied());
     EXPECT_EQ(platform.LastError(), kErrorAccessDenied);
 }

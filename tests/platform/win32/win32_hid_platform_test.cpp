@@ -43,17 +43,14 @@ private:
 
 class Win32HidTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstallDeviceLink(&platform, &clock); }
-    void TearDown() override { InstallDeviceLink(nullptr, nullptr); }
-
     CountingPlatform platform;
     VirtualClock clock;
+    DeviceLink link{platform, clock};
 };
 
 TEST_F(Win32HidTest, NoMouseIsFoundAndNoHandleStaysOpen) {
-    EXPECT_EQ(FindHidDevice(kNormalProductId), 0);
-    EXPECT_EQ(FindHidDevice(kBootloaderProductId), 0);
-    EXPECT_FALSE(DeviceLinkHoldsHandle());
+    EXPECT_EQ(link.FindHidDevice(kNormalProductId), 0);
+    EXPECT_EQ(link.FindHidDevice(kBootloaderProductId), 0);
     EXPECT_EQ(platform.OpenHandles(), 0);
 }
 
@@ -73,8 +70,8 @@ TEST_F(Win32HidTest, PresentInterfacesDescribeThemselves) {
 TEST_F(Win32HidTest, TransportWithoutTheMouseFails) {
     std::vector<uint8_t> report(64, 0);
     report[0] = 0x60;
-    EXPECT_EQ(SetFeatureReport(report.data(), 64), 0);
-    EXPECT_EQ(GetFeatureReport(report.data(), 64), 0);
+    EXPECT_EQ(link.SetFeatureReport(report.data(), 64), 0);
+    EXPECT_EQ(link.GetFeatureReport(report.data(), 64), 0);
 }
 
 }  // namespace

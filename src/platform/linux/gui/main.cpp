@@ -14,7 +14,6 @@
 #include "frontend/console.h"
 #include "frontend/native_platform.h"
 #include "frontend/program_folder_services.h"
-#include "device/device_link.h"
 #include "platform/linux/gui/gui_options.h"
 #include "platform/linux/gui/pipe_ui_dispatcher.h"
 #include "sim/simulated_mouse.h"
@@ -32,15 +31,6 @@ struct DisplayConnection {
     Display* display = XOpenDisplay(nullptr);
     ~DisplayConnection() {
         if (display != nullptr) XCloseDisplay(display);
-    }
-};
-
-// The process-wide device link for the run, left empty afterwards.
-struct DeviceLinkForRun {
-    DeviceLinkForRun(zeltar::HidPlatform& hid, zeltar::Clock& clock) { zeltar::InstallDeviceLink(&hid, &clock); }
-    ~DeviceLinkForRun() {
-        zeltar::SetFindObserver(nullptr);
-        zeltar::InstallDeviceLink(nullptr, nullptr);
     }
 };
 
@@ -111,10 +101,8 @@ int main(int argc, char** argv) {
     RealClock clock(options.timeScale);
     std::unique_ptr<HidPlatform> hid =
         simulate ? std::make_unique<SimulatedMouse>(profile, clock) : CreateNativeHidPlatform();
-    DeviceLinkForRun deviceLink(*hid, clock);
     Console console(std::cerr, false);
     AccessNotice accessNotice(console, *hid, NativeAccessDeniedHelp());
-    SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
 
     BmpCodec codec;
     // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
@@ -122,7 +110,8 @@ int main(int argc, char** argv) {
     bool finishedWell = false;
     {
         x11::X11UpdaterWindow window(screen, skins, ui, SkinFontPath(GetProgramFolder(), system->PathSeparator()));
-        UpdaterContext context(window, clock, ui);
+        UpdaterContext context(window, clock, ui, *hid);
+        context.link.SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
         finishedWell = window.Run(context);
     }
     InstallSystem(nullptr);

@@ -6,7 +6,6 @@
 #include "platform/win32/gui/app/device_backend.h"
 #include "base/folders.h"
 #include "platform/win32/gui/app/varnel_updater_dlg.h"
-#include "device/device_link.h"
 
 namespace zeltar::gui {
 
@@ -42,17 +41,13 @@ void CVarnelUpdaterApp::RunMainDialog() {
         MessageBoxW(nullptr, error.c_str(), L"ZELTARUpdater", MB_OK | MB_ICONERROR);
         return;
     }
-    InstallDeviceLink(backend.hid.get(), backend.clock.get());
 
     skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(), '\\');
     WindowUiDispatcher dispatcher;
     {
-        CVarnelUpdaterDlg dialog(*skins_, *backend.clock, dispatcher);
+        CVarnelUpdaterDlg dialog(*skins_, *backend.clock, dispatcher, *backend.hid);
         dialog.DoModal();
     }
-    // The device link's handle goes with its backend.
-    CloseHidDevice();
-    InstallDeviceLink(nullptr, nullptr);
 }
 
 int CVarnelUpdaterApp::ExitInstance() {

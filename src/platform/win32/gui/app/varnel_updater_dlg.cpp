@@ -45,12 +45,12 @@ struct DialogMaps {
     };
 };
 
-CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui)
+CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui, HidPlatform& hid)
     : CKavImageDialog(IDD_ZELTARUPDATER_DIALOG, nullptr),
       skins_(skins),
       icon_(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       progress_(skins.Codec()),
-      context_(std::make_unique<UpdaterContext>(*this, clock, ui)) {
+      context_(std::make_unique<UpdaterContext>(*this, clock, ui, hid)) {
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
 }
 

@@ -20,7 +20,7 @@ namespace zeltar::gui {
 
 class CVarnelUpdaterDlg : public CKavImageDialog, public View {
 public:
-    CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui);
+    CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui, HidPlatform& hid);
     ~CVarnelUpdaterDlg() override;
 
     UpdaterContext& Context() { return *context_; }
