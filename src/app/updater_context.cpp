@@ -7,7 +7,8 @@
 
 namespace zeltar {
 
-UpdaterContext::UpdaterContext(View& v, Clock& c, UiDispatcher& dispatcher) : view(v), clock(c), ui(dispatcher) {}
+UpdaterContext::UpdaterContext(View& v, Clock& c, UiDispatcher& dispatcher, SystemServices& services)
+    : view(v), clock(c), ui(dispatcher), system(services), log(services) {}
 
 UpdaterContext::~UpdaterContext() {
     {

@@ -18,7 +18,8 @@
 // all reach RequestEndByUser), the window says at once that it closes when
 // the update has finished, and the screen the update ends on stays for a
 // moment before the end, so that the user sees how it went.
-// The view, the clock and the dispatcher must outlive the context.
+// The view, the clock, the dispatcher and the system services must outlive
+// the context.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -26,8 +27,9 @@
 #include <string>
 #include <thread>
 
-#include "base/clock.h"
 #include "app/ui_dispatcher.h"
+#include "base/clock.h"
+#include "base/system_services.h"
 #include "base/view.h"
 #include "log/clog.h"
 #include "package/firmware_image.h"
@@ -49,7 +51,7 @@ enum DeviceMode : int {
 
 class UpdaterContext {
 public:
-    UpdaterContext(View& view, Clock& clock, UiDispatcher& ui);
+    UpdaterContext(View& view, Clock& clock, UiDispatcher& ui, SystemServices& system);
     // Joins a running worker before the context goes (see JoinWorker).
     ~UpdaterContext();
     UpdaterContext(const UpdaterContext&) = delete;
@@ -58,6 +60,7 @@ public:
     View& view;
     Clock& clock;
     UiDispatcher& ui;
+    SystemServices& system;
     CLOG log;
 
     std::atomic<int32_t> updateMode{kUpdateModeNone};

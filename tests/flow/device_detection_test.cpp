@@ -76,7 +76,7 @@ private:
 TEST_P(DetectionTest, SearchesWaitsAndMessage) {
     const DetectionCase& c = GetParam();
     Arrange(c);
-    context = std::make_unique<UpdaterContext>(view, clock, ui);
+    context = std::make_unique<UpdaterContext>(view, clock, ui, system_);
     int deviceMode = -1;
     EXPECT_EQ(LocateDevice(*context, deviceMode), c.result);
     EXPECT_EQ(deviceMode, c.deviceMode);

@@ -321,7 +321,7 @@ TEST_F(FlashTest, BlockCountZeroSendsStartAndCompleteOnly) {
     profile.startInBootloader = true;
     PlugIn(profile);
     ASSERT_EQ(FindHidDevice(kBootloaderProductId), 1);
-    context = std::make_unique<UpdaterContext>(view, clock, ui);
+    context = std::make_unique<UpdaterContext>(view, clock, ui, system_);
     context->modelCodeText = "R500";
     context->firmware.blockCount = 0;
     EXPECT_EQ(FlashFirmware(*context), 1);
