@@ -9,6 +9,7 @@
 
 namespace zeltar {
 
+// Misspelt on purpose: it is the name that other programs look for.
 constexpr const char* kSingleInstanceName = "ZELTAR_Firmware_Upadter";
 
 // Holding one means this process is the running instance.

@@ -4,7 +4,6 @@
 
 #include "app/device_detection.h"
 #include "app/screens.h"
-#include "base/system_services.h"
 #include "app/flash_sequence.h"
 #include "package/firmware_config.h"
 #include "package/firmware_package.h"
@@ -32,8 +31,8 @@ void CompareVersions(UpdaterContext& ctx) {
 }  // namespace
 
 void RunStartupCheck(UpdaterContext& ctx) {
-    ctx.log.SetPath(GetLogFilePath());
-    if (System().TopLevelWindowExists(kConfigurationSoftwareTitle)) {
+    ctx.log.SetPath(GetLogFilePath(ctx.system));
+    if (ctx.system.TopLevelWindowExists(kConfigurationSoftwareTitle)) {
         ShowScreen11(ctx);
         return;
     }
@@ -41,15 +40,15 @@ void RunStartupCheck(UpdaterContext& ctx) {
     std::string packageName;
     std::string configuredVersion;
     ConfigRefusal configRefusal = ConfigRefusal::kNone;
-    if (!ReadFirmwareConfig(ctx.log, packageName, configuredVersion, &configRefusal)) {
-        ctx.refusedFile = FirmwareConfigPath();
+    if (!ReadFirmwareConfig(ctx.system, ctx.log, packageName, configuredVersion, &configRefusal)) {
+        ctx.refusedFile = FirmwareConfigPath(ctx.system);
         ctx.refusalCause = DescribeConfigRefusal(configRefusal);
         ShowScreen01(ctx);
         return;
     }
     ctx.configuredVersion = configuredVersion;
     // The loader joins the name to the program folder.
-    const std::string packagePath = std::string(1, System().PathSeparator()) + packageName;
+    const std::string packagePath = std::string(1, ctx.system.PathSeparator()) + packageName;
 
     int deviceMode = kDeviceModeNone;
     if (LocateDevice(ctx, deviceMode) == 0) {
@@ -61,8 +60,8 @@ void RunStartupCheck(UpdaterContext& ctx) {
         return;
     }
     PackageRefusal packageRefusal = PackageRefusal::kNone;
-    if (!LoadFirmwarePackage(ctx.firmware, packagePath, ctx.modelCodeText, &packageRefusal)) {
-        ctx.refusedFile = FirmwarePackagePath(packagePath);
+    if (!LoadFirmwarePackage(ctx.system, ctx.firmware, packagePath, ctx.modelCodeText, &packageRefusal)) {
+        ctx.refusedFile = FirmwarePackagePath(ctx.system, packagePath);
         ctx.refusalCause = DescribePackageRefusal(packageRefusal);
         ShowScreen01(ctx);
         return;

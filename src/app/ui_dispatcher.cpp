@@ -1,12 +1,6 @@
 #include "app/ui_dispatcher.h"
 
-#include <chrono>
-
 namespace zeltar {
-
-void UiDispatcher::WaitOnUi(const std::function<bool()>& done) {
-    while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 void HandOverQueue::HandOverAndWait(const std::function<void()>& task, const std::function<void()>& wake) {
     Pending pending{&task};

@@ -20,16 +20,8 @@ public:
     // Called on the UI thread when it must wait for another thread (the
     // context's destructor joining the worker): keeps carrying out the tasks
     // handed over meanwhile until done() holds, so that a worker waiting in
-    // RunOnUi can finish. The default only polls done(); it serves
-    // dispatchers whose RunOnUi never waits for the UI thread, and every
-    // other dispatcher must override it.
-    virtual void WaitOnUi(const std::function<bool()>& done);
-};
-
-// For single-threaded callers: runs every task on the calling thread.
-class DirectDispatcher : public UiDispatcher {
-public:
-    void RunOnUi(const std::function<void()>& task) override { task(); }
+    // RunOnUi can finish.
+    virtual void WaitOnUi(const std::function<bool()>& done) = 0;
 };
 
 // The tasks that other threads hand to the UI thread. Each handing thread

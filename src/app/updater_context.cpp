@@ -6,8 +6,9 @@
 
 namespace zeltar {
 
-UpdaterContext::UpdaterContext(View& v, Clock& c, UiDispatcher& dispatcher, HidPlatform& hid)
-    : view(v), clock(c), ui(dispatcher), link(hid, c) {}
+UpdaterContext::UpdaterContext(View& v, Clock& c, UiDispatcher& dispatcher, SystemServices& services,
+                               HidPlatform& hid)
+    : view(v), clock(c), ui(dispatcher), system(services), link(hid, c), log(services) {}
 
 UpdaterContext::~UpdaterContext() {
     {

@@ -18,8 +18,9 @@
 // all reach RequestEndByUser), the window says at once that it closes when
 // the update has finished, and the screen the update ends on stays for a
 // moment before the end, so that the user sees how it went.
-// The view, the clock, the dispatcher and the HID backend must outlive the
-// context; the device link waits on the context's clock.
+// The view, the clock, the dispatcher, the system services and the HID
+// backend must outlive the context; the device link waits on the context's
+// clock.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -27,8 +28,9 @@
 #include <string>
 #include <thread>
 
-#include "base/clock.h"
 #include "app/ui_dispatcher.h"
+#include "base/clock.h"
+#include "base/system_services.h"
 #include "base/view.h"
 #include "device/device_link.h"
 #include "log/clog.h"
@@ -51,7 +53,7 @@ enum DeviceMode : int {
 
 class UpdaterContext {
 public:
-    UpdaterContext(View& view, Clock& clock, UiDispatcher& ui, HidPlatform& hid);
+    UpdaterContext(View& view, Clock& clock, UiDispatcher& ui, SystemServices& system, HidPlatform& hid);
     // Joins a running worker before the context goes (see JoinWorker).
     ~UpdaterContext();
     UpdaterContext(const UpdaterContext&) = delete;
@@ -60,6 +62,7 @@ public:
     View& view;
     Clock& clock;
     UiDispatcher& ui;
+    SystemServices& system;
     DeviceLink link;
     CLOG log;
 

@@ -1,20 +1,17 @@
 #include "base/folders.h"
 
-#include "base/system_services.h"
-
 namespace zeltar {
 
-std::string GetProgramFolder() {
-    const std::string exe = System().ExecutablePath();
-    const size_t lastSeparator = exe.rfind(System().PathSeparator());
+std::string GetProgramFolder(SystemServices& system) {
+    const std::string exe = system.ExecutablePath();
+    const size_t lastSeparator = exe.rfind(system.PathSeparator());
     if (lastSeparator == std::string::npos) return std::string();
     return exe.substr(0, lastSeparator);
 }
 
-std::string GetAppDataFolder() { return System().AppDataFolder(); }
+std::string GetAppDataFolder(SystemServices& system) { return system.AppDataFolder(); }
 
-void EnsureFolderChain(const std::string& path) {
-    SystemServices& system = System();
+void EnsureFolderChain(SystemServices& system, const std::string& path) {
     if (path.empty() || system.PathExists(path)) return;
 
     const char separator = system.PathSeparator();

@@ -3,6 +3,8 @@
 // files and folders, the INI lookup, the named log lock, local time and the
 // search for another program's window. Each platform implements this once
 // (src/platform/linux, src/platform/win32); tests may wrap or replace it.
+// There is no process-wide instance: each program makes its services where
+// it starts and hands them by reference to whatever uses them.
 // Text is UTF-8 throughout the core; the Windows layer converts to UTF-16.
 #include <cstddef>
 #include <cstdint>
@@ -79,12 +81,6 @@ public:
     // True when a top-level window with exactly this title exists.
     virtual bool TopLevelWindowExists(const std::string& title) = 0;
 };
-
-// The process-wide services; the front end installs them before anything runs.
-SystemServices& System();
-void InstallSystem(SystemServices* services);
-// The installed services, or null when none are installed yet.
-SystemServices* InstalledSystem();
 
 // The running platform's services (defined by the platform layer, so only
 // front ends, tools and tests call it).

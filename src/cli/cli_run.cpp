@@ -94,19 +94,6 @@ const char* FolderProblem(const std::string& folder) {
     return nullptr;
 }
 
-// The process-wide system services for one run; what was installed
-// before comes back when the run is over.
-class SystemForRun {
-public:
-    explicit SystemForRun(SystemServices& system) : previous_(InstalledSystem()) { InstallSystem(&system); }
-    ~SystemForRun() { InstallSystem(previous_); }
-    SystemForRun(const SystemForRun&) = delete;
-    SystemForRun& operator=(const SystemForRun&) = delete;
-
-private:
-    SystemServices* previous_;
-};
-
 // Keeps the terminal's interrupts from ending the process while the flash
 // worker writes the mouse.
 class InterruptHold {
@@ -126,8 +113,8 @@ private:
 };
 
 // One updater run on the terminal, from the start-up check to its end.
-int RunUpdater(const CliOptions& options, const CliHost& host, HidPlatform& backend, Clock& baseClock,
-               TraceWriter* trace) {
+int RunUpdater(const CliOptions& options, const CliHost& host, SystemServices& system, HidPlatform& backend,
+               Clock& baseClock, TraceWriter* trace) {
     std::unique_ptr<TracingClock> tracingClock;
     std::unique_ptr<TracingHidPlatform> tracingHid;
     if (trace) {
@@ -148,7 +135,7 @@ int RunUpdater(const CliOptions& options, const CliHost& host, HidPlatform& back
     bool declined = false;
     int code = kExitFailure;
     {
-        UpdaterContext ctx(view, clock, ui, hid);
+        UpdaterContext ctx(view, clock, ui, system, hid);
         ctx.link.SetFindObserver([&](uint16_t productId, bool found) {
             if (trace) trace->Find(productId, found);
             accessNotice.AfterFind(found);
@@ -207,11 +194,10 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
         folderServices = std::make_unique<ProgramFolderServices>(*system, folder);
         system = folderServices.get();
     }
-    SystemForRun installedSystem(*system);
 
     SimProfile profile;
     bool simulate = !options.simulateProfile.empty();
-    if (simulate && !LoadSimProfile(options.simulateProfile, profile, error)) {
+    if (simulate && !LoadSimProfile(*system, options.simulateProfile, profile, error)) {
         err << kProgramName << ": " << options.simulateProfile << ": " << error << "\n";
         return kExitUsage;
     }
@@ -248,7 +234,7 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
     std::unique_ptr<HidPlatform> backend =
         simulate ? std::make_unique<SimulatedMouse>(profile, baseClock) : host.openHidBackend();
     if (backend) {
-        code = RunUpdater(options, host, *backend, baseClock, trace.get());
+        code = RunUpdater(options, host, *system, *backend, baseClock, trace.get());
     } else {
         err << kProgramName << ": the system's HID interface cannot be used\n";
     }

@@ -47,7 +47,7 @@ private:
 
 }  // namespace
 
-CLOG::CLOG() = default;
+CLOG::CLOG(SystemServices& system) : system_(system) {}
 CLOG::~CLOG() = default;
 
 void CLOG::SetPath(const std::string& path) { path_ = path; }
@@ -72,20 +72,19 @@ void CLOG::WriteTagged(const char* tag, const char* format, ...) {
 
 bool CLOG::WriteV(const char* tag, const char* format, va_list args) {
     std::unique_lock<std::mutex> gate(writeGate_);
-    SystemServices& system = System();
     // Without the lock (the system refused it) lines are still written: the
     // file's exclusive open keeps other writers' bytes out of a line, and it
     // waits a few seconds for a writer that holds the file before the line
     // is skipped.
-    std::call_once(lockOnce_, [&] { lock_ = system.OpenNamedLock(kLogLockName); });
+    std::call_once(lockOnce_, [&] { lock_ = system_.OpenNamedLock(kLogLockName); });
 
     std::string written;
     {
         LockHold hold(lock_.get());
         if (path_.empty()) return true;
-        std::unique_ptr<AppendFile> file = system.OpenForAppend(path_);
+        std::unique_ptr<AppendFile> file = system_.OpenForAppend(path_);
         if (!file) return true;
-        const std::string bytes = ToLogBytes(FormatLine(tag, format, args, system.Now()));
+        const std::string bytes = ToLogBytes(FormatLine(tag, format, args, system_.Now()));
         // A line that did not reach the disk whole (a full disk) stays as far
         // as it got; it is not reported to the observer.
         if (!file->Append("\r\n" + bytes)) return true;

@@ -14,7 +14,8 @@ namespace zeltar {
 
 class CLOG {
 public:
-    CLOG();
+    // The services must outlive the writer.
+    explicit CLOG(SystemServices& system);
     virtual ~CLOG();
     CLOG(const CLOG&) = delete;
     CLOG& operator=(const CLOG&) = delete;
@@ -39,6 +40,7 @@ private:
     // Threads sharing this writer take turns here before the named lock, so
     // the previous stamp is never updated by two threads at once.
     std::mutex writeGate_;
+    SystemServices& system_;
     std::string path_;
     std::string sourceName_;
     std::unique_ptr<NamedLock> lock_;
@@ -48,7 +50,7 @@ private:
 };
 
 // Full path of the log file under the application-data folder; creates its folder.
-std::string GetLogFilePath();
+std::string GetLogFilePath(SystemServices& system);
 
 // The 8-bit form of UTF-8 text as the log file holds it: characters up to
 // U+00FF become their one byte; any character above U+00FF, and any byte

@@ -1,21 +1,20 @@
 #include "base/folders.h"
-#include "base/system_services.h"
 #include "log/clog.h"
 
 namespace zeltar {
 
-std::string GetLogFilePath() {
-    const std::string appData = GetAppDataFolder();
+std::string GetLogFilePath(SystemServices& system) {
+    const std::string appData = GetAppDataFolder(system);
     // Without the user's data folder the path would name a folder at the
     // root of the drive; the log is then off and its lines are skipped.
     if (appData.empty()) return std::string();
 
     std::string path = appData;
     for (const char* component : {"Varnel", "ZELTAR", "Log", "ZELTARLog.log"}) {
-        path += System().PathSeparator();
+        path += system.PathSeparator();
         path += component;
     }
-    EnsureFolderChain(path);
+    EnsureFolderChain(system, path);
     return path;
 }
 

@@ -1,7 +1,6 @@
 #include "package/firmware_config.h"
 
 #include "base/folders.h"
-#include "base/system_services.h"
 #include "package/ini_file.h"
 
 namespace zeltar {
@@ -31,11 +30,13 @@ bool IsFirmwareNameAccepted(const std::string& name, const std::string& version)
     return at != std::string::npos && at >= 1;
 }
 
-std::string FirmwareConfigPath() { return GetProgramFolder() + System().PathSeparator() + "config.ini"; }
+std::string FirmwareConfigPath(SystemServices& system) {
+    return GetProgramFolder(system) + system.PathSeparator() + "config.ini";
+}
 
-bool ReadFirmwareConfig(CLOG& log, std::string& name, std::string& version, ConfigRefusal* why) {
-    SystemServices& system = System();
-    const std::string path = FirmwareConfigPath();
+bool ReadFirmwareConfig(SystemServices& system, CLOG& log, std::string& name, std::string& version,
+                        ConfigRefusal* why) {
+    const std::string path = FirmwareConfigPath(system);
     const std::string configuredVersion = system.ReadProfileString(path, "Firmware", "Version", kLongestValue);
     const std::string configuredName = system.ReadProfileString(path, "Firmware", "Name", kLongestValue);
 

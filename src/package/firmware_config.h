@@ -23,10 +23,11 @@ enum class ConfigRefusal {
 // set. Logs the refusal and, in every case, the configured name. With why,
 // a refusal also tells its cause, for front ends that can show more than
 // screen 01.
-bool ReadFirmwareConfig(CLOG& log, std::string& name, std::string& version, ConfigRefusal* why = nullptr);
+bool ReadFirmwareConfig(SystemServices& system, CLOG& log, std::string& name, std::string& version,
+                        ConfigRefusal* why = nullptr);
 
 // The path of the configuration file in the program folder.
-std::string FirmwareConfigPath();
+std::string FirmwareConfigPath(SystemServices& system);
 
 // The cause as a phrase about the file, e.g. "does not exist".
 const char* DescribeConfigRefusal(ConfigRefusal why);

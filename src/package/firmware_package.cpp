@@ -125,21 +125,23 @@ bool LoadFirmwarePackageFrom(InputFile& file, FirmwareImage& image, const std::s
     return true;
 }
 
-bool LoadFirmwarePackageFile(FirmwareImage& image, const std::string& path, const std::string& deviceModelCode,
-                             PackageRefusal* why) {
-    std::unique_ptr<InputFile> file = System().OpenForRead(path);
+bool LoadFirmwarePackageFile(SystemServices& system, FirmwareImage& image, const std::string& path,
+                             const std::string& deviceModelCode, PackageRefusal* why) {
+    std::unique_ptr<InputFile> file = system.OpenForRead(path);
     if (!file) {
-        return Refuse(why, System().PathExists(path) ? PackageRefusal::kUnreadable : PackageRefusal::kMissing);
+        return Refuse(why, system.PathExists(path) ? PackageRefusal::kUnreadable : PackageRefusal::kMissing);
     }
     return LoadFirmwarePackageFrom(*file, image, deviceModelCode, why);
 }
 
-bool LoadFirmwarePackage(FirmwareImage& image, const std::string& name, const std::string& deviceModelCode,
-                         PackageRefusal* why) {
-    return LoadFirmwarePackageFile(image, FirmwarePackagePath(name), deviceModelCode, why);
+bool LoadFirmwarePackage(SystemServices& system, FirmwareImage& image, const std::string& name,
+                         const std::string& deviceModelCode, PackageRefusal* why) {
+    return LoadFirmwarePackageFile(system, image, FirmwarePackagePath(system, name), deviceModelCode, why);
 }
 
-std::string FirmwarePackagePath(const std::string& name) { return GetProgramFolder() + name; }
+std::string FirmwarePackagePath(SystemServices& system, const std::string& name) {
+    return GetProgramFolder(system) + name;
+}
 
 const char* DescribePackageRefusal(PackageRefusal why) {
     switch (why) {

@@ -55,16 +55,16 @@ enum class PackageRefusal {
 // the image for deviceModelCode. False on every failure; the file version
 // text is only changed by a successful load. With why, the result also
 // tells the cause of a refusal.
-bool LoadFirmwarePackage(FirmwareImage& image, const std::string& name, const std::string& deviceModelCode,
-                         PackageRefusal* why = nullptr);
+bool LoadFirmwarePackage(SystemServices& system, FirmwareImage& image, const std::string& name,
+                         const std::string& deviceModelCode, PackageRefusal* why = nullptr);
 // The same for a package at a full path.
-bool LoadFirmwarePackageFile(FirmwareImage& image, const std::string& path, const std::string& deviceModelCode,
-                             PackageRefusal* why = nullptr);
+bool LoadFirmwarePackageFile(SystemServices& system, FirmwareImage& image, const std::string& path,
+                             const std::string& deviceModelCode, PackageRefusal* why = nullptr);
 // The same for an opened package file.
 bool LoadFirmwarePackageFrom(InputFile& file, FirmwareImage& image, const std::string& deviceModelCode,
                              PackageRefusal* why = nullptr);
 // The full path that LoadFirmwarePackage reads for name.
-std::string FirmwarePackagePath(const std::string& name);
+std::string FirmwarePackagePath(SystemServices& system, const std::string& name);
 
 // The cause as a phrase about the file, e.g. "does not match its checksum".
 const char* DescribePackageRefusal(PackageRefusal why);

@@ -88,9 +88,9 @@ IniFile IniFile::Parse(const std::string& bytes) {
     return ini;
 }
 
-bool IniFile::Load(const std::string& path, IniFile& out) {
+bool IniFile::Load(SystemServices& system, const std::string& path, IniFile& out) {
     std::string bytes;
-    if (!ReadWholeFile(System(), path, bytes, kLargestIniFile)) return false;
+    if (!ReadWholeFile(system, path, bytes, kLargestIniFile)) return false;
     out = Parse(bytes);
     return true;
 }

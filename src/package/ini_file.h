@@ -27,7 +27,7 @@ public:
     // Parses the raw bytes of a file.
     static IniFile Parse(const std::string& bytes);
     // Reads and parses a file; false when it cannot be read.
-    static bool Load(const std::string& path, IniFile& out);
+    static bool Load(SystemServices& system, const std::string& path, IniFile& out);
 
     // The first value of key in section, or empty text when absent.
     std::string Get(const std::string& section, const std::string& key) const;

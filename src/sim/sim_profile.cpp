@@ -263,9 +263,9 @@ bool ParseSimProfile(const std::string& text, SimProfile& profile, std::string& 
     return BuildProfile(IniFile::Parse(text), profile, error);
 }
 
-bool LoadSimProfile(const std::string& path, SimProfile& profile, std::string& error) {
+bool LoadSimProfile(SystemServices& system, const std::string& path, SimProfile& profile, std::string& error) {
     IniFile ini;
-    if (!IniFile::Load(path, ini)) {
+    if (!IniFile::Load(system, path, ini)) {
         error = "cannot read the mouse profile";
         return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/system_services.h"
 #include "device/hid_platform.h"
 
 namespace zeltar {
@@ -55,7 +56,7 @@ struct SimProfile {
 // Reads a profile file; false with a message naming the offending section,
 // key or value, as PrintableText shows them. The message leaves the file's
 // path to the caller, which names it once.
-bool LoadSimProfile(const std::string& path, SimProfile& profile, std::string& error);
+bool LoadSimProfile(SystemServices& system, const std::string& path, SimProfile& profile, std::string& error);
 // The same from the text of a profile (tests).
 bool ParseSimProfile(const std::string& text, SimProfile& profile, std::string& error);
 

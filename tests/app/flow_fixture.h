@@ -23,50 +23,11 @@
 #include "log/clog.h"
 #include "package/firmware_package.h"
 #include "sim/simulated_mouse.h"
+#include "support/fake_system_services.h"
 #include "support/recording_view.h"
 
 namespace zeltar {
 namespace flow_testing {
-
-// The platform's services with the program folder, the data folder and the
-// configuration software's window under the test's control.
-class FlowSystem : public SystemServices {
-public:
-    FlowSystem(std::string programFolder, std::string dataFolder)
-        : inner_(CreatePlatformSystemServices()),
-          programFolder_(std::move(programFolder)),
-          dataFolder_(std::move(dataFolder)) {}
-
-    bool windowPresent = false;
-    std::vector<std::string> windowQueries;
-
-    char PathSeparator() const override { return inner_->PathSeparator(); }
-    std::string ExecutablePath() override { return programFolder_ + PathSeparator() + "updater"; }
-    std::string AppDataFolder() override { return dataFolder_; }
-    bool PathExists(const std::string& path) override { return inner_->PathExists(path); }
-    bool CreateFolder(const std::string& path) override { return inner_->CreateFolder(path); }
-    std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
-                                  size_t maxChars) override {
-        return inner_->ReadProfileString(path, section, key, maxChars);
-    }
-    std::unique_ptr<InputFile> OpenForRead(const std::string& path) override { return inner_->OpenForRead(path); }
-    std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override {
-        return inner_->OpenForAppend(path);
-    }
-    std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override {
-        return inner_->OpenNamedLock(name);
-    }
-    LocalTime Now() override { return inner_->Now(); }
-    bool TopLevelWindowExists(const std::string& title) override {
-        windowQueries.push_back(title);
-        return windowPresent && title == "ZELTAR Software";
-    }
-
-private:
-    std::unique_ptr<SystemServices> inner_;
-    std::string programFolder_;
-    std::string dataFolder_;
-};
 
 // One report sent to the mouse: its id, its command byte and byte 2 (the
 // block number of block writes and reads).
@@ -219,19 +180,17 @@ protected:
         folder_ = std::filesystem::temp_directory_path() /
                   ("zeltar_flow_" + std::to_string(random()) + "_" + std::to_string(random()));
         std::filesystem::create_directories(folder_ / "data");
-        system_ = std::make_unique<FlowSystem>(folder_.string(), (folder_ / "data").string());
-        previousSystem_ = InstalledSystem();
-        InstallSystem(system_.get());
+        system_.SetProgramFolder(folder_.string());
+        system_.SetAppDataFolder((folder_ / "data").string());
     }
 
     void TearDown() override {
         context.reset();
-        InstallSystem(previousSystem_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    FlowSystem& Sys() { return *system_; }
+    FakeSystemServices& Sys() { return system_; }
 
     void WriteFile(const std::string& name, const std::string& bytes) {
         std::ofstream out(folder_ / name, std::ios::binary);
@@ -259,7 +218,7 @@ protected:
     // searches the test sees (Finds).
     std::unique_ptr<UpdaterContext> NewContext(View& onView) {
         HidPlatform& platform = hid ? static_cast<HidPlatform&>(*hid) : noMouse;
-        auto made = std::make_unique<UpdaterContext>(onView, clock, ui, platform);
+        auto made = std::make_unique<UpdaterContext>(onView, clock, ui, system_, platform);
         made->link.SetFindObserver([this](uint16_t productId, bool found) {
             std::lock_guard<std::mutex> lock(findMutex_);
             finds_.emplace_back(productId, found);
@@ -270,7 +229,7 @@ protected:
     // A new context whose log lines the test sees (LogLines).
     void MakeContext() {
         context = NewContext(view);
-        context->log.SetPath(GetLogFilePath());
+        context->log.SetPath(GetLogFilePath(system_));
         context->log.SetLineObserver([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(logMutex_);
             logLines_.push_back(line);
@@ -325,6 +284,8 @@ protected:
         return 0;
     }
 
+    // Before the context, which uses it until it goes.
+    FakeSystemServices system_;
     VirtualClock clock;
     QueueDispatcher ui;
     TimedView view;
@@ -335,8 +296,6 @@ protected:
 
 private:
     std::filesystem::path folder_;
-    std::unique_ptr<FlowSystem> system_;
-    SystemServices* previousSystem_ = nullptr;
     std::mutex findMutex_;
     std::vector<std::pair<uint16_t, bool>> finds_;
     std::mutex logMutex_;

@@ -129,10 +129,10 @@ TEST_F(FlowTest, NoMouseWaitsTwoQuickPassesTheMessageAndThePatientPhase) {
 TEST_F(FlowTest, ConfigurationSoftwareRunningReadsNothingAndTouchesNoDevice) {
     WriteConfigAndPackage(0x0135);
     PlugIn(Mouse("R500", 0x0134));
-    Sys().windowPresent = true;
+    Sys().AddWindow("ZELTAR Software");
     RunCheck();
     EXPECT_EQ(view.Screens(), std::vector<int>{11});
-    EXPECT_EQ(Sys().windowQueries, std::vector<std::string>{"ZELTAR Software"});
+    EXPECT_EQ(Sys().WindowQueries(), std::vector<std::string>{"ZELTAR Software"});
     EXPECT_TRUE(Finds().empty());
     EXPECT_TRUE(LogLines().empty());
     EXPECT_EQ(context->configuredVersion, "");

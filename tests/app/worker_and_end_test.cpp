@@ -82,6 +82,7 @@ private:
 
 class WorkerTest : public ::testing::Test {
 protected:
+    FakeSystemServices system;
     VirtualClock clock;
     QueueDispatcher ui;
     ThreadNotingView view;
@@ -90,7 +91,7 @@ protected:
 
 TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread) {
     Gate gate;
-    UpdaterContext context(view, clock, ui, noMouse);
+    UpdaterContext context(view, clock, ui, system, noMouse);
     ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext& c) {
         gate.Wait();
         c.ui.RunOnUi([&c] { c.view.SetBarValue(7); });
@@ -120,7 +121,7 @@ TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread)
 // keeps nobody waiting.
 TEST_F(WorkerTest, AFrontEndsEndAfterTheWorkerAnnouncesNothing) {
     Gate gate;
-    UpdaterContext context(view, clock, ui, noMouse);
+    UpdaterContext context(view, clock, ui, system, noMouse);
     ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext&) { gate.Wait(); }));
     context.RequestEnd();
     gate.Open();
@@ -131,7 +132,7 @@ TEST_F(WorkerTest, AFrontEndsEndAfterTheWorkerAnnouncesNothing) {
 
 TEST_F(WorkerTest, DestroyingTheContextCarriesOutTheWorkersViewCallsAndJoinsIt) {
     Gate gate;
-    auto context = std::make_unique<UpdaterContext>(view, clock, ui, noMouse);
+    auto context = std::make_unique<UpdaterContext>(view, clock, ui, system, noMouse);
     context->StartWorker([&gate](UpdaterContext& c) {
         gate.Wait();
         for (int value = 1; value <= 3; ++value) c.ui.RunOnUi([&c, value] { c.view.SetBarValue(value); });
@@ -144,7 +145,7 @@ TEST_F(WorkerTest, DestroyingTheContextCarriesOutTheWorkersViewCallsAndJoinsIt) 
 }
 
 TEST_F(WorkerTest, OnlyOneWorkerPerRun) {
-    UpdaterContext context(view, clock, ui, noMouse);
+    UpdaterContext context(view, clock, ui, system, noMouse);
     int runs = 0;
     EXPECT_TRUE(context.StartWorker([&runs](UpdaterContext&) { ++runs; }));
     EXPECT_FALSE(context.StartWorker([&runs](UpdaterContext&) { ++runs; }));
@@ -157,7 +158,7 @@ TEST_F(WorkerTest, OnlyOneWorkerPerRun) {
 // A front end that cannot lay out screen 10 (a skin image is missing) ends
 // the run there; the flash must then not start behind the closed window.
 TEST_F(WorkerTest, NoWorkerStartsOnceTheRunHasEnded) {
-    UpdaterContext context(view, clock, ui, noMouse);
+    UpdaterContext context(view, clock, ui, system, noMouse);
     context.updateMode = kUpdateModeUpdate;
     view.onScreen = [&context](int screen) {
         if (screen == 10) context.RequestEnd();
@@ -169,7 +170,7 @@ TEST_F(WorkerTest, NoWorkerStartsOnceTheRunHasEnded) {
 }
 
 TEST_F(WorkerTest, WithoutAWorkerTheEndIsImmediate) {
-    UpdaterContext context(view, clock, ui, noMouse);
+    UpdaterContext context(view, clock, ui, system, noMouse);
     CloseUpdater(context);
     EXPECT_TRUE(context.Ended());
     EXPECT_FALSE(context.EndDeferred());

@@ -15,15 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Text written with '/' in the platform's own form.
-std::string Native(std::string path) {
-    for (char& c : path) {
-        if (c == '/') c = System().PathSeparator();
+class FoldersTest : public FoundationTest {
+protected:
+    // Text written with '/' in the platform's own form.
+    std::string Native(std::string path) {
+        for (char& c : path) {
+            if (c == '/') c = system_.PathSeparator();
+        }
+        return path;
     }
-    return path;
-}
-
-using FoldersTest = FoundationTest;
+};
 
 TEST_F(FoldersTest, ProgramFolderIsTheExecutablePathCutBeforeItsLastSeparator) {
     const struct {
@@ -37,7 +38,7 @@ TEST_F(FoldersTest, ProgramFolderIsTheExecutablePathCutBeforeItsLastSeparator) {
     };
     for (const auto& c : cases) {
         system_.SetExecutablePath(Native(c.executable));
-        EXPECT_EQ(GetProgramFolder(), Native(c.folder)) << c.executable;
+        EXPECT_EQ(GetProgramFolder(system_), Native(c.folder)) << c.executable;
     }
 }
 
@@ -54,7 +55,7 @@ TEST_F(FoldersTest, FolderChainTakesALastComponentWithAFullStopForAFileName) {
     };
     for (const auto& c : cases) {
         ScratchFolder scratch;
-        EnsureFolderChain(scratch.Join(c.path));
+        EnsureFolderChain(system_, scratch.Join(c.path));
         for (const char* folder : c.folders) EXPECT_TRUE(fs::is_directory(scratch.Join(folder))) << c.path;
         for (const char* absent : c.absent) EXPECT_FALSE(fs::exists(scratch.Join(absent))) << c.path;
     }
@@ -62,14 +63,14 @@ TEST_F(FoldersTest, FolderChainTakesALastComponentWithAFullStopForAFileName) {
 
 TEST_F(FoldersTest, FolderChainLeavesAnExistingFileAlone) {
     WriteFile("log.d", "kept");
-    EnsureFolderChain(At("log.d"));
+    EnsureFolderChain(system_, At("log.d"));
     EXPECT_TRUE(fs::is_regular_file(At("log.d")));
-    EnsureFolderChain(At("log.d/inner"));  // cannot be made; nothing breaks
+    EnsureFolderChain(system_, At("log.d/inner"));  // cannot be made; nothing breaks
     EXPECT_TRUE(fs::is_regular_file(At("log.d")));
 }
 
 TEST_F(FoldersTest, LogFileLiesBelowTheDataFolderWhoseFoldersAreMadeButNotTheFile) {
-    const std::string path = GetLogFilePath();
+    const std::string path = GetLogFilePath(system_);
     EXPECT_EQ(path, At("data/Varnel/ZELTAR/Log/ZELTARLog.log"));
     EXPECT_TRUE(fs::is_directory(At("data/Varnel/ZELTAR/Log")));
     EXPECT_FALSE(fs::exists(path));
@@ -77,7 +78,7 @@ TEST_F(FoldersTest, LogFileLiesBelowTheDataFolderWhoseFoldersAreMadeButNotTheFil
 
 TEST_F(FoldersTest, WithoutADataFolderTheLogIsOff) {
     system_.SetAppDataFolder("");
-    EXPECT_EQ(GetLogFilePath(), "");
+    EXPECT_EQ(GetLogFilePath(system_), "");
 }
 
 TEST(PlatformFolders, ExecutablePathNamesThisTestProgram) {

@@ -10,41 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "base/system_services.h"
 #include "cli/cli_run.h"
 #include "cli/trace_reader.h"
 #include "package/firmware_package.h"
+#include "support/fake_system_services.h"
 
 namespace zeltar::test {
-
-// The platform's services with the log kept inside the test's folder and a
-// window search that the test decides.
-class TestSystemServices : public SystemServices {
-public:
-    TestSystemServices(SystemServices& inner, std::string appData) : inner_(inner), appData_(std::move(appData)) {}
-    bool configurationSoftwareRuns = false;
-
-    char PathSeparator() const override { return inner_.PathSeparator(); }
-    std::string ExecutablePath() override { return inner_.ExecutablePath(); }
-    std::string AppDataFolder() override { return appData_; }
-    bool PathExists(const std::string& path) override { return inner_.PathExists(path); }
-    bool CreateFolder(const std::string& path) override { return inner_.CreateFolder(path); }
-    std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
-                                  size_t maxChars) override {
-        return inner_.ReadProfileString(path, section, key, maxChars);
-    }
-    std::unique_ptr<InputFile> OpenForRead(const std::string& path) override { return inner_.OpenForRead(path); }
-    std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override {
-        return inner_.OpenForAppend(path);
-    }
-    std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override { return inner_.OpenNamedLock(name); }
-    LocalTime Now() override { return inner_.Now(); }
-    bool TopLevelWindowExists(const std::string&) override { return configurationSoftwareRuns; }
-
-private:
-    SystemServices& inner_;
-    std::string appData_;
-};
 
 struct CliResult {
     int code = -1;
@@ -64,8 +35,8 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "program");
         std::filesystem::create_directories(folder_ / "appdata");
-        platform_ = CreatePlatformSystemServices();
-        system_ = std::make_unique<TestSystemServices>(*platform_, Path("appdata"));
+        // The log stays inside the test's folder.
+        system_.SetAppDataFolder(Path("appdata"));
     }
     void TearDown() override {
         std::error_code ignored;
@@ -76,7 +47,7 @@ protected:
     std::string ProgramFolder() const { return Path("program"); }
     // A file in the program folder as the updater writes its path.
     std::string ProgramFolderPath(const std::string& name) const {
-        return ProgramFolder() + system_->PathSeparator() + name;
+        return ProgramFolder() + system_.PathSeparator() + name;
     }
     std::string TracePath() const { return Path("trace.jsonl"); }
 
@@ -124,7 +95,7 @@ protected:
         std::istringstream in(input);
         std::ostringstream out, err;
         CliHost host;
-        host.system = system_.get();
+        host.system = &system_;
         host.in = &in;
         host.out = &out;
         host.err = &err;
@@ -155,11 +126,10 @@ protected:
     bool instanceHeld = false;
     int backendsOpened = 0;
     std::vector<bool> holds;  // the calls of holdInterrupts, in order
-    std::unique_ptr<TestSystemServices> system_;
+    FakeSystemServices system_;
 
 private:
     std::filesystem::path folder_;
-    std::unique_ptr<SystemServices> platform_;
 };
 
 // Events of one kind, in order.

@@ -319,7 +319,7 @@ TEST_F(CliRun, Screen01NamesTheRefusedFileAndWhy) {
 
 TEST_F(CliRun, ConfigurationSoftwareRunningEndsOnScreen11) {
     MakeProgramFolder(308, 1);
-    system_->configurationSoftwareRuns = true;
+    system_.AddWindow("ZELTAR Software");
     CliResult r = RunSimulated("[Mouse]\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(ScreensOf(r.trace), (std::vector<std::string>{"11"}));

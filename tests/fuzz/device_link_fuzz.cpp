@@ -16,7 +16,7 @@
 #include "device/device_link.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
-#include "fuzz/memory_system.h"
+#include "support/fake_system_services.h"
 #include "support/recording_view.h"
 
 using namespace zeltar;
@@ -130,13 +130,14 @@ void LoadImage(FirmwareImage& image, int blocks) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzInput input(data, size);
-    fuzz::MemorySystem system;
-    fuzz::ScopedInstall install(system);
+    FakeSystemServices system;
+    system.ServeFromMemory(std::string());
     VirtualClock clock;
     FuzzHidPlatform hid(input);
     testing_support::RecordingView view;
-    DirectDispatcher ui;
-    UpdaterContext context(view, clock, ui, hid);
+    // The test's thread is the UI thread, and no worker is started.
+    QueueDispatcher ui;
+    UpdaterContext context(view, clock, ui, system, hid);
     LoadImage(context.firmware, 1 + input.Byte() % 3);
 
     int mode = kDeviceModeNone;

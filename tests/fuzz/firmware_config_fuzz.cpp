@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/fuzz_target.h"
-#include "fuzz/memory_system.h"
-#include "log/clog.h"
 #include "base/utf8_text.h"
+#include "fuzz/fuzz_target.h"
+#include "log/clog.h"
 #include "package/firmware_config.h"
 #include "package/ini_file.h"
+#include "support/fake_system_services.h"
 
 using namespace zeltar;
 
@@ -41,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RequireValidUtf8(entry.value);
     }
 
-    fuzz::MemorySystem system(bytes);
-    fuzz::ScopedInstall install(system);
-    CLOG log;
+    FakeSystemServices system;
+    system.ServeFromMemory(bytes);
+    CLOG log(system);
     std::string name;
     std::string version;
-    if (ReadFirmwareConfig(log, name, version)) {
+    if (ReadFirmwareConfig(system, log, name, version)) {
         if (name.find(version) == std::string::npos || name.find(version) == 0) std::abort();
         if (name.find('\0') != std::string::npos || version.find('\0') != std::string::npos) std::abort();
         if (CodePoints(name) > 259 || CodePoints(version) > 259) std::abort();

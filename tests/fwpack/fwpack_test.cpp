@@ -24,8 +24,8 @@ protected:
         const std::string text = ReadFileBytes(At(relative));
         return std::vector<uint8_t>(text.begin(), text.end());
     }
-    bool Loads(const std::string& relative, const std::string& code, FirmwareImage& image) const {
-        return LoadFirmwarePackageFile(image, At(relative), code);
+    bool Loads(const std::string& relative, const std::string& code, FirmwareImage& image) {
+        return LoadFirmwarePackageFile(system_, image, At(relative), code);
     }
 
     std::string output_;

@@ -38,8 +38,9 @@ const LineCase kLineCases[] = {
 };
 
 TEST(LogLineFormat, LinesFollowTheLayoutAndTheElapsedRule) {
+    FakeSystemServices system;
     for (const LineCase& c : kLineCases) {
-        CLOG log;
+        CLOG log(system);
         for (const LineStep& step : c.steps) {
             EXPECT_EQ(FormatLineAt(log, step.tag, step.time, "%s", "m"), step.expected) << c.name;
         }
@@ -47,7 +48,8 @@ TEST(LogLineFormat, LinesFollowTheLayoutAndTheElapsedRule) {
 }
 
 TEST(LogLineFormat, TheFormatTakesItsArguments) {
-    CLOG log;
+    FakeSystemServices system;
+    CLOG log(system);
     EXPECT_EQ(FormatLineAt(log, nullptr, Time(1, 1, 0, 0, 0, 0), "block %d of %d failed (%s)", 3, 120, "x"),
               "[ 1- 1  0: 0: 0.  0],block 3 of 120 failed (x)");
 }

@@ -12,15 +12,13 @@
 int main(int argc, char** argv) {
     if (argc != 4) return 2;
     std::unique_ptr<zeltar::SystemServices> system = zeltar::CreatePlatformSystemServices();
-    zeltar::InstallSystem(system.get());
     const int writer = std::atoi(argv[2]);
     const int lines = std::atoi(argv[3]);
     const std::string payload(300, static_cast<char>('a' + writer % 26));
     {
-        zeltar::CLOG log;
+        zeltar::CLOG log(*system);
         log.SetPath(argv[1]);
         for (int i = 0; i < lines; ++i) log.WriteTagged("writer", "%d %05d %s", writer, i, payload.c_str());
     }
-    zeltar::InstallSystem(nullptr);
     return 0;
 }

@@ -11,11 +11,11 @@ class LogWriterTest : public FoundationTest {
 protected:
     LogWriterTest() {
         system_.SetNow(Time(7, 31, 13, 5, 9, 42));
-        log_.SetPath(GetLogFilePath());
+        log_.SetPath(GetLogFilePath(system_));
     }
     std::string LogBytes() const { return ReadFileBytes(log_.Path()); }
 
-    CLOG log_;
+    CLOG log_{system_};
 };
 
 TEST_F(LogWriterTest, EveryRecordIsALineEndFollowedByTheLine) {
@@ -50,7 +50,7 @@ TEST_F(LogWriterTest, UnwritableLinesAreSkippedWithoutTouchingTheStampOrTheLock)
         EXPECT_FALSE(std::filesystem::exists(At("missing")));
     }
     // A second writer must get the lock, so the skipped writes released it.
-    CLOG other;
+    CLOG other(system_);
     other.SetPath(goodPath);
     other.Write("other");
     log_.SetPath(goodPath);

@@ -19,7 +19,7 @@ const char kNameTag[] = "[the fub firmware file name is:]";
 
 class FirmwareConfigTest : public FoundationTest {
 protected:
-    FirmwareConfigTest() { log_.SetPath(GetLogFilePath()); }
+    FirmwareConfigTest() { log_.SetPath(GetLogFilePath(system_)); }
 
     void WriteConfig(const std::string& version, const std::string& name) {
         WriteFile("config.ini", "[Firmware]\r\nVersion=" + version + "\r\nName=" + name + "\r\n");
@@ -33,7 +33,7 @@ protected:
         return messages;
     }
 
-    CLOG log_;
+    CLOG log_{system_};
 };
 
 TEST_F(FirmwareConfigTest, NameMustCarryTheVersionAfterItsFirstCharacter) {
@@ -60,7 +60,7 @@ TEST_F(FirmwareConfigTest, AcceptedFileSetsTheOutputsAndLogsOnlyTheName) {
     WriteConfig("2.10", "Update_2.10.bin");
     std::string name = "old name";
     std::string version = "old version";
-    EXPECT_TRUE(ReadFirmwareConfig(log_, name, version));
+    EXPECT_TRUE(ReadFirmwareConfig(system_, log_, name, version));
     EXPECT_EQ(name, "Update_2.10.bin");
     EXPECT_EQ(version, "2.10");
     EXPECT_EQ(LoggedMessages(), (std::vector<std::string>{std::string(kNameTag) + "Update_2.10.bin"}));
@@ -83,11 +83,11 @@ TEST_F(FirmwareConfigTest, RefusedFileKeepsTheOutputsAndLogsRefusalThenName) {
         ScratchFolder folder;
         system_.SetProgramFolder(folder.Path());
         if (c.config) std::ofstream(folder.Join("config.ini"), std::ios::binary) << *c.config;
-        CLOG log;
+        CLOG log(system_);
         log.SetPath(folder.Join("test.log"));
         std::string name = "old name";
         std::string version = "old version";
-        EXPECT_FALSE(ReadFirmwareConfig(log, name, version)) << c.what;
+        EXPECT_FALSE(ReadFirmwareConfig(system_, log, name, version)) << c.what;
         EXPECT_EQ(name, "old name") << c.what;
         EXPECT_EQ(version, "old version") << c.what;
         const std::vector<std::string> records = SplitRecords(ReadFileBytes(folder.Join("test.log")));
@@ -104,7 +104,7 @@ TEST_F(FirmwareConfigTest, ARefusalTellsItsCause) {
         ConfigRefusal why = ConfigRefusal::kMissing;
         WriteConfig("2.10", "Update_2.10.bin");
         std::string name, version;
-        EXPECT_TRUE(ReadFirmwareConfig(log_, name, version, &why));
+        EXPECT_TRUE(ReadFirmwareConfig(system_, log_, name, version, &why));
         EXPECT_EQ(why, ConfigRefusal::kNone) << "an accepted file";
     }
     const struct {
@@ -129,11 +129,11 @@ TEST_F(FirmwareConfigTest, ARefusalTellsItsCause) {
         } else if (c.config != "none") {
             std::ofstream(folder.Join("config.ini"), std::ios::binary) << c.config;
         }
-        CLOG log;
+        CLOG log(system_);
         log.SetPath(folder.Join("test.log"));
         std::string name, version;
         ConfigRefusal why = ConfigRefusal::kNone;
-        EXPECT_FALSE(ReadFirmwareConfig(log, name, version, &why)) << c.what;
+        EXPECT_FALSE(ReadFirmwareConfig(system_, log, name, version, &why)) << c.what;
         EXPECT_EQ(why, c.why) << c.what;
         EXPECT_EQ(SplitRecords(ReadFileBytes(folder.Join("test.log"))).size(), 3u) << c.what << ": the same log lines";
     }
@@ -143,7 +143,7 @@ TEST_F(FirmwareConfigTest, TheNameIsLoggedAsTextNeverAsAFormat) {
     WriteConfig("1.00", "fw_1.00_100%s%d%n.bin");
     std::string name;
     std::string version;
-    EXPECT_TRUE(ReadFirmwareConfig(log_, name, version));
+    EXPECT_TRUE(ReadFirmwareConfig(system_, log_, name, version));
     EXPECT_EQ(LoggedMessages(), (std::vector<std::string>{std::string(kNameTag) + "fw_1.00_100%s%d%n.bin"}));
 }
 
@@ -152,7 +152,7 @@ TEST_F(FirmwareConfigTest, ValuesAreCutTo259Characters) {
     WriteConfig("2.10", name);
     std::string readName;
     std::string readVersion;
-    EXPECT_TRUE(ReadFirmwareConfig(log_, readName, readVersion));
+    EXPECT_TRUE(ReadFirmwareConfig(system_, log_, readName, readVersion));
     EXPECT_EQ(readName, name.substr(0, 259));
 }
 
@@ -160,7 +160,7 @@ TEST_F(FirmwareConfigTest, QuotedAndSpacedValuesAreCleanedUp) {
     WriteFile("config.ini", "; firmware to offer\r\n[ firmware ]\r\n  version = \"3.08\" \r\n  NAME = fw_3.08.bin\r\n");
     std::string name;
     std::string version;
-    EXPECT_TRUE(ReadFirmwareConfig(log_, name, version));
+    EXPECT_TRUE(ReadFirmwareConfig(system_, log_, name, version));
     EXPECT_EQ(name, "fw_3.08.bin");
     EXPECT_EQ(version, "3.08");
 }

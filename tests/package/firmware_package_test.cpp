@@ -120,7 +120,7 @@ const PackageCase kPackages[] = {
 
 class FirmwarePackageTest : public FoundationTest {
 protected:
-    std::string Name() const { return std::string(1, System().PathSeparator()) + "fw.bin"; }
+    std::string Name() const { return std::string(1, system_.PathSeparator()) + "fw.bin"; }
 };
 
 TEST_F(FirmwarePackageTest, LoaderTakesTheRightImageOrRefusesThePackage) {
@@ -130,7 +130,7 @@ TEST_F(FirmwarePackageTest, LoaderTakesTheRightImageOrRefusesThePackage) {
         FirmwareImage image;
         image.fileVersionText = "old";
         image.imageBuffer->fill(0xAA);  // the padding must be written, not assumed
-        const bool loaded = LoadFirmwarePackage(image, Name(), c.deviceCode);
+        const bool loaded = LoadFirmwarePackage(system_, image, Name(), c.deviceCode);
         ASSERT_EQ(loaded, c.loads) << c.name;
         if (!loaded) {
             EXPECT_EQ(image.fileVersionText, "old") << c.name;
@@ -204,14 +204,14 @@ TEST_F(FirmwarePackageTest, ARefusalTellsItsCause) {
         if (c.bytes) WriteFile("fw.bin", c.bytes());
         FirmwareImage image;
         PackageRefusal why = PackageRefusal::kNone;
-        EXPECT_FALSE(LoadFirmwarePackage(image, Name(), c.deviceCode, &why)) << c.name;
+        EXPECT_FALSE(LoadFirmwarePackage(system_, image, Name(), c.deviceCode, &why)) << c.name;
         EXPECT_EQ(why, c.why) << c.name;
     }
     std::filesystem::remove(At("fw.bin"));
     std::filesystem::create_directory(At("fw.bin"));
     PackageRefusal why = PackageRefusal::kNone;
     FirmwareImage image;
-    EXPECT_FALSE(LoadFirmwarePackage(image, Name(), "", &why));
+    EXPECT_FALSE(LoadFirmwarePackage(system_, image, Name(), "", &why));
     EXPECT_EQ(why, PackageRefusal::kUnreadable) << "a folder in the package's place";
 }
 
@@ -219,7 +219,7 @@ TEST_F(FirmwarePackageTest, SingleImageOf1025BytesHasAPaddedSecondBlock) {
     const std::vector<uint8_t> data = Pattern(1025, 9);
     WriteFile("fw.bin", BuildSingleImagePackage(308, data));
     FirmwareImage image;
-    ASSERT_TRUE(LoadFirmwarePackage(image, Name(), "R500"));
+    ASSERT_TRUE(LoadFirmwarePackage(system_, image, Name(), "R500"));
     EXPECT_EQ(image.blockCount, 2);
     EXPECT_EQ(image.Block(1)[0], data[1024]);
     EXPECT_TRUE(std::all_of(image.Block(1) + 1, image.Block(1) + kBlockSize, [](uint8_t b) { return b == 0; }));
@@ -233,19 +233,19 @@ TEST_F(FirmwarePackageTest, DualPackageCutInsideImage1LoadsWhatIsThereWhenItsChe
     PutLe32(bytes, kDualImageFieldOffsets[0] + kDualChecksumField, ByteSum(present));
     WriteFile("fw.bin", bytes);
     FirmwareImage image;
-    ASSERT_TRUE(LoadFirmwarePackage(image, Name(), "R500"));
+    ASSERT_TRUE(LoadFirmwarePackage(system_, image, Name(), "R500"));
     EXPECT_EQ(image.imageLength, 1000u);
     EXPECT_EQ(image.blockCount, 1);
     // Image 2 has no bytes left, so its non-zero checksum cannot hold.
-    EXPECT_FALSE(LoadFirmwarePackage(image, Name(), "R700"));
+    EXPECT_FALSE(LoadFirmwarePackage(system_, image, Name(), "R700"));
 }
 
 TEST_F(FirmwarePackageTest, MissingFileOrFolderChangesNothing) {
     FirmwareImage image;
     image.blockCount = 3;
-    EXPECT_FALSE(LoadFirmwarePackage(image, Name(), ""));
+    EXPECT_FALSE(LoadFirmwarePackage(system_, image, Name(), ""));
     std::filesystem::create_directory(At("fw.bin"));
-    EXPECT_FALSE(LoadFirmwarePackage(image, Name(), ""));
+    EXPECT_FALSE(LoadFirmwarePackage(system_, image, Name(), ""));
     EXPECT_EQ(image.blockCount, 3);
     EXPECT_EQ(image.fileVersionText, "");
 }

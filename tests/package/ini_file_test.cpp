@@ -104,9 +104,9 @@ TEST(IniFile, CutToCharsCountsCharactersNotBytes) {
 using ProfileLookupTest = FoundationTest;
 
 TEST_F(ProfileLookupTest, MissingFilesGiveEmptyTextAndLongValuesAreCut) {
-    EXPECT_EQ(System().ReadProfileString(At("absent.ini"), "F", "K", 259), "");
+    EXPECT_EQ(system_.ReadProfileString(At("absent.ini"), "F", "K", 259), "");
     WriteFile("long.ini", "[F]\r\nK=" + std::string(300, 'v') + "\r\n");
-    EXPECT_EQ(System().ReadProfileString(At("long.ini"), "F", "K", 259), std::string(259, 'v'));
+    EXPECT_EQ(system_.ReadProfileString(At("long.ini"), "F", "K", 259), std::string(259, 'v'));
 }
 
 }  // namespace

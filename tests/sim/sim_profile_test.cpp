@@ -191,24 +191,14 @@ TEST(SimProfile, ErrorsShowTheProfilesBytesEscaped) {
 // Profile files are read through the platform's file services.
 class SimProfileFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (InstalledSystem()) return;
-        services_ = CreatePlatformSystemServices();
-        InstallSystem(services_.get());
-    }
-    void TearDown() override {
-        if (services_) InstallSystem(nullptr);
-    }
-
-private:
-    std::unique_ptr<SystemServices> services_;
+    const std::unique_ptr<SystemServices> system_ = CreatePlatformSystemServices();
 };
 
 // The callers name the file; the message says what is wrong with it.
 TEST_F(SimProfileFileTest, LoadLeavesThePathToTheCaller) {
     SimProfile profile;
     std::string error;
-    EXPECT_FALSE(LoadSimProfile("no-such-profile.ini", profile, error));
+    EXPECT_FALSE(LoadSimProfile(*system_, "no-such-profile.ini", profile, error));
     EXPECT_EQ(error, "cannot read the mouse profile");
 
     const std::string path = ::testing::TempDir() + "sim_profile_test_bad.ini";
@@ -216,7 +206,7 @@ TEST_F(SimProfileFileTest, LoadLeavesThePathToTheCaller) {
         std::ofstream file(path, std::ios::binary);
         file << "[Mouse]\nColour=red\n";
     }
-    EXPECT_FALSE(LoadSimProfile(path, profile, error));
+    EXPECT_FALSE(LoadSimProfile(*system_, path, profile, error));
     EXPECT_EQ(error, "line 2: unknown key Colour in section [Mouse]");
     std::remove(path.c_str());
 }
@@ -229,7 +219,7 @@ TEST_F(SimProfileFileTest, LoadReadsAFile) {
     }
     SimProfile profile;
     std::string error;
-    EXPECT_TRUE(LoadSimProfile(path, profile, error)) << error;
+    EXPECT_TRUE(LoadSimProfile(*system_, path, profile, error)) << error;
     EXPECT_EQ(profile.version, 305);
     std::remove(path.c_str());
 }

@@ -1,17 +1,24 @@
 #pragma once
-// A SystemServices for tests: real files, folders, profile lookup and named
-// locks of the platform, but a program folder, a data folder and a local
-// time that the test sets, and a window search that only knows the titles
-// the test lists. ScopedSystem installs one for the length of a scope.
+// The one SystemServices of the tests. By default it is the platform's
+// files, folders, profile lookup, named locks and local time, with a window
+// search that only knows the titles the test lists (and notes each query).
+// Each test sets what it needs on top: the executable's path or the program
+// folder, the data folder, a fixed local time, or one file in memory that
+// every path names. ScratchFolder gives a test a folder of its own.
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "base/system_services.h"
+#include "package/byte_input_file.h"
+#include "package/ini_file.h"
 
 namespace zeltar {
 
@@ -20,10 +27,7 @@ public:
     FakeSystemServices() : real_(CreatePlatformSystemServices()) {}
 
     // The executable seems to lie in folder (which must not end with a separator).
-    void SetProgramFolder(const std::string& folder) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        executablePath_ = folder + real_->PathSeparator() + "updater.exe";
-    }
+    void SetProgramFolder(const std::string& folder) { SetExecutablePath(folder + PathSeparator() + "updater"); }
     void SetExecutablePath(const std::string& path) {
         std::lock_guard<std::mutex> lock(mutex_);
         executablePath_ = path;
@@ -40,55 +44,74 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         windows_.insert(title);
     }
+    // The titles asked for, in order.
+    std::vector<std::string> WindowQueries() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return windowQueries_;
+    }
+    // From now on every path names one file that holds bytes, in memory:
+    // it can be read but nothing can be written or created, and no lock is
+    // shared. Fuzz targets use it so that an input touches no disk.
+    void ServeFromMemory(std::string bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        memoryFile_ = std::move(bytes);
+    }
 
     char PathSeparator() const override { return real_->PathSeparator(); }
     std::string ExecutablePath() override {
         std::lock_guard<std::mutex> lock(mutex_);
-        return executablePath_;
+        return executablePath_ ? *executablePath_ : real_->ExecutablePath();
     }
     std::string AppDataFolder() override {
         std::lock_guard<std::mutex> lock(mutex_);
-        return appDataFolder_;
+        return appDataFolder_ ? *appDataFolder_ : real_->AppDataFolder();
     }
-    bool PathExists(const std::string& path) override { return real_->PathExists(path); }
-    bool CreateFolder(const std::string& path) override { return real_->CreateFolder(path); }
+    bool PathExists(const std::string& path) override { return InMemory() || real_->PathExists(path); }
+    bool CreateFolder(const std::string& path) override { return !InMemory() && real_->CreateFolder(path); }
     std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
                                   size_t maxChars) override {
+        if (InMemory()) return LookupProfileString(*this, path, section, key, maxChars);
         return real_->ReadProfileString(path, section, key, maxChars);
     }
-    std::unique_ptr<InputFile> OpenForRead(const std::string& path) override { return real_->OpenForRead(path); }
-    std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override {
-        return real_->OpenForAppend(path);
+    std::unique_ptr<InputFile> OpenForRead(const std::string& path) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (memoryFile_) {
+                return std::make_unique<ByteInputFile>(std::vector<uint8_t>(memoryFile_->begin(), memoryFile_->end()));
+            }
+        }
+        return real_->OpenForRead(path);
     }
-    std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override { return real_->OpenNamedLock(name); }
+    std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override {
+        return InMemory() ? nullptr : real_->OpenForAppend(path);
+    }
+    std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override {
+        return InMemory() ? nullptr : real_->OpenNamedLock(name);
+    }
     LocalTime Now() override {
         std::lock_guard<std::mutex> lock(mutex_);
-        return now_;
+        return now_ ? *now_ : real_->Now();
     }
     bool TopLevelWindowExists(const std::string& title) override {
         std::lock_guard<std::mutex> lock(mutex_);
+        windowQueries_.push_back(title);
         return windows_.count(title) != 0;
     }
 
 private:
+    bool InMemory() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return memoryFile_.has_value();
+    }
+
     std::unique_ptr<SystemServices> real_;
     std::mutex mutex_;
-    std::string executablePath_;
-    std::string appDataFolder_;
-    LocalTime now_;
+    std::optional<std::string> executablePath_;
+    std::optional<std::string> appDataFolder_;
+    std::optional<LocalTime> now_;
+    std::optional<std::string> memoryFile_;
     std::set<std::string> windows_;
-};
-
-// Installs services for one scope and puts the previous ones back.
-class ScopedSystem {
-public:
-    explicit ScopedSystem(SystemServices& services) : previous_(InstalledSystem()) { InstallSystem(&services); }
-    ~ScopedSystem() { InstallSystem(previous_); }
-    ScopedSystem(const ScopedSystem&) = delete;
-    ScopedSystem& operator=(const ScopedSystem&) = delete;
-
-private:
-    SystemServices* previous_;
+    std::vector<std::string> windowQueries_;
 };
 
 // A fresh folder under the system's temp folder, removed with everything in

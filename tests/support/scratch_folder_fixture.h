@@ -1,6 +1,6 @@
 #pragma once
 // A scratch folder that is both the program folder and, below "data", the
-// application-data folder, with fake system services installed for the test.
+// application-data folder, with fake system services that name them.
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -15,7 +15,7 @@ namespace zeltar::test {
 
 class FoundationTest : public ::testing::Test {
 protected:
-    FoundationTest() : installed_(system_) {
+    FoundationTest() {
         system_.SetProgramFolder(folder_.Path());
         system_.SetAppDataFolder(folder_.Join("data"));
     }
@@ -33,9 +33,6 @@ protected:
 
     ScratchFolder folder_;
     FakeSystemServices system_;
-
-private:
-    ScopedSystem installed_;
 };
 
 inline LocalTime Time(int month, int day, int hour, int minute, int second, int millisecond) {

@@ -82,10 +82,9 @@ void Serve(UhidDevice& device, const uhid_event& event, SimulatedMouse& mouse) {
 int Run(const char* profilePath) {
     // The profile is read through the platform's file services.
     std::unique_ptr<SystemServices> system = CreatePlatformSystemServices();
-    InstallSystem(system.get());
     SimProfile profile;
     std::string error;
-    if (!LoadSimProfile(profilePath, profile, error)) {
+    if (!LoadSimProfile(*system, profilePath, profile, error)) {
         std::fprintf(stderr, "zeltar-uhid-mouse: %s\n", error.c_str());
         return 1;
     }

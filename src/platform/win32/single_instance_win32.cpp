@@ -13,6 +13,9 @@ public:
     explicit NamedMutexLock(HANDLE handle) : handle_(handle) {}
     ~NamedMutexLock() override {
         if (handle_ != nullptr) {
+            // Never owned (created without ownership): the release fails
+            // harmlessly and stays as the exit has always done it; closing
+            // the last handle is what removes the mark.
             ReleaseMutex(handle_);
             CloseHandle(handle_);
         }

@@ -64,11 +64,10 @@ int main(int argc, char** argv) {
         folderServices = std::make_unique<ProgramFolderServices>(*system, folder);
         system = folderServices.get();
     }
-    InstallSystem(system);
 
     const bool simulate = !options.simulateProfile.empty();
     SimProfile profile;
-    if (simulate && !LoadSimProfile(options.simulateProfile, profile, error)) {
+    if (simulate && !LoadSimProfile(*system, options.simulateProfile, profile, error)) {
         return Usage(options.simulateProfile + ": " + error);
     }
 
@@ -106,14 +105,14 @@ int main(int argc, char** argv) {
 
     BmpCodec codec;
     // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
-    SkinSet skins(codec, GetProgramFolder(), system->PathSeparator(), SkinSet::Loading::EachOnFirstUse);
+    const std::string programFolder = GetProgramFolder(*system);
+    SkinSet skins(codec, programFolder, system->PathSeparator(), SkinSet::Loading::EachOnFirstUse);
     bool finishedWell = false;
     {
-        x11::X11UpdaterWindow window(screen, skins, ui, SkinFontPath(GetProgramFolder(), system->PathSeparator()));
-        UpdaterContext context(window, clock, ui, *hid);
+        x11::X11UpdaterWindow window(screen, skins, ui, SkinFontPath(programFolder, system->PathSeparator()));
+        UpdaterContext context(window, clock, ui, *system, *hid);
         context.link.SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
         finishedWell = window.Run(context);
     }
-    InstallSystem(nullptr);
     return finishedWell ? kExitSuccess : kExitFailure;
 }

@@ -56,17 +56,17 @@ bool ParseDemoOptions(const std::vector<std::string>& arguments, DemoOptions& op
 
 }  // namespace
 
-bool CreateDeviceBackend(DeviceBackend& backend, std::wstring& error) {
+bool CreateDeviceBackend(SystemServices& system, DeviceBackend& backend, std::wstring& error) {
     DemoOptions options;
     if (!ParseDemoOptions(CommandLineArguments(), options, error)) return false;
 
     SimProfile profile;
     std::string path = options.profile;
-    if (path.empty()) path = GetProgramFolder() + "\\" + kDefaultProfileName;
+    if (path.empty()) path = GetProgramFolder(system) + "\\" + kDefaultProfileName;
     // Without a profile beside it the demo shows a mouse with the defaults.
-    if (!options.profile.empty() || System().PathExists(path)) {
+    if (!options.profile.empty() || system.PathExists(path)) {
         std::string message;
-        if (!LoadSimProfile(path, profile, message)) {
+        if (!LoadSimProfile(system, path, profile, message)) {
             error = L"The simulated mouse's profile cannot be used:\n" + Utf8ToWide(path) + L"\n" + Utf8ToWide(message);
             return false;
         }

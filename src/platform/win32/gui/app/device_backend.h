@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "base/system_services.h"
 #include "device/hid_platform.h"
 
 namespace zeltar::gui {
@@ -16,6 +17,6 @@ struct DeviceBackend {
 };
 
 // Fills backend; false with a message for the user when it cannot be made.
-bool CreateDeviceBackend(DeviceBackend& backend, std::wstring& error);
+bool CreateDeviceBackend(SystemServices& system, DeviceBackend& backend, std::wstring& error);
 
 }  // namespace zeltar::gui

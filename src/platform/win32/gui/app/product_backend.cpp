@@ -4,7 +4,7 @@
 
 namespace zeltar::gui {
 
-bool CreateDeviceBackend(DeviceBackend& backend, std::wstring& error) {
+bool CreateDeviceBackend(SystemServices&, DeviceBackend& backend, std::wstring&) {
     backend.clock = std::make_unique<RealClock>();
     backend.hid = std::make_unique<Win32HidPlatform>();
     return true;

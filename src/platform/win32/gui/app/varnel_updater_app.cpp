@@ -3,13 +3,17 @@
 #include <commctrl.h>
 
 #include "base/clock.h"
-#include "platform/win32/gui/app/device_backend.h"
 #include "base/folders.h"
+#include "device/device_link.h"
+#include "platform/win32/gui/app/device_backend.h"
 #include "platform/win32/gui/app/varnel_updater_dlg.h"
+#include "platform/win32/gui/app/window_ui_dispatcher.h"
 
 namespace zeltar::gui {
 
-CVarnelUpdaterApp::CVarnelUpdaterApp() { restartManagerSupportFlags_ = kRestartManagerSupportRestart; }
+CVarnelUpdaterApp::CVarnelUpdaterApp(SystemServices& system) : system_(system) {
+    restartManagerSupportFlags_ = kRestartManagerSupportRestart;
+}
 
 CVarnelUpdaterApp::~CVarnelUpdaterApp() = default;
 
@@ -24,6 +28,7 @@ BOOL CVarnelUpdaterApp::InitInstance() {
     if (instanceMutex_ == nullptr) return FALSE;  // another instance runs: end silently
 
     comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    // Named as the platform's applications name theirs; the program keeps no settings under it.
     SetRegistryKey(kProfileRegistryKey);
 
     RunMainDialog();
@@ -31,21 +36,24 @@ BOOL CVarnelUpdaterApp::InitInstance() {
 }
 
 void CVarnelUpdaterApp::RunMainDialog() {
-    system_ = CreatePlatformSystemServices();
-    InstallSystem(system_.get());
     SleeperForRun exactWaits(CreatePlatformSleeper());
 
     DeviceBackend backend;
     std::wstring error;
-    if (!CreateDeviceBackend(backend, error)) {
-        MessageBoxW(nullptr, error.c_str(), L"ZELTARUpdater", MB_OK | MB_ICONERROR);
+    if (!CreateDeviceBackend(system_, backend, error)) {
+        MessageBoxW(nullptr, error.c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
+        return;
+    }
+    const std::unique_ptr<WindowUiDispatcher> dispatcher = WindowUiDispatcher::Create();
+    if (!dispatcher) {
+        MessageBoxW(nullptr, L"The updater cannot start: the system gave it no window for its worker's messages.",
+                    kProgramTitle, MB_OK | MB_ICONERROR);
         return;
     }
 
-    skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(), '\\');
-    WindowUiDispatcher dispatcher;
+    skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(system_), '\\');
     {
-        CVarnelUpdaterDlg dialog(*skins_, *backend.clock, dispatcher, *backend.hid);
+        CVarnelUpdaterDlg dialog(*skins_, *backend.clock, *dispatcher, system_, *backend.hid);
         dialog.DoModal();
     }
 }

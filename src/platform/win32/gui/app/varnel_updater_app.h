@@ -1,11 +1,11 @@
 #pragma once
 // The application object: prepares the platform libraries, refuses to run
-// beside another instance, runs the main dialog modally and tears down.
+// beside another instance, wires the device backend, its clock and the main
+// dialog, runs the dialog modally and tears down.
 #include <memory>
 
 #include "app/single_instance.h"
 #include "base/system_services.h"
-#include "platform/win32/gui/app/window_ui_dispatcher.h"
 #include "platform/win32/gui/framework/application.h"
 #include "platform/win32/gui/skin/gdiplus_codec.h"
 #include "skin/skin_set.h"
@@ -13,11 +13,13 @@
 namespace zeltar::gui {
 
 // The profile key of the platform's settings; nothing is written under it.
+// The single-instance name's spelling, as other programs know it.
 constexpr const wchar_t kProfileRegistryKey[] = L"ZELTAR_Firmware_Upadter";
 
 class CVarnelUpdaterApp : public Application {
 public:
-    CVarnelUpdaterApp();
+    // The services must outlive the application object.
+    explicit CVarnelUpdaterApp(SystemServices& system);
     ~CVarnelUpdaterApp() override;
 
 protected:
@@ -27,13 +29,13 @@ protected:
 private:
     void RunMainDialog();
 
+    SystemServices& system_;
     ULONG_PTR gdiplusToken_ = 0;
     Gdiplus::GdiplusStartupInput gdiplusStartupInput_;
     std::unique_ptr<SingleInstanceLock> instanceMutex_;
     bool comInitialised_ = false;
-    std::unique_ptr<SystemServices> system_;
     GdiplusCodec codec_;
-    // Process-wide; released before GDI+ shuts down.
+    // Released before GDI+ shuts down.
     std::unique_ptr<SkinSet> skins_;
 };
 

@@ -10,8 +10,6 @@ namespace zeltar::gui {
 
 namespace {
 
-// The caption of the program's own messages.
-const wchar_t kProgramTitle[] = L"ZELTARUpdater";
 // Never drawn (the window has no caption); named on the taskbar button.
 const wchar_t kWindowTitle[] = L"ZELTAR Firmware Updater";
 
@@ -45,12 +43,13 @@ struct DialogMaps {
     };
 };
 
-CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui, HidPlatform& hid)
+CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui, SystemServices& system,
+                                     HidPlatform& hid)
     : CKavImageDialog(IDD_ZELTARUPDATER_DIALOG, nullptr),
       skins_(skins),
       icon_(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       progress_(skins.Codec()),
-      context_(std::make_unique<UpdaterContext>(*this, clock, ui, hid)) {
+      context_(std::make_unique<UpdaterContext>(*this, clock, ui, system, hid)) {
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
 }
 
@@ -75,14 +74,15 @@ BOOL CVarnelUpdaterDlg::OnInitDialog() {
 
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-    // Dragging the caption-less window shows its contents, not a frame.
+    // Dragging the caption-less window shows its contents, not a frame. The
+    // system has this setting for all windows only; it is not saved to the profile.
     SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
     SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) & ~WS_CAPTION);
     SetWindowTextW(Handle(), kWindowTitle);
     CenterWindow();
 
     // The skin font, by face name for the labels; failure leaves them a fallback.
-    AddFontResourceW(Utf8ToWide(SkinFontPath(GetProgramFolder(), '\\')).c_str());
+    AddFontResourceW(Utf8ToWide(SkinFontPath(GetProgramFolder(context_->system), '\\')).c_str());
 
     for (SubclassedControl* control : std::initializer_list<SubclassedControl*>{
              &deviceVersion_, &fileVersion_, &progress_, &close_, &cancel_, &ok_}) {

@@ -6,9 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "base/clock.h"
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
+#include "base/clock.h"
+#include "base/system_services.h"
 #include "base/view.h"
 #include "platform/win32/gui/skin/kav_button.h"
 #include "platform/win32/gui/skin/kav_image_dialog.h"
@@ -18,12 +19,13 @@
 
 namespace zeltar::gui {
 
+// The caption of the program's own messages.
+constexpr wchar_t kProgramTitle[] = L"ZELTARUpdater";
+
 class CVarnelUpdaterDlg : public CKavImageDialog, public View {
 public:
-    CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui, HidPlatform& hid);
+    CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui, SystemServices& system, HidPlatform& hid);
     ~CVarnelUpdaterDlg() override;
-
-    UpdaterContext& Context() { return *context_; }
 
     // View: every call arrives on the UI thread.
     void BeginScreen(ScreenId screen) override {}

@@ -11,23 +11,26 @@ constexpr DWORD kWaitPollMs = 20;
 
 }  // namespace
 
-WindowUiDispatcher::WindowUiDispatcher() : uiThread_(std::this_thread::get_id()) {
+std::unique_ptr<WindowUiDispatcher> WindowUiDispatcher::Create() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = &WindowUiDispatcher::Procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kWindowClass;
+    // A second dispatcher of the process finds the class already there.
     RegisterClassExW(&windowClass);
-    window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) return nullptr;
+    return std::unique_ptr<WindowUiDispatcher>(new WindowUiDispatcher(window));
 }
 
-WindowUiDispatcher::~WindowUiDispatcher() {
-    if (window_ != nullptr) DestroyWindow(window_);
-}
+WindowUiDispatcher::WindowUiDispatcher(HWND window) : uiThread_(std::this_thread::get_id()), window_(window) {}
+
+WindowUiDispatcher::~WindowUiDispatcher() { DestroyWindow(window_); }
 
 void WindowUiDispatcher::RunOnUi(const std::function<void()>& task) {
-    if (std::this_thread::get_id() == uiThread_ || window_ == nullptr) {
+    if (std::this_thread::get_id() == uiThread_) {
         task();
         return;
     }

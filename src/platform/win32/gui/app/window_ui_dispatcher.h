@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/ui_dispatcher.h"
@@ -15,8 +16,11 @@ namespace zeltar::gui {
 
 class WindowUiDispatcher : public UiDispatcher {
 public:
-    // Created on the UI thread, which it then serves.
-    WindowUiDispatcher();
+    // Made on the UI thread, which it then serves. Null when the system
+    // gives no message window: no task could then reach the UI thread, and
+    // running it on the worker instead would touch the controls from two
+    // threads, so the run must not start.
+    static std::unique_ptr<WindowUiDispatcher> Create();
     ~WindowUiDispatcher() override;
     WindowUiDispatcher(const WindowUiDispatcher&) = delete;
     WindowUiDispatcher& operator=(const WindowUiDispatcher&) = delete;
@@ -26,10 +30,11 @@ public:
     void WaitOnUi(const std::function<bool()>& done) override;
 
 private:
+    explicit WindowUiDispatcher(HWND window);
     static LRESULT CALLBACK Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam);
 
     std::thread::id uiThread_;
-    HWND window_ = nullptr;
+    HWND window_;
 };
 
 }  // namespace zeltar::gui

@@ -2,18 +2,6 @@
 
 namespace zeltar::gui {
 
-namespace {
-Application* theApplication = nullptr;
-}
-
-Application::Application() { theApplication = this; }
-
-Application::~Application() {
-    if (theApplication == this) theApplication = nullptr;
-}
-
-Application* Application::Instance() { return theApplication; }
-
 BOOL Application::InitInstance() {
     if (restartManagerSupportFlags_ & kRestartManagerSupportRestart) {
         // Restarted without arguments: the program has no command line.

@@ -1,8 +1,8 @@
 #pragma once
-// The application object: one per process, constructed statically. Run()
-// calls InitInstance, which does the program's whole work (its modal dialog
-// is the program's only message loop), then ExitInstance, whose result is
-// the exit code.
+// The application object: one per process, made by the program's entry.
+// Run() calls InitInstance, which does the program's whole work (its modal
+// dialog is the program's only message loop), then ExitInstance, whose
+// result is the exit code.
 #include <windows.h>
 
 #include <string>
@@ -14,13 +14,10 @@ constexpr DWORD kRestartManagerSupportRestart = 1;
 
 class Application {
 public:
-    Application();
-    virtual ~Application();
+    Application() = default;
+    virtual ~Application() = default;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-
-    // The application object of the process.
-    static Application* Instance();
 
     int Run();
 
@@ -29,10 +26,9 @@ protected:
     virtual BOOL InitInstance();
     virtual int ExitInstance() { return 0; }
 
-    // Names the profile key of the platform's settings; the program keeps
-    // no settings, so nothing is ever written under it.
+    // Names the profile key of the platform's settings. The program keeps
+    // no settings, so nothing is ever read or written under it.
     void SetRegistryKey(const std::wstring& key) { registryKey_ = key; }
-    const std::wstring& RegistryKey() const { return registryKey_; }
 
     DWORD restartManagerSupportFlags_ = 0;
 

@@ -35,12 +35,7 @@ void CKavStatic::ReplaceFont(HFONT font) {
 }
 
 void CKavStatic::SetText(const std::wstring& text) {
-    if (texts_.empty()) {
-        texts_.push_back(text);
-    } else {
-        texts_.front() = text;
-    }
-    currentText_ = 0;
+    text_ = text;
     Invalidate();
 }
 
@@ -70,16 +65,15 @@ void CKavStatic::DrawItem(const DRAWITEMSTRUCT& item) {
 
     DrawStretched(memory, GdiplusOf(slice_.get()), 0, 0, width, height);
 
-    if (currentText_ >= 0 && currentText_ < static_cast<int>(texts_.size())) {
-        const std::wstring& text = texts_[static_cast<size_t>(currentText_)];
+    if (!text_.empty()) {
         SetBkMode(memory, TRANSPARENT);
         SetTextColor(memory, textColour_);
         HGDIOBJ previousFont = SelectObject(memory, font_);
         SIZE extent{};
-        GetTextExtentPoint32W(memory, text.c_str(), static_cast<int>(text.size()), &extent);
+        GetTextExtentPoint32W(memory, text_.c_str(), static_cast<int>(text_.size()), &extent);
         // Drawn into a bitmap of the label's size: a long text is cut at the right edge.
-        TextOutW(memory, kLabelTextLeft, LabelTextTop(height, extent.cy), text.c_str(),
-                 static_cast<int>(text.size()));
+        TextOutW(memory, kLabelTextLeft, LabelTextTop(height, extent.cy), text_.c_str(),
+                 static_cast<int>(text_.size()));
         SelectObject(memory, previousFont);
     }
 

@@ -4,7 +4,6 @@
 // drawn; only what SetText gives.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/win32/gui/framework/subclassed_control.h"
 #include "skin/skin_image.h"
@@ -33,8 +32,7 @@ protected:
 private:
     void ReplaceFont(HFONT font);
 
-    std::vector<std::wstring> texts_;
-    int currentText_ = 0;
+    std::wstring text_;
     std::unique_ptr<SkinImage> slice_;
     COLORREF textColour_ = RGB(255, 255, 255);
     HFONT font_ = nullptr;
