@@ -1,6 +1,7 @@
 #include "app/flash_sequence.h"
 
 #include "app/screens.h"
+#include "base/byte_order.h"
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
 #include "device/device_link.h"
@@ -40,9 +41,7 @@ uint8_t WriteAndConfirm(UpdaterContext& ctx, int index, const ReportIdPair& ids)
 }
 
 // The info record starts with the vendor id and the product id, little-endian.
-uint16_t RecordWord(const BldrInfoRecord& record, size_t offset) {
-    return static_cast<uint16_t>(record[offset] | (record[offset + 1] << 8));
-}
+uint16_t RecordWord(const BldrInfoRecord& record, size_t offset) { return LoadLe16(record.data() + offset); }
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/byte_order.h"
+#include "base/byte_sum.h"
 #include "base/firmware_block.h"
 #include "device/device_link.h"
 
@@ -27,12 +29,6 @@ constexpr int kMaxStartBlockCount = 255;  // the count travels in one byte
 constexpr uint32_t kConfirmWaitMs = 30;
 constexpr int kRewrites = 10;
 
-void PutLittleEndian(std::vector<uint8_t>& report, size_t offset, uint32_t value, size_t width) {
-    for (size_t i = 0; i < width; ++i) report[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint16_t ReadLittleEndian16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
 // A short request and a short response on the same id, with nothing to hand over.
 uint8_t RunShortCommand(const CommandSpec& command, std::vector<uint8_t>& request, uint8_t shortId) {
     std::vector<uint8_t> response;
@@ -42,15 +38,11 @@ uint8_t RunShortCommand(const CommandSpec& command, std::vector<uint8_t>& reques
 
 }  // namespace
 
-uint16_t BlockSum(const uint8_t* block) {
-    uint32_t sum = 0;
-    for (int i = 0; i < kBlockSize; ++i) sum += block[i];
-    return static_cast<uint16_t>(sum);
-}
+uint16_t BlockSum(const uint8_t* block) { return static_cast<uint16_t>(ByteSum(block, kBlockSize)); }
 
 uint8_t SendBlRequest() {
     auto request = NewRequest(kNormalReportId, kEnterBootloaderCommand.code, kShortReportLength);
-    PutLittleEndian(request, kGuardOffset, kEnterBootloaderGuard, 4);
+    StoreLe32(request.data() + kGuardOffset, kEnterBootloaderGuard);
     std::vector<uint8_t> response;
     auto outcome =
         ExchangeCommand(request, kEnterBootloaderCommand.waitMs, kNormalReportId, kShortReportLength, response);
@@ -84,14 +76,14 @@ uint8_t SendBldrStart(int32_t blockCount, uint32_t imageChecksum, uint8_t shortI
     if (blockCount < 0 || blockCount > kMaxStartBlockCount) return kResultCheckFailed;
     auto request = NewRequest(shortId, kBldrStartCommand.code, kShortReportLength);
     request[kStartCountOffset] = static_cast<uint8_t>(blockCount);
-    PutLittleEndian(request, kStartChecksumOffset, imageChecksum, 4);
+    StoreLe32(request.data() + kStartChecksumOffset, imageChecksum);
     return RunShortCommand(kBldrStartCommand, request, shortId);
 }
 
 uint8_t WriteBlock(const uint8_t* block, uint8_t blockNumber, uint8_t longId, uint8_t shortId) {
     auto request = NewRequest(longId, kWriteBlockCommand.code, kLongReportLength);
     request[kBlockNumberOffset] = blockNumber;
-    PutLittleEndian(request, kBlockSumOffset, BlockSum(block), 2);
+    StoreLe16(request.data() + kBlockSumOffset, BlockSum(block));
     std::copy_n(block, kBlockSize, request.begin() + kPayloadOffset);
     return RunShortCommand(kWriteBlockCommand, request, shortId);
 }
@@ -111,7 +103,7 @@ uint8_t MakeSureBlock(const uint8_t* block, uint8_t blockNumber, uint8_t shortId
     std::vector<uint8_t> readBack(kLongReportLength, 0);
     if (ReadBlock(blockNumber, readBack.data(), shortId, longId) != kStatusDone) return kResultReadFailed;
     DeviceLinkClock().WaitMs(kConfirmWaitMs);
-    if (ReadLittleEndian16(readBack.data() + kReadBackSumOffset) == sum) return kStatusDone;
+    if (LoadLe16(readBack.data() + kReadBackSumOffset) == sum) return kStatusDone;
     for (int rewrite = 0; rewrite < kRewrites; ++rewrite) {
         if (WriteBlock(block, blockNumber, longId, shortId) == kStatusDone) return kStatusDone;
     }

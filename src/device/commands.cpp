@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/byte_order.h"
 #include "device/device_link.h"
 
 namespace zeltar {
@@ -72,8 +73,6 @@ uint8_t QueryFirmwareVersion(VersionRecord& record) {
     return result;
 }
 
-uint16_t FirmwareVersionOf(const VersionRecord& record) {
-    return static_cast<uint16_t>(record[0] | (record[1] << 8));
-}
+uint16_t FirmwareVersionOf(const VersionRecord& record) { return LoadLe16(record.data()); }
 
 }  // namespace zeltar
