@@ -2,6 +2,7 @@
 
 #include "app/device_detection.h"
 #include "app/screens.h"
+#include "base/byte_order.h"
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
 #include "device/device_link.h"
@@ -33,9 +34,7 @@ CommandResult WriteAndConfirm(UpdaterContext& ctx, int index, const ReportIdPair
 }
 
 // The info record starts with the vendor id and the product id, little-endian.
-uint16_t RecordWord(const BldrInfoRecord& record, size_t offset) {
-    return static_cast<uint16_t>(record[offset] | (record[offset + 1] << 8));
-}
+uint16_t RecordWord(const BldrInfoRecord& record, size_t offset) { return LoadLe16(record.data() + offset); }
 
 }  // namespace
 

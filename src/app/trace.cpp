@@ -4,38 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/utf8_text.h"
+
 namespace zeltar {
 
 namespace {
-
-// Length of the valid UTF-8 sequence that starts at text[i], or 0 when the
-// bytes there are not one (overlong forms and surrogates included).
-size_t Utf8SequenceLength(const std::string& text, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-    for (size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-    }
-    return length;
-}
 
 void AppendUnicodeEscape(std::string& out, unsigned char value) {
     char escaped[8];
@@ -67,13 +40,12 @@ void AppendJsonString(std::string& out, const std::string& text) {
             AppendUnicodeEscape(out, c);
             ++i;
         } else {
-            size_t length = Utf8SequenceLength(text, i);
-            if (length == 0) {
-                AppendUnicodeEscape(out, c);
-                ++i;
+            const size_t start = i;
+            uint32_t cp = 0;
+            if (DecodeUtf8(text, i, cp)) {
+                out.append(text, start, i - start);
             } else {
-                out.append(text, i, length);
-                i += length;
+                AppendUnicodeEscape(out, c);  // one byte that is no UTF-8
             }
         }
     }
@@ -154,6 +126,30 @@ void TraceWriter::Emit(const char* event, Delivery delivery, AppendFields append
     if (delivery == Delivery::Flush || collected_.size() >= kCollectLimit) WriteCollectedLocked();
 }
 
+namespace {
+// ,"<field>": before the field's value.
+void AppendFieldName(std::string& line, const char* field) {
+    line += ",\"";
+    line += field;
+    line += "\":";
+}
+}  // namespace
+
+template <typename Integer>
+void TraceWriter::EmitNumber(const char* event, Delivery delivery, const char* field, Integer value) {
+    Emit(event, delivery, [=](std::string& line) {
+        AppendFieldName(line, field);
+        AppendNumber(line, value);
+    });
+}
+
+void TraceWriter::EmitText(const char* event, Delivery delivery, const char* field, const std::string& text) {
+    Emit(event, delivery, [&](std::string& line) {
+        AppendFieldName(line, field);
+        AppendJsonString(line, text);
+    });
+}
+
 void TraceWriter::WriteCollectedLocked() {
     if (!collected_.empty()) out_.write(collected_.data(), static_cast<std::streamsize>(collected_.size()));
     out_.flush();
@@ -171,60 +167,43 @@ bool TraceWriter::Good() const {
 }
 
 void TraceWriter::Screen(ScreenId screen) {
-    Emit("screen", Delivery::Flush, [screen](std::string& line) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%02d", ScreenNumber(screen));
-        line += ",\"screen\":";
-        AppendJsonString(line, digits);
-    });
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", ScreenNumber(screen));
+    EmitText("screen", Delivery::Flush, "screen", digits);
 }
 
 void TraceWriter::Text(ControlId label, const std::string& text) {
     Emit("text", Delivery::Flush, [&](std::string& line) {
-        line += ",\"label\":";
+        AppendFieldName(line, "label");
         AppendJsonString(line, TraceLabelName(label));
-        line += ",\"text\":";
+        AppendFieldName(line, "text");
         AppendJsonString(line, text);
     });
 }
 
-void TraceWriter::Progress(int value) {
-    Emit("progress", Delivery::Collect, [value](std::string& line) {
-        line += ",\"value\":";
-        AppendNumber(line, value);
-    });
-}
+void TraceWriter::Progress(int value) { EmitNumber("progress", Delivery::Collect, "value", value); }
 
-void TraceWriter::LogLine(const std::string& text) {
-    Emit("log", Delivery::Flush, [&](std::string& line) {
-        line += ",\"line\":";
-        AppendJsonString(line, text);
-    });
-}
+void TraceWriter::LogLine(const std::string& text) { EmitText("log", Delivery::Flush, "line", text); }
 
-void TraceWriter::Wait(uint32_t ms) {
-    Emit("wait", Delivery::Collect, [ms](std::string& line) {
-        line += ",\"ms\":";
-        AppendNumber(line, ms);
-    });
-}
+void TraceWriter::Wait(uint32_t ms) { EmitNumber("wait", Delivery::Collect, "ms", ms); }
 
 void TraceWriter::Find(uint16_t productId, bool found) {
     Emit("find", Delivery::Flush, [=](std::string& line) {
         char pid[16];
         std::snprintf(pid, sizeof pid, "0x%04x", productId);
-        line += ",\"pid\":";
+        AppendFieldName(line, "pid");
         AppendJsonString(line, pid);
-        line += ",\"found\":";
+        AppendFieldName(line, "found");
         AppendBool(line, found);
     });
 }
 
 namespace {
 void AppendReport(std::string& line, bool ok, const uint8_t* data, size_t length) {
-    line += ",\"ok\":";
+    AppendFieldName(line, "ok");
     AppendBool(line, ok);
-    line += ",\"data\":\"";
+    AppendFieldName(line, "data");
+    line += '"';
     AppendHexBytes(line, data, length);
     line += '"';
 }
@@ -238,19 +217,9 @@ void TraceWriter::GetFeature(bool ok, const uint8_t* data, size_t length) {
     Emit("get_feature", Delivery::Collect, [=](std::string& line) { AppendReport(line, ok, data, length); });
 }
 
-void TraceWriter::Message(const std::string& text) {
-    Emit("message", Delivery::Flush, [&](std::string& line) {
-        line += ",\"text\":";
-        AppendJsonString(line, text);
-    });
-}
+void TraceWriter::Message(const std::string& text) { EmitText("message", Delivery::Flush, "text", text); }
 
-void TraceWriter::Exit(int code) {
-    Emit("exit", Delivery::Flush, [code](std::string& line) {
-        line += ",\"code\":";
-        AppendNumber(line, code);
-    });
-}
+void TraceWriter::Exit(int code) { EmitNumber("exit", Delivery::Flush, "code", code); }
 
 TracingClock::TracingClock(Clock& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
 

@@ -75,6 +75,10 @@ private:
     // appendFields appends the fields (each starting with a comma).
     template <typename AppendFields>
     void Emit(const char* event, Delivery delivery, AppendFields appendFields);
+    // An event with one field, a number or a text.
+    template <typename Integer>
+    void EmitNumber(const char* event, Delivery delivery, const char* field, Integer value);
+    void EmitText(const char* event, Delivery delivery, const char* field, const std::string& text);
     void WriteCollectedLocked();
 
     mutable std::mutex mutex_;

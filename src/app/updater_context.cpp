@@ -95,11 +95,6 @@ bool UpdaterContext::AnnounceResultBeforeEnd() {
     return true;
 }
 
-bool UpdaterContext::EndDeferred() const {
-    std::lock_guard<std::mutex> lock(stateMutex_);
-    return endRequested_ && !ended_;
-}
-
 bool UpdaterContext::Ended() const {
     std::lock_guard<std::mutex> lock(stateMutex_);
     return ended_;

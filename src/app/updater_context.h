@@ -105,8 +105,6 @@ public:
     // UI thread: the user wants the program to end. As RequestEnd; a wait
     // for the worker is announced with a notice (see end_notice.h).
     void RequestEndByUser();
-    // True while an end is waiting for the worker.
-    bool EndDeferred() const;
     // True once the end has been carried out.
     bool Ended() const;
 

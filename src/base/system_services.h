@@ -86,8 +86,4 @@ public:
 // front ends, tools and tests call it).
 std::unique_ptr<SystemServices> CreatePlatformSystemServices();
 
-// Reads a whole file; false when it cannot be opened or read, or when it is
-// larger than maxBytes (so that a stray huge file never fills the memory).
-bool ReadWholeFile(SystemServices& services, const std::string& path, std::string& bytes, uint64_t maxBytes);
-
 }  // namespace zeltar

@@ -79,6 +79,17 @@ std::string Latin1ToUtf8(const std::string& bytes) {
     return out;
 }
 
+std::string Utf8ToLatin1(const std::string& utf8) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        uint32_t cp = 0;
+        const bool valid = DecodeUtf8(utf8, pos, cp);
+        bytes += (valid && cp <= 0xFF) ? static_cast<char>(cp) : '?';
+    }
+    return bytes;
+}
+
 std::string Utf16LeToUtf8(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/byte_order.h"
+#include "base/byte_sum.h"
 #include "base/firmware_block.h"
 #include "device/device_link.h"
 
@@ -25,12 +27,6 @@ constexpr int kMaxStartBlockCount = 255;  // the count travels in one byte
 constexpr uint32_t kConfirmWaitMs = 30;
 constexpr int kRewrites = 10;
 
-void PutLittleEndian(std::vector<uint8_t>& report, size_t offset, uint32_t value, size_t width) {
-    for (size_t i = 0; i < width; ++i) report[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint16_t ReadLittleEndian16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
 // A request answered by a short response on the short id, with nothing to hand over.
 CommandResult RunShortCommand(DeviceLink& link, const CommandTiming& command, std::vector<uint8_t>& request,
                               const ReportIdPair& ids) {
@@ -40,15 +36,11 @@ CommandResult RunShortCommand(DeviceLink& link, const CommandTiming& command, st
 
 }  // namespace
 
-uint16_t BlockSum(const uint8_t* block) {
-    uint32_t sum = 0;
-    for (int i = 0; i < kBlockSize; ++i) sum += block[i];
-    return static_cast<uint16_t>(sum);
-}
+uint16_t BlockSum(const uint8_t* block) { return static_cast<uint16_t>(ByteSum(block, kBlockSize)); }
 
 CommandResult SendBlRequest(DeviceLink& link) {
     auto request = NewRequest(kNormalReportId, kEnterBootloaderCommand.code, kShortReportLength);
-    PutLittleEndian(request, kGuardOffset, kEnterBootloaderGuard, 4);
+    StoreLe32(request.data() + kGuardOffset, kEnterBootloaderGuard);
     std::vector<uint8_t> response;
     return ExchangeCommand(link, request, kEnterBootloaderCommand.waitMs, kNormalReportId, kShortReportLength,
                            response);
@@ -80,14 +72,14 @@ CommandResult SendBldrStart(DeviceLink& link, int32_t blockCount, uint32_t image
     if (blockCount < 0 || blockCount > kMaxStartBlockCount) return kCheckFailed;
     auto request = NewRequest(ids.shortId, kBldrStartCommand.code, kShortReportLength);
     request[kStartCountOffset] = static_cast<uint8_t>(blockCount);
-    PutLittleEndian(request, kStartChecksumOffset, imageChecksum, 4);
+    StoreLe32(request.data() + kStartChecksumOffset, imageChecksum);
     return RunShortCommand(link, kBldrStartCommand, request, ids);
 }
 
 CommandResult WriteBlock(DeviceLink& link, const uint8_t* block, uint8_t blockNumber, const ReportIdPair& ids) {
     auto request = NewRequest(ids.longId, kWriteBlockCommand.code, kLongReportLength);
     request[kBlockNumberOffset] = blockNumber;
-    PutLittleEndian(request, kBlockSumOffset, BlockSum(block), 2);
+    StoreLe16(request.data() + kBlockSumOffset, BlockSum(block));
     std::copy_n(block, kBlockSize, request.begin() + kPayloadOffset);
     return RunShortCommand(link, kWriteBlockCommand, request, ids);
 }
@@ -108,7 +100,7 @@ CommandResult MakeSureBlock(DeviceLink& link, const uint8_t* block, uint8_t bloc
     const CommandResult read = ReadBlock(link, blockNumber, readBack.data(), ids);
     if (!read.Done()) return read;
     link.WaitMs(kConfirmWaitMs);
-    if (ReadLittleEndian16(readBack.data() + kReadBackSumOffset) == sum) return read;
+    if (LoadLe16(readBack.data() + kReadBackSumOffset) == sum) return read;
     for (int rewrite = 0; rewrite < kRewrites; ++rewrite) {
         const CommandResult written = WriteBlock(link, block, blockNumber, ids);
         if (written.Done()) return written;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/byte_order.h"
 #include "device/device_link.h"
 
 namespace zeltar {
@@ -62,8 +63,6 @@ CommandResult QueryFirmwareVersion(DeviceLink& link, VersionRecord& record) {
     return result;
 }
 
-uint16_t FirmwareVersionOf(const VersionRecord& record) {
-    return static_cast<uint16_t>(record[0] | (record[1] << 8));
-}
+uint16_t FirmwareVersionOf(const VersionRecord& record) { return LoadLe16(record.data()); }
 
 }  // namespace zeltar

@@ -70,7 +70,7 @@ void CLOG::WriteTagged(const char* tag, const char* format, ...) {
     va_end(args);
 }
 
-bool CLOG::WriteV(const char* tag, const char* format, va_list args) {
+void CLOG::WriteV(const char* tag, const char* format, va_list args) {
     std::unique_lock<std::mutex> gate(writeGate_);
     // Without the lock (the system refused it) lines are still written: the
     // file's exclusive open keeps other writers' bytes out of a line, and it
@@ -81,29 +81,28 @@ bool CLOG::WriteV(const char* tag, const char* format, va_list args) {
     std::string written;
     {
         LockHold hold(lock_.get());
-        if (path_.empty()) return true;
+        if (path_.empty()) return;
         std::unique_ptr<AppendFile> file = system_.OpenForAppend(path_);
-        if (!file) return true;
-        const std::string bytes = ToLogBytes(FormatLine(tag, format, args, system_.Now()));
+        if (!file) return;
+        const std::string bytes = Utf8ToLatin1(FormatLine(tag, format, args, system_.Now()));
         // A line that did not reach the disk whole (a full disk) stays as far
         // as it got; it is not reported to the observer.
-        if (!file->Append("\r\n" + bytes)) return true;
+        if (!file->Append("\r\n" + bytes)) return;
         written = bytes;
     }  // the file is closed before the lock is released
     const auto observer = observer_;
     gate.unlock();
     if (observer) observer(Latin1ToUtf8(written));
-    return true;
 }
 
 std::string CLOG::FormatLine(const char* tag, const char* format, va_list args, const LocalTime& now) {
     std::string line;
-    if (!sourceName_.empty()) line += "[" + sourceName_ + "]";
     line += Format("[%2d-%2d %2d:%2d:%2d.%3d],", now.month, now.day, now.hour, now.minute, now.second,
                    now.millisecond);
 
-    // Hour and minute are added, not combined into minutes of the day: the
-    // stamp is only ever compared with the previous line's.
+    // The elapsed piece is kept exactly as the other programs that share this
+    // file write it (hour and minute added, previous minus current, 0 kept
+    // after an equal stamp), so that their lines and ours read alike.
     const int32_t stamp = ((now.hour + now.minute) * 60 + now.second) * 1000 + now.millisecond;
     const auto difference = static_cast<int32_t>(static_cast<uint32_t>(previousStamp_) - static_cast<uint32_t>(stamp));
     previousStamp_ = difference;

@@ -27,10 +27,12 @@ public:
     // argument ("%s"), never as the format.
     void Write(const char* format, ...);
     void WriteTagged(const char* tag, const char* format, ...);
-    bool WriteV(const char* tag, const char* format, va_list args);
+    void WriteV(const char* tag, const char* format, va_list args);
     // The line without its CR LF; updates the previous stamp.
     std::string FormatLine(const char* tag, const char* format, va_list args, const LocalTime& now);
 
+    // Lines reach the file as Utf8ToLatin1 gives them: never cut short, and
+    // 8-bit text that every reader of the file can take.
     // Called with every line that reached the file, without its CR LF (traces).
     // The line is the file's 8-bit text shown as UTF-8; the call comes after
     // the log lock is released, on the writing thread.
@@ -42,7 +44,6 @@ private:
     std::mutex writeGate_;
     SystemServices& system_;
     std::string path_;
-    std::string sourceName_;
     std::unique_ptr<NamedLock> lock_;
     std::once_flag lockOnce_;
     int32_t previousStamp_ = 0;
@@ -51,12 +52,6 @@ private:
 
 // Full path of the log file under the application-data folder; creates its folder.
 std::string GetLogFilePath(SystemServices& system);
-
-// The 8-bit form of UTF-8 text as the log file holds it: characters up to
-// U+00FF become their one byte; any character above U+00FF, and any byte
-// that is not valid UTF-8, becomes '?'. A line is thus never cut short and
-// the file stays 8-bit text that every reader can take.
-std::string ToLogBytes(const std::string& utf8);
 
 // The log lock's name, shared with the other programs that write the file.
 constexpr const char* kLogLockName = "MouseLogWrite";

@@ -2,6 +2,7 @@
 
 #include "base/folders.h"
 #include "package/ini_file.h"
+#include "package/refusal_phrases.h"
 
 namespace zeltar {
 
@@ -54,24 +55,16 @@ bool ReadFirmwareConfig(SystemServices& system, CLOG& log, std::string& name, st
 
 static_assert(kLargestIniFile == 4u * 1024u * 1024u, "the refusal below names the size");
 
-const char* DescribeConfigRefusal(ConfigRefusal why) {
-    switch (why) {
-        case ConfigRefusal::kNone:
-            return "is accepted";
-        case ConfigRefusal::kMissing:
-            return "does not exist";
-        case ConfigRefusal::kUnreadable:
-            return "cannot be opened for reading";
-        case ConfigRefusal::kTooLarge:
-            return "is larger than 4 MB, too large for a configuration file";
-        case ConfigRefusal::kNoVersion:
-            return "has no Version in section [Firmware]";
-        case ConfigRefusal::kNoName:
-            return "has no Name in section [Firmware]";
-        case ConfigRefusal::kNameLacksVersion:
-            return "has a Name that does not hold the Version text after its first character";
-    }
-    return "is refused";
-}
+const RefusalPhrase<ConfigRefusal> kConfigRefusalPhrases[] = {
+    {ConfigRefusal::kNone, kAcceptedPhrase},
+    {ConfigRefusal::kMissing, kMissingPhrase},
+    {ConfigRefusal::kUnreadable, "cannot be opened for reading"},
+    {ConfigRefusal::kTooLarge, "is larger than 4 MB, too large for a configuration file"},
+    {ConfigRefusal::kNoVersion, "has no Version in section [Firmware]"},
+    {ConfigRefusal::kNoName, "has no Name in section [Firmware]"},
+    {ConfigRefusal::kNameLacksVersion, "has a Name that does not hold the Version text after its first character"},
+};
+
+const char* DescribeConfigRefusal(ConfigRefusal why) { return PhraseFor(kConfigRefusalPhrases, why); }
 
 }  // namespace zeltar

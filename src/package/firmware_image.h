@@ -16,10 +16,8 @@ using ImageBuffer = std::array<uint8_t, kImageBufferSize>;
 
 struct FirmwareImage {
     FirmwareImage();
-    // Heap storage, so that the updater context is not a 370 KB object.
+    // Heap storage, so that the updater context is not a 120 KB object.
     std::unique_ptr<ImageBuffer> imageBuffer;
-    std::unique_ptr<ImageBuffer> staging1;
-    std::unique_ptr<ImageBuffer> staging2;
     int32_t blockCount = 0;
     uint32_t imageLength = 0;
     uint32_t imageChecksum = 0;

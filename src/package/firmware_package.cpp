@@ -1,11 +1,13 @@
 #include "package/firmware_package.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "base/folders.h"
 #include "base/utf8_text.h"
+#include "base/version_text.h"
+#include "package/refusal_phrases.h"
 
 namespace zeltar {
 
@@ -55,7 +57,9 @@ bool LoadSingleImage(InputFile& file, const uint8_t* header, uint64_t fileSize, 
 bool LoadDualImage(InputFile& file, const uint8_t* header, uint64_t fileSize, const std::string& deviceModelCode,
                    FirmwareImage& image, PackageRefusal* why) {
     if (fileSize < kDualImageHeaderSize) return Refuse(why, PackageRefusal::kShorterThanHeader);
-    ImageBuffer* staging[2] = {image.staging1.get(), image.staging2.get()};
+    // Both images are read before the mouse's one is known; only the loading
+    // needs room for two.
+    auto staging = std::make_unique<std::array<ImageBuffer, 2>>();
     uint32_t present[2] = {0, 0};
     int32_t blocks[2] = {0, 0};
     uint64_t offset = kDualImageHeaderSize;
@@ -65,7 +69,7 @@ bool LoadDualImage(InputFile& file, const uint8_t* header, uint64_t fileSize, co
         if (declared > kImageBufferSize) return Refuse(why, PackageRefusal::kImageTooLarge);
         // A short file gives what is there; the next image starts right after it.
         present[i] = static_cast<uint32_t>(std::min<uint64_t>(declared, fileSize - offset));
-        if (!ReadBlocks(file, offset, present[i], *staging[i], blocks[i]))
+        if (!ReadBlocks(file, offset, present[i], (*staging)[i], blocks[i]))
             return Refuse(why, PackageRefusal::kUnreadable);
         offset += present[i];
     }
@@ -83,7 +87,7 @@ bool LoadDualImage(InputFile& file, const uint8_t* header, uint64_t fileSize, co
     }
     image.blockCount = blocks[chosen];
     image.imageLength = present[chosen];
-    *image.imageBuffer = *staging[chosen];
+    *image.imageBuffer = (*staging)[chosen];
     image.imageChecksum = LoadLe32(header + kDualImageFieldOffsets[chosen] + kDualChecksumField);
     if (ComputeImageChecksum(image) != image.imageChecksum) return Refuse(why, PackageRefusal::kChecksumMismatch);
     return true;
@@ -118,9 +122,7 @@ bool LoadFirmwarePackageFrom(InputFile& file, FirmwareImage& image, const std::s
     }
     if (!loaded) return false;
 
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", image.fileFirmwareVersion / 100.0);
-    image.fileVersionText = text;
+    image.fileVersionText = VersionText(image.fileFirmwareVersion);
     if (why) *why = PackageRefusal::kNone;
     return true;
 }
@@ -143,28 +145,18 @@ std::string FirmwarePackagePath(SystemServices& system, const std::string& name)
     return GetProgramFolder(system) + name;
 }
 
-const char* DescribePackageRefusal(PackageRefusal why) {
-    switch (why) {
-        case PackageRefusal::kNone:
-            return "is accepted";
-        case PackageRefusal::kMissing:
-            return "does not exist";
-        case PackageRefusal::kUnreadable:
-            return "cannot be read";
-        case PackageRefusal::kUnknownFormat:
-            return "is no firmware package: its header size is neither 40 nor 68";
-        case PackageRefusal::kShorterThanHeader:
-            return "is shorter than its header";
-        case PackageRefusal::kImageTooLarge:
-            return "holds an image larger than 120 blocks of 1024 bytes";
-        case PackageRefusal::kLengthMismatch:
-            return "is not as long as its header says";
-        case PackageRefusal::kChecksumMismatch:
-            return "does not match its checksum";
-        case PackageRefusal::kNoImageForModelCode:
-            return "has no image for the mouse's model code";
-    }
-    return "is refused";
-}
+const RefusalPhrase<PackageRefusal> kPackageRefusalPhrases[] = {
+    {PackageRefusal::kNone, kAcceptedPhrase},
+    {PackageRefusal::kMissing, kMissingPhrase},
+    {PackageRefusal::kUnreadable, "cannot be read"},
+    {PackageRefusal::kUnknownFormat, "is no firmware package: its header size is neither 40 nor 68"},
+    {PackageRefusal::kShorterThanHeader, "is shorter than its header"},
+    {PackageRefusal::kImageTooLarge, "holds an image larger than 120 blocks of 1024 bytes"},
+    {PackageRefusal::kLengthMismatch, "is not as long as its header says"},
+    {PackageRefusal::kChecksumMismatch, "does not match its checksum"},
+    {PackageRefusal::kNoImageForModelCode, "has no image for the mouse's model code"},
+};
+
+const char* DescribePackageRefusal(PackageRefusal why) { return PhraseFor(kPackageRefusalPhrases, why); }
 
 }  // namespace zeltar

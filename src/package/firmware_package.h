@@ -26,11 +26,6 @@ constexpr size_t kDualChecksumField = 4;
 constexpr size_t kDualModelCodeField = 8;
 constexpr size_t kModelCodeSize = 4;
 
-inline uint16_t LoadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t LoadLe32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 // Model codes are four 8-bit characters, from the mouse and in the package
 // alike: each byte is the character with that code (U+0000 to U+00FF), held
 // as UTF-8, so both sides compare as the same text.
@@ -74,7 +69,6 @@ struct PackageImage {
     std::string modelCode;  // up to 4 characters; dual packages only
     std::vector<uint8_t> data;
 };
-uint32_t ByteSum(const std::vector<uint8_t>& data);
 std::vector<uint8_t> BuildSingleImagePackage(uint16_t version, const std::vector<uint8_t>& image);
 std::vector<uint8_t> BuildDualImagePackage(uint16_t version, const PackageImage& image1, const PackageImage& image2);
 

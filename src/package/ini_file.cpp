@@ -2,21 +2,13 @@
 
 #include <unordered_set>
 
+#include "base/ascii_text.h"
 #include "base/utf8_text.h"
+#include "base/whole_file.h"
 
 namespace zeltar {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string Trim(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
 
 std::string Unquote(const std::string& value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
@@ -25,25 +17,10 @@ std::string Unquote(const std::string& value) {
     return value;
 }
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string FoldName(std::string name) {
-    for (char& c : name) c = FoldCase(c);
-    return name;
-}
-
 // A value is text up to its first NUL, as the profile API hands it out: the
 // bytes after one never reach a caller, which could not tell them apart
 // from a cut string (a file name checked whole but opened up to the NUL).
 std::string EndAtNul(const std::string& value) { return value.substr(0, value.find('\0')); }
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    }
-    return true;
-}
 
 // The file's text as UTF-8, whatever encoding its byte-order mark names.
 std::string DecodeFile(const std::string& bytes) {
@@ -74,7 +51,7 @@ IniFile IniFile::Parse(const std::string& bytes) {
             // An unclosed bracket still opens a section named by the rest of the line.
             const size_t close = line.find(']');
             section = Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            if (knownSections.insert(FoldName(section)).second) ini.sections_.push_back(section);
+            if (knownSections.insert(FoldedName(section)).second) ini.sections_.push_back(section);
             continue;
         }
         const size_t equals = line.find('=');

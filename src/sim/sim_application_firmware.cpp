@@ -1,3 +1,4 @@
+#include "base/byte_order.h"
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
 #include "sim/sim_firmware.h"
@@ -7,11 +8,6 @@ namespace zeltar {
 namespace {
 
 constexpr size_t kGuardOffset = 4;
-
-uint32_t ReadLittleEndian32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
 
 }  // namespace
 
@@ -36,10 +32,9 @@ SimAnswer SimApplicationFirmware::Answer(const std::vector<uint8_t>& request) co
     } else if (command == kFirmwareVersionCommand.code) {
         uint8_t status = updated_ ? profile_.versionStatusAfterUpdate : profile_.versionStatus;
         answer.response = NewSimResponse(kNormalReportId, kShortReportLength, status);
-        answer.response[kPayloadOffset] = static_cast<uint8_t>(Version());
-        answer.response[kPayloadOffset + 1] = static_cast<uint8_t>(Version() >> 8);
+        StoreLe16(answer.response.data() + kPayloadOffset, Version());
     } else if (command == kEnterBootloaderCommand.code &&
-               ReadLittleEndian32(request.data() + kGuardOffset) == kEnterBootloaderGuard) {
+               LoadLe32(request.data() + kGuardOffset) == kEnterBootloaderGuard) {
         answer.response = NewSimResponse(kNormalReportId, kShortReportLength, kStatusDone);
         answer.restartWhenRead = true;
     } else {

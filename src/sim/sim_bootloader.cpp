@@ -1,6 +1,7 @@
 #include <algorithm>
-#include <numeric>
 
+#include "base/byte_order.h"
+#include "base/byte_sum.h"
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
 #include "package/firmware_image.h"
@@ -16,13 +17,6 @@ constexpr size_t kBlockNumberOffset = 2;
 constexpr size_t kBlockSumOffset = 3;
 constexpr size_t kReadBackSumOffset = 6;
 constexpr size_t kEchoCorruptOffset = kPayloadOffset + 512;
-
-uint16_t ReadLittleEndian16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
-void PutLittleEndian16(std::vector<uint8_t>& report, size_t offset, uint16_t value) {
-    report[offset] = static_cast<uint8_t>(value);
-    report[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
 
 }  // namespace
 
@@ -84,8 +78,8 @@ SimAnswer SimBootloader::AnswerEcho(const std::vector<uint8_t>& request) const {
 
 SimAnswer SimBootloader::AnswerInfo() const {
     auto response = NewSimResponse(shortId_, kShortReportLength, kStatusDone);
-    PutLittleEndian16(response, kPayloadOffset, profile_.infoVid);
-    PutLittleEndian16(response, kPayloadOffset + 2, profile_.infoPid);
+    StoreLe16(response.data() + kPayloadOffset, profile_.infoVid);
+    StoreLe16(response.data() + kPayloadOffset + 2, profile_.infoPid);
     return {response};
 }
 
@@ -109,7 +103,7 @@ SimAnswer SimBootloader::AnswerWrite(const std::vector<uint8_t>& request) {
     const uint8_t blockNumber = request[kBlockNumberOffset];
     if (!InAnnouncedRange(blockNumber)) return {NewSimResponse(shortId_, kShortReportLength, kSimStatusRejected)};
     const uint8_t* data = request.data() + kPayloadOffset;
-    if (BlockSum(data) != ReadLittleEndian16(request.data() + kBlockSumOffset))
+    if (BlockSum(data) != LoadLe16(request.data() + kBlockSumOffset))
         return {NewSimResponse(shortId_, kShortReportLength, kSimStatusBadBlockSum)};
     // A block whose read-back went wrong is rewritten with the profile's answer.
     if (mismatchReported_.count(blockNumber) && profile_.rewriteStatus != kStatusDone)
@@ -130,7 +124,7 @@ SimAnswer SimBootloader::AnswerRead(const std::vector<uint8_t>& request) {
     bool reportWrongSum = std::find(mismatches.begin(), mismatches.end(), blockNumber) != mismatches.end() &&
                           mismatchReported_.insert(blockNumber).second;
     if (reportWrongSum) sum = static_cast<uint16_t>(sum + 1);
-    PutLittleEndian16(response, kReadBackSumOffset, sum);
+    StoreLe16(response.data() + kReadBackSumOffset, sum);
     return {response};
 }
 
@@ -139,7 +133,7 @@ bool SimBootloader::ImageIsWhole() const {
     for (int index = 0; index < blockCount_; ++index) {
         auto held = blocks_.find(static_cast<uint8_t>(index + kFirstBlockNumber));
         if (held == blocks_.end()) return false;
-        checksum = std::accumulate(held->second.begin(), held->second.end(), checksum);
+        checksum += ByteSum(held->second.data(), held->second.size());
     }
     return checksum == imageChecksum_;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "base/ascii_text.h"
 #include "base/printable_text.h"
 #include "package/ini_file.h"
 #include "sim/simulated_mouse.h"
@@ -19,26 +20,10 @@ constexpr size_t kMaxModelCodeLength = 4;
 // The longest feature report a uhid device may answer.
 constexpr int64_t kMaxFeatureReportLength = 4096;
 
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // Profile text in an error message: it may hold anything (see PrintableText).
 constexpr size_t kLongestShownText = 40;
 
 std::string Shown(const std::string& text) { return PrintableText(text, kLongestShownText); }
-
-std::string Trim(const std::string& text) {
-    const char* spaces = " \t";
-    auto first = text.find_first_not_of(spaces);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(spaces) - first + 1);
-}
 
 // Decimal, or hexadecimal after 0x; an optional minus sign before either.
 bool ParseNumber(const std::string& text, int64_t& value) {
@@ -84,25 +69,24 @@ bool SetNumber(const std::string& text, SimProfile& profile, std::string& why) {
     return true;
 }
 
-bool SetMode(const std::string& text, SimProfile& profile, std::string& why) {
-    if (SameName(text, "normal")) {
-        profile.startInBootloader = false;
-    } else if (SameName(text, "bootloader")) {
-        profile.startInBootloader = true;
-    } else {
-        why = "expects normal or bootloader";
-        return false;
-    }
-    return true;
-}
+// A key that takes one of two words, each setting a flag of the profile.
+struct TwoWords {
+    bool SimProfile::*flag;
+    const char* whenFalse;
+    const char* whenTrue;
+};
 
-bool SetCommandCollection(const std::string& text, SimProfile& profile, std::string& why) {
-    if (SameName(text, "own-node")) {
-        profile.commandCollectionSecond = false;
-    } else if (SameName(text, "second-on-node")) {
-        profile.commandCollectionSecond = true;
+constexpr TwoWords kModeWords{&SimProfile::startInBootloader, "normal", "bootloader"};
+constexpr TwoWords kCommandCollectionWords{&SimProfile::commandCollectionSecond, "own-node", "second-on-node"};
+
+template <const TwoWords& Words>
+bool SetFlag(const std::string& text, SimProfile& profile, std::string& why) {
+    if (SameName(text, Words.whenFalse)) {
+        profile.*Words.flag = false;
+    } else if (SameName(text, Words.whenTrue)) {
+        profile.*Words.flag = true;
     } else {
-        why = "expects own-node or second-on-node";
+        why = std::string("expects ") + Words.whenFalse + " or " + Words.whenTrue;
         return false;
     }
     return true;
@@ -146,13 +130,13 @@ constexpr int64_t kMaxInt32 = std::numeric_limits<int32_t>::max();
 
 const ProfileKey kProfileKeys[] = {
     {"Mouse", "Present", SetNumber<&SimProfile::present, 0, 1>},
-    {"Mouse", "Mode", SetMode},
+    {"Mouse", "Mode", SetFlag<kModeWords>},
     {"Mouse", "ModelCode", SetModelCode},
     {"Mouse", "Version", SetNumber<&SimProfile::version, 0, 0xFFFF>},
     {"Mouse", "VersionAfterUpdate", SetNumber<&SimProfile::versionAfterUpdate, 0, 0xFFFF>},
     {"Mouse", "BootloaderDelayMs", SetNumber<&SimProfile::bootloaderDelayMs, -1, kMaxInt32>},
     {"Mouse", "RebootDelayMs", SetNumber<&SimProfile::rebootDelayMs, -1, kMaxInt32>},
-    {"Mouse", "CommandCollection", SetCommandCollection},
+    {"Mouse", "CommandCollection", SetFlag<kCommandCollectionWords>},
     {"Mouse", "ReplugDelayMs", SetNumber<&SimProfile::replugDelayMs, -1, kMaxInt32>},
     {"Faults", "ModelCodeStatus", SetNumber<&SimProfile::modelCodeStatus, 0, 0xFF>},
     {"Faults", "VersionStatus", SetNumber<&SimProfile::versionStatus, 0, 0xFF>},

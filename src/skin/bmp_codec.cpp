@@ -1,22 +1,18 @@
 #include "skin/bmp_codec.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
+
+#include "base/whole_file.h"
 
 namespace zeltar {
 
 std::unique_ptr<SkinImage> BmpCodec::LoadImageFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return nullptr;
-    const std::streamoff length = file.tellg();
-    if (length <= 0 || static_cast<unsigned long long>(length) > kBmpMaxFileBytes) return nullptr;
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), length)) return nullptr;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, kBmpMaxFileBytes) || bytes.empty()) return nullptr;
 
     RgbPixels pixels;
-    if (DecodeBmp(bytes.data(), bytes.size(), pixels) != BmpResult::Ok) return nullptr;
+    if (DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pixels) != BmpResult::Ok)
+        return nullptr;
     return std::make_unique<PixelImage>(std::move(pixels));
 }
 

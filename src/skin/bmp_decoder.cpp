@@ -1,5 +1,7 @@
 #include "skin/bmp_decoder.h"
 
+#include "base/byte_order.h"
+
 namespace zeltar {
 
 namespace {
@@ -8,29 +10,22 @@ constexpr size_t kFileHeaderBytes = 14;
 constexpr uint32_t kInfoHeaderBytes = 40;
 constexpr uint32_t kCompressionNone = 0;
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
 }  // namespace
 
 BmpResult DecodeBmp(const uint8_t* data, size_t size, RgbPixels& out) {
     if (data == nullptr || size < 2 || data[0] != 'B' || data[1] != 'M') return BmpResult::NotBmp;
     if (size < kFileHeaderBytes + 4) return BmpResult::Truncated;
-    const uint32_t pixelOffset = ReadU32(data + 10);
-    const uint32_t infoSize = ReadU32(data + kFileHeaderBytes);
+    const uint32_t pixelOffset = LoadLe32(data + 10);
+    const uint32_t infoSize = LoadLe32(data + kFileHeaderBytes);
     if (infoSize < kInfoHeaderBytes) return BmpResult::UnsupportedHeader;
     if (size - kFileHeaderBytes < kInfoHeaderBytes) return BmpResult::Truncated;
 
     const uint8_t* info = data + kFileHeaderBytes;
-    const int32_t width = static_cast<int32_t>(ReadU32(info + 4));
-    const int32_t rawHeight = static_cast<int32_t>(ReadU32(info + 8));
-    const uint16_t planes = ReadU16(info + 12);
-    const uint16_t bitsPerPixel = ReadU16(info + 14);
-    const uint32_t compression = ReadU32(info + 16);
+    const int32_t width = static_cast<int32_t>(LoadLe32(info + 4));
+    const int32_t rawHeight = static_cast<int32_t>(LoadLe32(info + 8));
+    const uint16_t planes = LoadLe16(info + 12);
+    const uint16_t bitsPerPixel = LoadLe16(info + 14);
+    const uint32_t compression = LoadLe32(info + 16);
 
     // A negative height marks rows stored top first; INT32_MIN has no positive twin.
     const bool topDown = rawHeight < 0;

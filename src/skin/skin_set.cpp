@@ -28,8 +28,6 @@ const SkinImage* SkinSet::GetSkinImage(int slot) {
     return slots_[static_cast<size_t>(slot - 1)].get();
 }
 
-bool SkinSet::Loaded() const { return loaded_; }
-
 std::unique_ptr<SkinImage> SkinSet::CutSkinImage(const SkinImage* image, const SkinRect& rect) {
     if (image == nullptr) {
         if (onFailure_) onFailure_();

@@ -40,8 +40,6 @@ public:
     // not be decoded, or the slot does not exist. Slots are loaded as the
     // loading mode says, each at most once, even when its file is missing.
     const SkinImage* GetSkinImage(int slot);
-    // True once the first slot has been asked for.
-    bool Loaded() const;
 
     // A new image of rect cut from image. A null image (a missing skin file)
     // is reported to the failure handler and gives null; a rectangle that

@@ -42,7 +42,7 @@ TEST(JsonString, EscapesWhatJsonNeedsAndKeepsValidUtf8) {
         // Whatever came in, the result reads back as one JSON string.
         test::TraceEvent event;
         std::string object = "{\"s\":" + out + "}";
-        EXPECT_TRUE(test::FlatJsonParser(object).Parse(event)) << c.name;
+        EXPECT_TRUE(test::ParseTraceLine(object, event)) << c.name;
     }
 }
 

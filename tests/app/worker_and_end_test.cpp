@@ -97,7 +97,6 @@ TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread)
         c.ui.RunOnUi([&c] { c.view.SetBarValue(7); });
     }));
     CloseUpdater(context);
-    EXPECT_TRUE(context.EndDeferred());
     EXPECT_FALSE(context.Ended());
     EXPECT_EQ(view.EndDialogCount(), 0);
     // The wait is announced at once, over the footer.
@@ -173,7 +172,6 @@ TEST_F(WorkerTest, WithoutAWorkerTheEndIsImmediate) {
     UpdaterContext context(view, clock, ui, system, noMouse);
     CloseUpdater(context);
     EXPECT_TRUE(context.Ended());
-    EXPECT_FALSE(context.EndDeferred());
     EXPECT_EQ(view.EndDialogCount(), 1);
 }
 
@@ -220,7 +218,7 @@ TEST_F(DeferredEndTest, CloseOnScreen09WaitsForTheMouseCheck) {
         // Close, then OK, pressed as screen 09 appears.
         CloseUpdater(*context);
         ConfirmUpdate(*context);
-        endWasDeferred = context->EndDeferred();
+        endWasDeferred = !context->Ended();
     };
     ConfirmUpdate(*context);
     ui.ProcessUntil([&] { return context->Ended(); });

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/system_services.h"
+#include "base/whole_file.h"
 #include "cli/cli_run.h"
 #include "cli/trace_reader.h"
 #include "package/firmware_package.h"
@@ -57,10 +59,9 @@ protected:
     }
 
     static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        std::string bytes;
+        ReadWholeFile(path, bytes, kNoSizeLimit);
+        return bytes;
     }
 
     // config.ini naming a package of blockCount blocks with the given version.

@@ -7,11 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
+#include "base/whole_file.h"
 #include "frontend/native_platform.h"
 
 namespace zeltar::test {
@@ -40,10 +39,7 @@ ChildEnd RunInChild(const std::function<void()>& body) {
     EXPECT_GT(child, 0);
     if (child <= 0) return end;
     waitpid(child, &end.status, 0);
-    std::ifstream in(errPath, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    end.err = text.str();
+    ReadWholeFile(errPath, end.err, kNoSizeLimit);
     unlink(errPath.c_str());
     return end;
 }

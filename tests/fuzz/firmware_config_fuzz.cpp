@@ -14,20 +14,12 @@
 #include "support/fake_system_services.h"
 
 using namespace zeltar;
+using zeltar::fuzz::CodePoints;
 
 namespace {
 
 void RequireValidUtf8(const std::string& text) {
     if (RepairUtf8(text) != text) std::abort();
-}
-
-size_t CodePoints(const std::string& utf8) {
-    size_t count = 0;
-    for (size_t pos = 0; pos < utf8.size(); ++count) {
-        uint32_t cp = 0;
-        DecodeUtf8(utf8, pos, cp);
-    }
-    return count;
 }
 
 }  // namespace

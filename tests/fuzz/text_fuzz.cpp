@@ -6,11 +6,11 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
-#include "log/clog.h"
 #include "base/utf8_text.h"
 #include "package/ini_file.h"
 
 using namespace zeltar;
+using zeltar::fuzz::CodePoints;
 
 namespace {
 
@@ -24,15 +24,6 @@ bool IsValidUtf8(const std::string& text) {
         if (!DecodeUtf8(text, pos, cp)) return false;
     }
     return true;
-}
-
-size_t CodePoints(const std::string& utf8) {
-    size_t count = 0;
-    for (size_t pos = 0; pos < utf8.size(); ++count) {
-        uint32_t cp = 0;
-        DecodeUtf8(utf8, pos, cp);
-    }
-    return count;
 }
 
 }  // namespace
@@ -49,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string latin1 = Latin1ToUtf8(bytes);
     Require(IsValidUtf8(latin1));
-    Require(ToLogBytes(latin1) == bytes);
-    Require(ToLogBytes(bytes).size() == CodePoints(bytes));
+    Require(Utf8ToLatin1(latin1) == bytes);
+    Require(Utf8ToLatin1(bytes).size() == CodePoints(bytes));
 
     Require(IsValidUtf8(Utf16LeToUtf8(bytes)));
 

@@ -1,4 +1,5 @@
 #include "support/scratch_folder_fixture.h"
+#include "base/utf8_text.h"
 
 namespace zeltar::test {
 namespace {
@@ -66,7 +67,7 @@ TEST(LogBytes, TextBecomesEightBitWithOneByteForEveryCharacter) {
         {"a\xFF" "b\xC3", "a?b?"},                         // bytes that are not UTF-8
         {"100%s", "100%s"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToLogBytes(c.utf8), c.bytes) << c.utf8;
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToLatin1(c.utf8), c.bytes) << c.utf8;
 }
 
 }  // namespace

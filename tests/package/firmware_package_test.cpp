@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "app/device_detection.h"
+#include "base/byte_order.h"
+#include "base/byte_sum.h"
 #include "support/scratch_folder_fixture.h"
 #include "package/firmware_package.h"
 
@@ -13,10 +15,6 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
     std::vector<uint8_t> data(size);
     for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(seed + i * 7 + i / 251);
     return data;
-}
-
-void PutLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-    for (size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 const std::vector<uint8_t> kImage1 = Pattern(2500, 1);
@@ -44,14 +42,14 @@ const PackageCase kPackages[] = {
     {"single, length field one too many",
      [] {
          auto bytes = BuildSingleImagePackage(308, Pattern(2048, 3));
-         PutLe32(bytes, kSinglePayloadLengthOffset, 2049);
+         StoreLe32(bytes.data() + kSinglePayloadLengthOffset, 2049);
          return bytes;
      },
      "", false, nullptr, nullptr},
     {"single, checksum field off by one",
      [] {
          auto bytes = BuildSingleImagePackage(308, Pattern(2048, 3));
-         PutLe32(bytes, kSingleChecksumOffset, ByteSum(Pattern(2048, 3)) + 1);
+         StoreLe32(bytes.data() + kSingleChecksumOffset, ByteSum(Pattern(2048, 3)) + 1);
          return bytes;
      },
      "", false, nullptr, nullptr},
@@ -88,14 +86,14 @@ const PackageCase kPackages[] = {
     {"dual, chosen checksum wrong",
      [] {
          auto bytes = Dual("R500", "R700");
-         PutLe32(bytes, kDualImageFieldOffsets[1] + kDualChecksumField, 7);
+         StoreLe32(bytes.data() + kDualImageFieldOffsets[1] + kDualChecksumField, 7);
          return bytes;
      },
      "R700", false, nullptr, nullptr},
     {"dual, other image's checksum wrong does not matter",
      [] {
          auto bytes = Dual("R500", "R700");
-         PutLe32(bytes, kDualImageFieldOffsets[1] + kDualChecksumField, 7);
+         StoreLe32(bytes.data() + kDualImageFieldOffsets[1] + kDualChecksumField, 7);
          return bytes;
      },
      "R500", true, &kImage1, "3.10"},
@@ -176,14 +174,14 @@ TEST_F(FirmwarePackageTest, ARefusalTellsItsCause) {
         {"single, length field off",
          [] {
              auto bytes = BuildSingleImagePackage(308, Pattern(2048, 3));
-             PutLe32(bytes, kSinglePayloadLengthOffset, 2049);
+             StoreLe32(bytes.data() + kSinglePayloadLengthOffset, 2049);
              return bytes;
          },
          "", PackageRefusal::kLengthMismatch},
         {"single, checksum field off",
          [] {
              auto bytes = BuildSingleImagePackage(308, Pattern(2048, 3));
-             PutLe32(bytes, kSingleChecksumOffset, 1);
+             StoreLe32(bytes.data() + kSingleChecksumOffset, 1);
              return bytes;
          },
          "", PackageRefusal::kChecksumMismatch},
@@ -230,7 +228,7 @@ TEST_F(FirmwarePackageTest, DualPackageCutInsideImage1LoadsWhatIsThereWhenItsChe
     std::vector<uint8_t> bytes = Dual("R500", "R700");
     bytes.resize(kDualImageHeaderSize + 1000);
     const std::vector<uint8_t> present(kImage1.begin(), kImage1.begin() + 1000);
-    PutLe32(bytes, kDualImageFieldOffsets[0] + kDualChecksumField, ByteSum(present));
+    StoreLe32(bytes.data() + kDualImageFieldOffsets[0] + kDualChecksumField, ByteSum(present));
     WriteFile("fw.bin", bytes);
     FirmwareImage image;
     ASSERT_TRUE(LoadFirmwarePackage(system_, image, Name(), "R500"));

@@ -30,11 +30,9 @@ protected:
 };
 
 TEST_F(SkinSetTest, LoadsEveryFileOnceInTableOrderOnFirstUse) {
-    EXPECT_FALSE(skins.Loaded());
     EXPECT_TRUE(codec.loads.empty());
 
     ASSERT_NE(skins.GetSkinImage(13), nullptr);
-    EXPECT_TRUE(skins.Loaded());
     ASSERT_EQ(codec.loads.size(), 32u);
     EXPECT_EQ(codec.loads.front(), "/opt/updater/ZELTARUpdater_Skins/01 Firmware incorrect Normal.bmp");
     EXPECT_EQ(codec.loads[27], "/opt/updater/ZELTARUpdater_Skins/10 Firmware update Normal.bmp");
@@ -112,9 +110,8 @@ protected:
 
 TEST_F(SkinSetEachOnFirstUseTest, ReadsOnlyTheSlotsAskedForEachOnce) {
     lazy.SetFailureHandler([this] { ++failures; });
-    EXPECT_FALSE(lazy.Loaded());
+    EXPECT_TRUE(codec.loads.empty());
     ASSERT_NE(lazy.GetSkinImage(13), nullptr);
-    EXPECT_TRUE(lazy.Loaded());
     EXPECT_EQ(codec.loads, std::vector<std::string>{PathOf(13)});
     EXPECT_NE(lazy.CutSkinPiece({13, {317, 150, 373, 174}}), nullptr);
     EXPECT_NE(lazy.CutSkinPiece({14, {317, 150, 373, 174}}), nullptr);

@@ -1,11 +1,10 @@
 #include "support/child_process.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "base/system_services.h"
+#include "base/whole_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -143,8 +142,9 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    ReadWholeFile(path, bytes, kNoSizeLimit);
+    return bytes;
 }
 
 }  // namespace zeltar::test

@@ -2,6 +2,9 @@
 
 #include "base/command_line.h"
 #include "fwpack.h"
+#include "base/byte_order.h"
+#include "base/byte_sum.h"
+#include "base/version_text.h"
 #include "package/byte_input_file.h"
 #include "package/firmware_package.h"
 
@@ -16,12 +19,6 @@ struct ImageFacts {
     uint32_t declaredChecksum = 0;
     uint32_t computedChecksum = 0;
 };
-
-uint32_t SumOf(const std::vector<uint8_t>& bytes, uint64_t offset, uint32_t length) {
-    uint32_t sum = 0;
-    for (uint64_t i = offset; i < offset + length; ++i) sum += bytes[i];
-    return sum;
-}
 
 uint32_t BlocksOf(uint32_t length) { return (length + kBlockSize - 1) / kBlockSize; }
 
@@ -49,14 +46,14 @@ std::string DescribeSingle(const std::vector<uint8_t>& bytes, std::vector<std::s
     if (bytes.size() < kSingleImageHeaderSize) return "the file is shorter than its 40-byte header";
     std::printf("format: single image (%u-byte header)\n", kSingleImageHeaderSize);
     const uint16_t version = LoadLe16(bytes.data() + kSingleVersionOffset);
-    std::printf("firmware version: %u (%.2f)\n", version, version / 100.0);
+    std::printf("firmware version: %u (%s)\n", version, VersionText(version).c_str());
 
     ImageFacts image;
     const uint64_t payload = bytes.size() - kSingleImageHeaderSize;
     image.declaredLength = LoadLe32(bytes.data() + kSinglePayloadLengthOffset);
     image.presentLength = payload > kImageBufferSize ? kImageBufferSize + 1u : static_cast<uint32_t>(payload);
     image.declaredChecksum = LoadLe32(bytes.data() + kSingleChecksumOffset);
-    image.computedChecksum = SumOf(bytes, kSingleImageHeaderSize, static_cast<uint32_t>(payload));
+    image.computedChecksum = ByteSum(bytes.data() + kSingleImageHeaderSize, static_cast<size_t>(payload));
     PrintImage("image: ", image);
     codes.push_back(std::string());
 
@@ -72,7 +69,7 @@ std::string DescribeDual(const std::vector<uint8_t>& bytes, std::vector<std::str
     if (bytes.size() < kDualImageHeaderSize) return "the file is shorter than its 68-byte header";
     std::printf("format: dual image (%u-byte header)\n", kDualImageHeaderSize);
     const uint16_t version = LoadLe16(bytes.data() + kDualVersionOffset);
-    std::printf("firmware version: %u (%.2f)\n", version, version / 100.0);
+    std::printf("firmware version: %u (%s)\n", version, VersionText(version).c_str());
 
     std::string problem;
     uint64_t offset = kDualImageHeaderSize;
@@ -84,7 +81,7 @@ std::string DescribeDual(const std::vector<uint8_t>& bytes, std::vector<std::str
         image.declaredChecksum = LoadLe32(fields + kDualChecksumField);
         const uint64_t available = bytes.size() - offset;
         image.presentLength = static_cast<uint32_t>(image.declaredLength < available ? image.declaredLength : available);
-        image.computedChecksum = SumOf(bytes, offset, image.presentLength);
+        image.computedChecksum = ByteSum(bytes.data() + offset, image.presentLength);
         offset += image.presentLength;
         const std::string name = "image " + std::to_string(i + 1);
         PrintImage(name + ": model code \"" + image.modelCode + "\", ", image);

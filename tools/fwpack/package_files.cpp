@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/whole_file.h"
 #include "fwpack.h"
 
 namespace zeltar::fwpack {
@@ -12,10 +13,10 @@ void Complain(const std::string& message) { std::fprintf(stderr, "zeltar-fwpack:
 bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string text;
+    if (!ReadWholeFile(path, text, kNoSizeLimit)) return false;
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 bool WriteBinaryFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "base/whole_file.h"
 
 namespace zeltar {
 
@@ -24,15 +25,6 @@ bool IsNodeName(const std::string& name) {
 }
 
 unsigned long NodeNumber(const std::string& name) { return std::strtoul(name.c_str() + kNodePrefixLength, nullptr, 10); }
-
-bool ReadSmallFile(const std::string& path, std::string& bytes, size_t maxBytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(maxBytes + 1, '\0');
-    file.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(file.gcount()));
-    return bytes.size() <= maxBytes;
-}
 
 bool ParseHexField(const std::string& text, uint32_t& value) {
     if (text.empty() || text.size() > 8) return false;
@@ -82,13 +74,13 @@ std::vector<std::string> HidrawSysfs::NodeNames() const {
 
 bool HidrawSysfs::ReadIds(const std::string& node, uint16_t& vendorId, uint16_t& productId) const {
     std::string uevent;
-    if (!ReadSmallFile(classFolder_ + "/" + node + "/device/uevent", uevent, 64 * 1024)) return false;
+    if (!ReadWholeFile(classFolder_ + "/" + node + "/device/uevent", uevent, 64 * 1024)) return false;
     return ParseHidId(uevent, vendorId, productId);
 }
 
 bool HidrawSysfs::ReadReportDescriptor(const std::string& node, std::vector<uint8_t>& descriptor) const {
     std::string bytes;
-    if (!ReadSmallFile(classFolder_ + "/" + node + "/device/report_descriptor", bytes, kMaxDescriptorSize))
+    if (!ReadWholeFile(classFolder_ + "/" + node + "/device/report_descriptor", bytes, kMaxDescriptorSize))
         return false;
     descriptor.assign(bytes.begin(), bytes.end());
     return true;

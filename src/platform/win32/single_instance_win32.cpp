@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/single_instance.h"
+#include "platform/win32/wide_text.h"
 
 namespace zeltar {
 
@@ -25,19 +26,11 @@ private:
     HANDLE handle_;
 };
 
-std::wstring Widen(const std::string& utf8) {
-    if (utf8.empty()) return std::wstring();
-    const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(count), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], count);
-    return wide;
-}
-
 }  // namespace
 
 std::unique_ptr<SingleInstanceLock> AcquireSingleInstance(const std::string& name) {
     // Created without taking ownership: its existence is the mark.
-    HANDLE handle = CreateMutexW(nullptr, FALSE, Widen(name).c_str());
+    HANDLE handle = CreateMutexW(nullptr, FALSE, Utf8ToWide(name).c_str());
     if (handle != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(handle);
         return nullptr;
