@@ -42,12 +42,16 @@ bool Accepts(HidPlatform& platform, HidHandle handle, uint16_t productId) {
 
 bool Send(uint8_t* buffer, uint32_t length) {
     auto& link = Link();
-    return link.platform->SetFeature(link.handle, buffer, length);
+    const bool sent = link.platform->SetFeature(link.handle, buffer, length);
+    NoteDeviceExchange();
+    return sent;
 }
 
 bool Read(uint8_t* buffer, uint32_t length) {
     auto& link = Link();
-    return link.platform->GetFeature(link.handle, buffer, length);
+    const bool read = link.platform->GetFeature(link.handle, buffer, length);
+    NoteDeviceExchange();
+    return read;
 }
 
 // Retries a failed call after a retryable error: the first retry follows at
@@ -121,6 +125,7 @@ int FindHidDevice(uint16_t productId) {
             link.platform->Close(handle);
         }
     }
+    NoteDeviceExchange();
     if (link.findObserver) link.findObserver(productId, found);
     return found ? 1 : 0;
 }
@@ -129,6 +134,7 @@ void CloseHidDevice() {
     auto& link = Link();
     if (link.handle != kNoHidHandle && link.platform) link.platform->Close(link.handle);
     link.handle = kNoHidHandle;
+    NoteDeviceExchange();
 }
 
 int SetFeatureReport(uint8_t* buffer, uint32_t length) {
