@@ -79,11 +79,13 @@ int FlashFirmware(UpdaterContext& ctx) {
         const CommandResult result = WriteAndConfirm(ctx, index, ids);
         // The failed block's progress is shown too, before the failure.
         ShowProgress(ctx, ProgressAfterBlock(index, image.blockCount));
-        ctx.clock.WaitMs(kAfterBlockWaitMs);
+        // After a confirmed block this pause follows the confirmation's own
+        // wait, and the progress shown in between takes nothing from it.
+        ctx.clock.ContinueWaitMs(kAfterBlockWaitMs);
         if (!result.Done()) return Fail(ctx, kMsgBlockFailed);
     }
 
-    ctx.clock.WaitMs(kBeforeCompleteWaitMs);
+    ctx.clock.ContinueWaitMs(kBeforeCompleteWaitMs);
     if (!SendBldrComplete(ctx.link, ids).Done()) return Fail(ctx, kMsgCompleteFailed);
     ShowScreen07(ctx);
     ctx.clock.WaitMs(kCompletedScreenMs);

@@ -223,10 +223,21 @@ void TraceWriter::Exit(int code) { EmitNumber("exit", Delivery::Flush, "code", c
 
 TracingClock::TracingClock(Clock& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
 
-void TracingClock::WaitMs(uint32_t ms) {
+// A wait is recorded before it starts; a sleeping clock's lines are
+// written out first, so a run ended during a long wait loses none of them.
+void TracingClock::RecordWait(uint32_t ms) {
     trace_.Wait(ms);
     if (inner_.Sleeps()) trace_.Flush();
+}
+
+void TracingClock::WaitMs(uint32_t ms) {
+    RecordWait(ms);
     inner_.WaitMs(ms);
+}
+
+void TracingClock::ContinueWaitMs(uint32_t ms) {
+    RecordWait(ms);
+    inner_.ContinueWaitMs(ms);
 }
 
 uint64_t TracingClock::NowMs() { return inner_.NowMs(); }

@@ -92,10 +92,13 @@ class TracingClock : public Clock {
 public:
     TracingClock(Clock& inner, TraceWriter& trace);
     void WaitMs(uint32_t ms) override;
+    void ContinueWaitMs(uint32_t ms) override;
     uint64_t NowMs() override;
     bool Sleeps() const override;
 
 private:
+    void RecordWait(uint32_t ms);
+
     Clock& inner_;
     TraceWriter& trace_;
 };

@@ -8,7 +8,25 @@
 namespace zeltar {
 
 namespace {
+using Deadline = std::chrono::steady_clock::time_point;
+
 std::atomic<Sleeper*> installedSleeper{nullptr};
+
+// Where each thread's last real wait was due to end, for a wait that
+// continues it.
+struct ThreadPacing {
+    Deadline lastEnd;
+    bool continuable = false;
+};
+thread_local ThreadPacing pacing;
+
+void SleepFor(std::chrono::microseconds length) {
+    if (Sleeper* sleeper = installedSleeper.load()) {
+        sleeper->SleepMicroseconds(static_cast<uint64_t>(length.count()));
+    } else {
+        std::this_thread::sleep_for(length);
+    }
+}
 
 uint64_t SteadyMs() {
     using namespace std::chrono;
@@ -27,13 +45,28 @@ SleeperForRun::~SleeperForRun() {
 
 RealClock::RealClock(double timeScale) : timeScale_(timeScale > 0 ? timeScale : 1.0), startTicks_(SteadyMs()) {}
 
+void NoteDeviceExchange() { pacing.continuable = false; }
+
+uint64_t RealClock::ScaledMicroseconds(uint32_t ms) const {
+    return static_cast<uint64_t>(static_cast<double>(ms) * 1000.0 / timeScale_);
+}
+
 void RealClock::WaitMs(uint32_t ms) {
-    auto microseconds = static_cast<uint64_t>(static_cast<double>(ms) * 1000.0 / timeScale_);
-    if (Sleeper* sleeper = installedSleeper.load()) {
-        sleeper->SleepMicroseconds(microseconds);
-    } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    const auto length = std::chrono::microseconds(ScaledMicroseconds(ms));
+    const Deadline start = std::chrono::steady_clock::now();
+    SleepFor(length);
+    pacing = {start + length, true};
+}
+
+void RealClock::ContinueWaitMs(uint32_t ms) {
+    if (!pacing.continuable) {
+        WaitMs(ms);
+        return;
     }
+    const Deadline end = pacing.lastEnd + std::chrono::microseconds(ScaledMicroseconds(ms));
+    const auto left = std::chrono::ceil<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() > 0) SleepFor(left);
+    pacing.lastEnd = end;
 }
 
 uint64_t RealClock::NowMs() {

@@ -35,11 +35,22 @@ private:
     Sleeper* previous_;
 };
 
+// Tells the real clocks that the calling thread has just exchanged a report
+// with the mouse (or looked for it): a wait that follows may no longer be
+// counted from the thread's previous wait (Clock::ContinueWaitMs).
+void NoteDeviceExchange();
+
 class Clock {
 public:
     virtual ~Clock() = default;
     // Blocks the calling thread for ms milliseconds (virtual clocks only advance).
     virtual void WaitMs(uint32_t ms) = 0;
+    // A wait that continues the calling thread's previous one: when the
+    // thread has not exchanged anything with the mouse since that wait
+    // ended, it counts from that end, so what the thread did in between
+    // (showing progress) is not added to the mouse's pause; otherwise it
+    // is WaitMs. Meant for a wait that follows one of the same thread's.
+    virtual void ContinueWaitMs(uint32_t ms) { WaitMs(ms); }
     // Milliseconds since the clock was created.
     virtual uint64_t NowMs() = 0;
     // False for clocks whose waits return at once (virtual time).
@@ -53,9 +64,12 @@ class RealClock : public Clock {
 public:
     explicit RealClock(double timeScale = 1.0);
     void WaitMs(uint32_t ms) override;
+    void ContinueWaitMs(uint32_t ms) override;
     uint64_t NowMs() override;
 
 private:
+    uint64_t ScaledMicroseconds(uint32_t ms) const;
+
     double timeScale_;
     uint64_t startTicks_;
 };

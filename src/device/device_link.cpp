@@ -80,16 +80,24 @@ int DeviceLink::FindHidDevice(uint16_t productId) {
         }
     }
     const bool found = handle_.IsOpen();
+    NoteDeviceExchange();
     if (findObserver_) findObserver_(productId, found);
     return found ? 1 : 0;
 }
 
-void DeviceLink::CloseHidDevice() { handle_.Reset(); }
+void DeviceLink::CloseHidDevice() {
+    handle_.Reset();
+    NoteDeviceExchange();
+}
 
 int DeviceLink::SetFeatureReport(uint8_t* buffer, uint32_t length) {
     if (!handle_.IsOpen() || !buffer || length == 0) return 0;
     const std::vector<uint8_t> original(buffer, buffer + length);
-    const auto send = [&] { return platform_.SetFeature(handle_.Get(), buffer, length); };
+    const auto send = [&] {
+        const bool sent = platform_.SetFeature(handle_.Get(), buffer, length);
+        NoteDeviceExchange();
+        return sent;
+    };
     if (send()) return 1;
     const bool sent = RetryAfterFailure(platform_, clock_, send, kSendRetries, buffer, original);
     // The caller gets its report back unchanged whatever the backend did.
@@ -100,7 +108,11 @@ int DeviceLink::SetFeatureReport(uint8_t* buffer, uint32_t length) {
 int DeviceLink::GetFeatureReport(uint8_t* buffer, uint32_t length) {
     if (!handle_.IsOpen() || !buffer || length < 2) return 0;
     const std::vector<uint8_t> original(buffer, buffer + length);
-    const auto read = [&] { return platform_.GetFeature(handle_.Get(), buffer, length); };
+    const auto read = [&] {
+        const bool answered = platform_.GetFeature(handle_.Get(), buffer, length);
+        NoteDeviceExchange();
+        return answered;
+    };
     if (read()) {
         if (!IsBusyStatus(buffer[1]) || RunBusySchedule(clock_, read, buffer, original)) return 1;
     } else if (RetryAfterFailure(platform_, clock_, read, kReadRetries, buffer, original)) {

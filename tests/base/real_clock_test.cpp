@@ -44,6 +44,41 @@ TEST(RealClock, WaitsThroughTheSleeperOfTheRunScaledToMicroseconds) {
     EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(5));
 }
 
+// Records each sleep and sleeps it too, as a platform's sleeper would.
+class SleepingRecorder : public Sleeper {
+public:
+    explicit SleepingRecorder(std::vector<uint64_t>& slept) : slept_(slept) {}
+    void SleepMicroseconds(uint64_t microseconds) override {
+        slept_.push_back(microseconds);
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    }
+
+private:
+    std::vector<uint64_t>& slept_;
+};
+
+TEST(RealClock, AContinuedWaitCountsFromThePreviousWaitUnlessTheMouseWasTalkedToSince) {
+    using namespace std::chrono_literals;
+    std::vector<uint64_t> slept;
+    SleeperForRun run(std::make_unique<SleepingRecorder>(slept));
+    RealClock clock;
+
+    const auto begun = std::chrono::steady_clock::now();
+    clock.WaitMs(20);
+    std::this_thread::sleep_for(50ms);  // the thread's work between the waits
+    clock.ContinueWaitMs(60);
+    EXPECT_GE(std::chrono::steady_clock::now() - begun, 80ms);
+    ASSERT_FALSE(slept.empty());
+    uint64_t continued = 0;
+    for (size_t i = 1; i < slept.size(); ++i) continued += slept[i];
+    EXPECT_LE(continued, 10000u) << "the 50 ms of work belong to the continued wait";
+
+    NoteDeviceExchange();
+    slept.clear();
+    clock.ContinueWaitMs(60);
+    EXPECT_EQ(slept, (std::vector<uint64_t>{60000}));
+}
+
 TEST(PlatformSleeper, NeverWaitsShortAlsoOnTwoThreadsAtOnce) {
     std::unique_ptr<Sleeper> platform = CreatePlatformSleeper();
     if (!platform) GTEST_SKIP() << "this platform sleeps with the standard library";

@@ -24,7 +24,10 @@ Figures, all on the simulated mouse:
 - peak RSS of each program against the smallest program of its kind;
 - executable sizes against a minimal GDI+ window built with the same flags;
 - time to first window, less the waits mandated before it, against the
-  smallest window of the kind.
+  smallest window of the kind;
+- the wall time of the Windows suite under Wine against the Linux suite's,
+  from their last runs by scripts/test (full mode only; the suites are not
+  run again).
 """
 
 import argparse
@@ -44,6 +47,8 @@ BLOCK = 1024
 FULL_BLOCKS = 120
 FIT_BLOCKS = (1, 30, 60, 120)
 QUICK_FIT_BLOCKS = (1, 2)
+# Where scripts/test records the wall time of each preset's suite.
+SUITE_RUN_RECORD = os.path.join("Testing", "suite-run.json")
 OK_AREA = (256, 151, 55, 23)   # the OK button on screen 05
 # Where the windows write their run-dependent texts and the bar: a pixel
 # that tells screens apart is looked for elsewhere.
@@ -348,6 +353,18 @@ class Bench:
                          target=2.5 if name == "ZELTARUpdater.exe" else None,
                          note="stripped; the minimal GDI+ window built and stripped the same way")
 
+    def suites(self):
+        """The wall time of the Windows suite under Wine against the Linux
+        suite's, from their last runs by scripts/test (not run again here)."""
+        linux, windows = last_suite_run(self.linux), last_suite_run(self.windows)
+        missing = [name for name, run_ in (("linux", linux), ("windows", windows)) if run_ is None]
+        if missing:
+            self.notes.append(f"no run of the {' and '.join(missing)} suite by scripts/test on record: "
+                              "the Windows suite against the Linux suite is left out")
+            return
+        self.add("Windows suite under Wine against the Linux suite: wall", windows[0], linux[0], "s", target=1.5,
+                 note=f"the last CTest run of each by scripts/test: {windows[1]} tests against {linux[1]}")
+
     def windows_file(self, name):
         path = os.path.join(self.windows, "bin", name)
         return path if os.path.exists(path) else None
@@ -400,6 +417,8 @@ class Bench:
             self.notes.append("no X display or probe: the X window's figures are left out")
 
         self.sizes()
+        if not self.quick:
+            self.suites()
         wine_cli = self.windows_bin("zeltar-updater-cli.exe")
         if wine_cli:
             minimal_console = run(wine(self.windows_bin("zeltar_bench_minimal_console.exe")))
@@ -446,6 +465,17 @@ class Bench:
             lines.append(f"| {row['figure']}{note} | {fmt(row['value'])}{unit} | {fmt(row['baseline'])}{unit} | "
                          f"{ratio} | {target} |")
         return "\n".join(lines)
+
+
+def last_suite_run(build):
+    """(wall seconds, tests) of the last run of a preset's whole suite, as
+    scripts/test records it, or None."""
+    try:
+        with open(os.path.join(build, SUITE_RUN_RECORD)) as f:
+            record = json.load(f)
+        return float(record["seconds"]), int(record["tests"])
+    except (OSError, ValueError, KeyError):
+        return None
 
 
 def run_for(command, seconds):

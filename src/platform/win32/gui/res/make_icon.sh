@@ -26,7 +26,7 @@ done
 convert "${small[@]}" "$work/small.ico"
 large=()
 for size in 48 64 128 256; do
-  convert "$work/icon-256.png" -resize "${size}x${size}" -strip -define png:compression-level=9 "$work/icon-$size.png"
+  convert "$work/icon-256.png" -resize "${size}x${size}" -strip -depth 8 -define png:compression-level=9 "PNG32:$work/icon-$size.png"
   large+=("$work/icon-$size.png")
 done
 python3 pack_icon.py app.ico "$work/small.ico" "${large[@]}"
