@@ -62,10 +62,16 @@ private:
     void OnButtonRelease(const XButtonEvent& event);
     void Click(ControlId id);
     void ReportSkinFailure();
+    // Marks an area of the window as to be painted again.
+    void Invalidate(const ControlRect& area);
+    void InvalidateAll();
+    void InvalidateButtons();
+    // Paints the invalid area into the frame and copies it to the window.
     void Repaint();
-    void CopyToWindow();
-    void DrawLabelText(const SkinLabel& label);
-    void DrawNotice();
+    void CopyToWindow(const ControlRect& area);
+    void DrawLabelText(const SkinLabel& label, const ControlRect& area);
+    void DrawNotice(const ControlRect& area);
+    ControlRect NoticeRect() const;
     void SetSizeHints();
     bool PastDragThreshold(const XMotionEvent& event) const;
     void StartDrag();
@@ -120,7 +126,9 @@ private:
     int dragWindowX_ = 0;
     int dragWindowY_ = 0;
 
-    bool dirty_ = true;
+    // The part of the frame that no longer shows the controls' state: each
+    // change marks only what it alters, so a step of the bar sends a few columns.
+    ControlRect invalid_;
     bool ended_ = false;
     bool skinFailed_ = false;
     int lastScreen_ = 0;
