@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
+#include <system_error>
+
 namespace zeltar::x11 {
 
 namespace {
@@ -22,25 +24,29 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The skin's own font file, registered with fontconfig for this process and
-// opened by its family and style; null when the file is missing, cannot be
-// read as a font, or the match ends in another file.
-XftFont* OpenSkinFontFile(const Screen24& screen, const std::string& path) {
-    if (!IsFile(path)) return nullptr;
-    const auto* file = reinterpret_cast<const FcChar8*>(path.c_str());
+// Registers the skin's own font file with fontconfig for this process;
+// false when the file is missing or cannot be read as a font.
+bool RegisterSkinFontFile(SkinFontFile& font) {
+    if (!IsFile(font.path)) return false;
+    const auto* file = reinterpret_cast<const FcChar8*>(font.path.c_str());
     int faces = 0;
     FcPattern* query = FcFreeTypeQuery(file, 0, nullptr, &faces);
-    if (query == nullptr) return nullptr;
-    const std::string family = PatternString(query, FC_FAMILY);
-    const std::string style = PatternString(query, FC_STYLE);
+    if (query == nullptr) return false;
+    font.family = PatternString(query, FC_FAMILY);
+    font.style = PatternString(query, FC_STYLE);
     FcPatternDestroy(query);
-    if (family.empty() || !FcConfigAppFontAddFile(nullptr, file)) return nullptr;
+    return !font.family.empty() && FcConfigAppFontAddFile(nullptr, file);
+}
+
+// The registered skin font opened by its family and style; null when the
+// match ends in another file.
+XftFont* OpenSkinFontFile(const Screen24& screen, const SkinFontFile& skinFont) {
     // The file itself comes first in fontconfig's match, ahead of an installed
     // font of the same family.
-    XftFont* font = XftFontOpen(screen.display, screen.screen, XFT_FILE, XftTypeString, path.c_str(), XFT_FAMILY,
-                                XftTypeString, family.c_str(), XFT_STYLE, XftTypeString, style.c_str(),
-                                XFT_PIXEL_SIZE, XftTypeDouble, kSkinFontPixels, nullptr);
-    if (font != nullptr && PatternString(font->pattern, FC_FILE) != path) {
+    XftFont* font = XftFontOpen(screen.display, screen.screen, XFT_FILE, XftTypeString, skinFont.path.c_str(),
+                                XFT_FAMILY, XftTypeString, skinFont.family.c_str(), XFT_STYLE, XftTypeString,
+                                skinFont.style.c_str(), XFT_PIXEL_SIZE, XftTypeDouble, kSkinFontPixels, nullptr);
+    if (font != nullptr && PatternString(font->pattern, FC_FILE) != skinFont.path) {
         XftFontClose(screen.display, font);
         return nullptr;
     }
@@ -65,8 +71,33 @@ XftFont* OpenInitialFont(const Screen24& screen) {
     return XftFontOpenName(screen.display, screen.screen, kInitialFace);
 }
 
-XftFont* OpenSkinFont(const Screen24& screen, const std::string& skinFontPath) {
-    if (XftFont* own = OpenSkinFontFile(screen, skinFontPath)) return own;
+FontPreparation::FontPreparation(const std::string& skinFontPath) {
+    skinFont_.path = skinFontPath;
+    const auto prepare = [this] {
+        FcInit();
+        skinFont_.registered = RegisterSkinFontFile(skinFont_);
+    };
+    try {
+        worker_ = std::thread(prepare);
+    } catch (const std::system_error&) {
+        // No thread to spare: the same work, only not in parallel.
+        prepare();
+    }
+}
+
+FontPreparation::~FontPreparation() {
+    if (worker_.joinable()) worker_.join();
+}
+
+const SkinFontFile& FontPreparation::Wait() {
+    if (worker_.joinable()) worker_.join();
+    return skinFont_;
+}
+
+XftFont* OpenSkinFont(const Screen24& screen, const SkinFontFile& skinFont) {
+    if (skinFont.registered) {
+        if (XftFont* own = OpenSkinFontFile(screen, skinFont)) return own;
+    }
     return XftFontOpenName(screen.display, screen.screen, kSkinFallbackFace);
 }
 

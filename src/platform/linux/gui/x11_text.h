@@ -6,6 +6,7 @@
 #include <X11/Xft/Xft.h>
 
 #include <string>
+#include <thread>
 
 #include "platform/linux/gui/x11_drawing.h"
 
@@ -30,12 +31,39 @@ private:
     XftFont* font_;
 };
 
+// The skin's own font file as fontconfig knows it once registered.
+struct SkinFontFile {
+    std::string path;
+    std::string family;
+    std::string style;
+    bool registered = false;
+};
+
+// Loads fontconfig's configuration and its caches and registers the skin's
+// font file for this process, on a thread of its own: the slowest part of
+// setting up text then passes while the start-up check waits, and the first
+// window is not held up by it. Touches no X connection.
+class FontPreparation {
+public:
+    explicit FontPreparation(const std::string& skinFontPath);
+    ~FontPreparation();
+    FontPreparation(const FontPreparation&) = delete;
+    FontPreparation& operator=(const FontPreparation&) = delete;
+
+    // Waits for the preparation to end: the skin's file, registered or not.
+    const SkinFontFile& Wait();
+
+private:
+    SkinFontFile skinFont_;
+    std::thread worker_;
+};
+
 // The labels' face before a screen sets the skin's: the Windows program's
 // 15-pixel sans face, from the open faces of the same metrics where installed.
 XftFont* OpenInitialFont(const Screen24& screen);
-// The skin's face at 11 pixels from skinFontPath when that file is there and
-// loads, else the open face that the skin images are drawn with.
-XftFont* OpenSkinFont(const Screen24& screen, const std::string& skinFontPath);
+// The skin's face at 11 pixels from its file when that was registered, else
+// the open face that the skin images are drawn with.
+XftFont* OpenSkinFont(const Screen24& screen, const SkinFontFile& skinFont);
 
 // Draws UTF-8 text onto one drawable.
 class TextCanvas {

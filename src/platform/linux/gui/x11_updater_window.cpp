@@ -39,8 +39,7 @@ X11UpdaterWindow::X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeU
       display_(screen.display),
       skins_(skins),
       ui_(ui),
-      initialFont_(screen.display, OpenInitialFont(screen)),
-      skinFont_(screen.display, OpenSkinFont(screen, skinFontPath)) {
+      fontPreparation_(skinFontPath) {
     CreateWindow();
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
 }
@@ -283,13 +282,26 @@ void X11UpdaterWindow::DrawLabelText(const SkinLabel& label, const ControlRect& 
     // The text is cut at the label's edges, as if drawn into a bitmap of its
     // size, and at the area painted anew: elsewhere it is on the frame already.
     const ControlRect cut = Intersection(label.rect, area);
-    if (cut.Empty()) return;
-    const TextFont& font = label.skinFont ? skinFont_ : initialFont_;
+    if (cut.Empty() || label.text.empty()) return;
+    const TextFont& font = label.skinFont ? SkinFont() : InitialFont();
     const XRectangle clip{static_cast<short>(cut.x), static_cast<short>(cut.y), static_cast<unsigned short>(cut.width),
                           static_cast<unsigned short>(cut.height)};
     const int top = LabelTextTop(label.rect.height, font.Height());
     frameText_->Draw(font, kLabelTextColour, label.rect.x + kLabelTextLeft, label.rect.y + top + font.Ascent(),
                      label.text, &clip);
+}
+
+const TextFont& X11UpdaterWindow::InitialFont() {
+    if (!initialFont_) {
+        fontPreparation_.Wait();
+        initialFont_ = std::make_unique<TextFont>(display_, OpenInitialFont(screen_));
+    }
+    return *initialFont_;
+}
+
+const TextFont& X11UpdaterWindow::SkinFont() {
+    if (!skinFont_) skinFont_ = std::make_unique<TextFont>(display_, OpenSkinFont(screen_, fontPreparation_.Wait()));
+    return *skinFont_;
 }
 
 ControlRect X11UpdaterWindow::NoticeRect() const {
@@ -305,7 +317,7 @@ void X11UpdaterWindow::DrawNotice(const ControlRect& area) {
     XSetForeground(display_, gc_, PixelOf(screen_, kEndNoticeFill));
     XFillRectangle(display_, frame_, gc_, cut.x, cut.y, static_cast<unsigned>(cut.width),
                    static_cast<unsigned>(cut.height));
-    const TextFont& font = initialFont_;
+    const TextFont& font = InitialFont();
     if (!font.Usable()) return;
     const XRectangle clip{static_cast<short>(cut.x), static_cast<short>(cut.y), static_cast<unsigned short>(cut.width),
                           static_cast<unsigned short>(cut.height)};
@@ -459,7 +471,7 @@ void X11UpdaterWindow::ShowMessage(const std::string& caption, const std::string
             CopyToWindow(ControlRect{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
         }
     };
-    ShowMessageBox(screen_, initialFont_, window_, caption, text, loop);
+    ShowMessageBox(screen_, InitialFont(), window_, caption, text, loop);
 }
 
 void X11UpdaterWindow::EndDialog() { ended_ = true; }

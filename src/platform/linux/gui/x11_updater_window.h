@@ -72,6 +72,8 @@ private:
     void DrawLabelText(const SkinLabel& label, const ControlRect& area);
     void DrawNotice(const ControlRect& area);
     ControlRect NoticeRect() const;
+    const TextFont& InitialFont();
+    const TextFont& SkinFont();
     void SetSizeHints();
     bool PastDragThreshold(const XMotionEvent& event) const;
     void StartDrag();
@@ -94,8 +96,11 @@ private:
     int frameHeight_ = 0;
     std::unique_ptr<TextCanvas> frameText_;
     Atom deleteAtom_ = None;
-    TextFont initialFont_;
-    TextFont skinFont_;
+    // Opened when first drawn with: a run that never shows a message draws
+    // with the skin's face only.
+    FontPreparation fontPreparation_;
+    std::unique_ptr<TextFont> initialFont_;
+    std::unique_ptr<TextFont> skinFont_;
 
     // The size of the current background, which the window takes; the
     // place where the window was shown, once it is.
