@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/end_notice.h"
@@ -21,6 +22,8 @@ namespace zeltar::x11 {
 namespace {
 
 constexpr uint32_t kLabelTextColour = 0xFFFFFF;
+// The most pixels painted in memory at once.
+constexpr int kStripPixels = 16 * 1024;
 
 // The window manager's decoration hint: flags = decorations given, decorations = none.
 struct MotifHints {
@@ -268,14 +271,25 @@ void X11UpdaterWindow::Repaint() {
     const ControlRect area = Intersection(invalid_, ControlRect{0, 0, width, height});
     invalid_ = ControlRect{};
     if (area.Empty()) return;
-    RgbPixels pixels = PaintArea(area, background_, {&ok_, &close_, &cancel_}, progress_,
-                                 {&configuredVersion_, &deviceVersion_, &fileVersion_});
-    PutArea(screen_, frame_, gc_, pixels, area.x, area.y);
+    // In strips of a few rows: a whole new screen then needs no buffer of its size.
+    const int rows = std::max(1, kStripPixels / area.width);
+    for (int top = area.y; top < area.y + area.height; top += rows) {
+        const ControlRect strip{area.x, top, area.width, std::min(rows, area.y + area.height - top)};
+        RgbPixels pixels = PaintArea(strip, background_, {&ok_, &close_, &cancel_}, progress_,
+                                     {&configuredVersion_, &deviceVersion_, &fileVersion_});
+        PutArea(screen_, frame_, gc_, pixels, strip.x, strip.y);
+    }
     for (const SkinLabel* label : {&configuredVersion_, &deviceVersion_, &fileVersion_}) {
         if (label->visible && label->hasText) DrawLabelText(*label, area);
     }
     DrawNotice(area);
     CopyToWindow(area);
+    if (cutSourcesHeld_) {
+        // The screen's controls hold their cuts by now: of its images only
+        // the background is painted from again.
+        skins_.KeepOnly(backgroundSlot_);
+        cutSourcesHeld_ = false;
+    }
 }
 
 void X11UpdaterWindow::DrawLabelText(const SkinLabel& label, const ControlRect& area) {
@@ -369,7 +383,12 @@ bool* X11UpdaterWindow::VisibleOf(ControlId id) {
 void X11UpdaterWindow::BeginScreen(int screen) { lastScreen_ = screen; }
 
 void X11UpdaterWindow::SetBackground(int slot) {
+    // The screen that is left needs its images no more: only the new
+    // background stays decoded with the images this screen cuts from.
+    skins_.KeepOnly(slot);
     background_ = skins_.GetSkinImage(slot);
+    backgroundSlot_ = slot;
+    cutSourcesHeld_ = true;
     if (background_ == nullptr) return;
     invalid_ = ControlRect{0, 0, background_->Width(), background_->Height()};
     if (width_ == background_->Width() && height_ == background_->Height()) return;

@@ -111,6 +111,10 @@ private:
     int shownY_ = 0;
 
     const SkinImage* background_ = nullptr;
+    int backgroundSlot_ = 0;
+    // True from a new background until the screen's first paint, while its
+    // layout may still cut from the screen's other images.
+    bool cutSourcesHeld_ = false;
     SkinButton ok_;
     SkinButton close_;
     SkinButton cancel_;
