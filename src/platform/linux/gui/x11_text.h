@@ -31,18 +31,11 @@ private:
     XftFont* font_;
 };
 
-// The skin's own font file as fontconfig knows it once registered.
-struct SkinFontFile {
-    std::string path;
-    std::string family;
-    std::string style;
-    bool registered = false;
-};
-
-// Loads fontconfig's configuration and its caches and registers the skin's
-// font file for this process, on a thread of its own: the slowest part of
-// setting up text then passes while the start-up check waits, and the first
-// window is not held up by it. Touches no X connection.
+// Loads fontconfig's configuration and its caches, registers the skin's
+// font file for this process and matches the skin's face, on a thread of its
+// own: the slowest part of setting up text then passes while the start-up
+// check waits, and the first window is not held up by it. Touches no X
+// connection: the face opens on the UI thread.
 class FontPreparation {
 public:
     explicit FontPreparation(const std::string& skinFontPath);
@@ -50,20 +43,26 @@ public:
     FontPreparation(const FontPreparation&) = delete;
     FontPreparation& operator=(const FontPreparation&) = delete;
 
-    // Waits for the preparation to end: the skin's file, registered or not.
-    const SkinFontFile& Wait();
+    // Waits for the preparation to end and hands over the skin face's match
+    // (null when nothing matched, and after the first call).
+    FcPattern* TakeSkinFace();
+    // Waits for the preparation to end.
+    void Wait();
 
 private:
-    SkinFontFile skinFont_;
+    void Prepare();
+
+    std::string skinFontPath_;
+    FcPattern* skinFace_ = nullptr;
     std::thread worker_;
 };
 
 // The labels' face before a screen sets the skin's: the Windows program's
 // 15-pixel sans face, from the open faces of the same metrics where installed.
 XftFont* OpenInitialFont(const Screen24& screen);
-// The skin's face at 11 pixels from its file when that was registered, else
-// the open face that the skin images are drawn with.
-XftFont* OpenSkinFont(const Screen24& screen, const SkinFontFile& skinFont);
+// The skin's face at 11 pixels: from the skin's own file when it is there and
+// loads, else the open face that the skin images are drawn with.
+XftFont* OpenSkinFont(const Screen24& screen, FontPreparation& preparation);
 
 // Draws UTF-8 text onto one drawable.
 class TextCanvas {

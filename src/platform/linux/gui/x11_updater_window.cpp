@@ -314,7 +314,7 @@ const TextFont& X11UpdaterWindow::InitialFont() {
 }
 
 const TextFont& X11UpdaterWindow::SkinFont() {
-    if (!skinFont_) skinFont_ = std::make_unique<TextFont>(display_, OpenSkinFont(screen_, fontPreparation_.Wait()));
+    if (!skinFont_) skinFont_ = std::make_unique<TextFont>(display_, OpenSkinFont(screen_, fontPreparation_));
     return *skinFont_;
 }
 
