@@ -28,6 +28,15 @@ const SkinImage* SkinSet::GetSkinImage(int slot) {
     return slots_[static_cast<size_t>(slot - 1)].get();
 }
 
+void SkinSet::KeepOnly(int keep) {
+    std::lock_guard<std::mutex> hold(loadLock_);
+    for (size_t index = 0; index < slots_.size(); ++index) {
+        if (static_cast<int>(index) + 1 == keep || slots_[index] == nullptr) continue;
+        slots_[index].reset();
+        slotRead_[index] = false;
+    }
+}
+
 std::unique_ptr<SkinImage> SkinSet::CutSkinImage(const SkinImage* image, const SkinRect& rect) {
     if (image == nullptr) {
         if (onFailure_) onFailure_();

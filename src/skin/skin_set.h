@@ -40,6 +40,12 @@ public:
     // not be decoded, or the slot does not exist. Slots are loaded as the
     // loading mode says, each at most once, even when its file is missing.
     const SkinImage* GetSkinImage(int slot);
+    // Frees the images of every slot but keep: a screen that is left needs
+    // none of its images again, its controls holding cuts of their own. A
+    // freed slot is read again when next asked for; a slot whose file was
+    // missing keeps its null, so it is still read once and reported at the
+    // same calls.
+    void KeepOnly(int keep);
 
     // A new image of rect cut from image. A null image (a missing skin file)
     // is reported to the failure handler and gives null; a rectangle that

@@ -125,6 +125,22 @@ TEST_F(SkinSetEachOnFirstUseTest, ReadsOnlyTheSlotsAskedForEachOnce) {
     EXPECT_EQ(codec.loads.size(), 3u);
 }
 
+TEST_F(SkinSetEachOnFirstUseTest, KeepsOnlyTheSlotItIsToldAndReadsFreedOnesAgain) {
+    lazy.SetFailureHandler([this] { ++failures; });
+    codec.files.erase(PathOf(2));
+    ASSERT_NE(lazy.GetSkinImage(13), nullptr);
+    ASSERT_NE(lazy.GetSkinImage(14), nullptr);
+    EXPECT_EQ(lazy.GetSkinImage(2), nullptr);
+    lazy.KeepOnly(14);
+    EXPECT_NE(lazy.GetSkinImage(14), nullptr);
+    EXPECT_EQ(codec.loads, (std::vector<std::string>{PathOf(13), PathOf(14), PathOf(2)}));
+    EXPECT_NE(lazy.GetSkinImage(13), nullptr);
+    // The missing file is not looked for again, and still reported at each cut.
+    EXPECT_EQ(lazy.CutSkinPiece({2, {317, 150, 373, 174}}), nullptr);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(codec.loads, (std::vector<std::string>{PathOf(13), PathOf(14), PathOf(2), PathOf(13)}));
+}
+
 TEST(CutImageTest, RefusesAreasThatCannotBeCopied) {
     FakeCodec codec;
     FakeImage source("s", 100, 50);

@@ -17,7 +17,13 @@ struct ControlRect {
     int height = 0;
     // Right and bottom edges excluded, as a client rectangle.
     bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool Empty() const { return width <= 0 || height <= 0; }
 };
+
+// The smallest rectangle holding both (an empty one adds nothing).
+ControlRect Union(const ControlRect& a, const ControlRect& b);
+// What the two have in common; empty when nothing.
+ControlRect Intersection(const ControlRect& a, const ControlRect& b);
 
 struct SkinButton {
     ControlRect rect;

@@ -2,18 +2,11 @@
 
 #include <X11/Xutil.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace zeltar::x11 {
 
 namespace {
-
-uint32_t Channel(uint32_t value8, ChannelShape shape) {
-    if (shape.bits == 0) return 0;
-    const uint32_t scaled = shape.bits >= 8 ? value8 << (shape.bits - 8) : value8 >> (8 - shape.bits);
-    return scaled << shape.shift;
-}
 
 bool HasThirtyTwoBitPixels(Display* display, int depth) {
     int count = 0;
@@ -65,34 +58,57 @@ bool FindTrueColour(Display* display, Screen24& out, std::string& error) {
     return true;
 }
 
-uint32_t PixelOf(const Screen24& screen, uint32_t rgb) {
-    return Channel((rgb >> 16) & 0xFF, screen.red) | Channel((rgb >> 8) & 0xFF, screen.green) |
-           Channel(rgb & 0xFF, screen.blue);
+PixelPacker::PixelPacker(const Screen24& screen) {
+    // Where each channel sits in 0x00RRGGBB, and where the visual wants it.
+    const struct {
+        int from;
+        ChannelShape to;
+    } channels[] = {{16, screen.red}, {8, screen.green}, {0, screen.blue}};
+    for (size_t i = 0; i < 3; ++i) {
+        const ChannelShape to = channels[i].to;
+        ChannelMove& move = moves_[i];
+        if (to.bits == 0) continue;
+        // Eight bits go to the top of a wider channel; a narrower one keeps their top bits.
+        const int kept = to.bits >= 8 ? 8 : to.bits;
+        move.right = channels[i].from + 8 - kept;
+        move.mask = (1U << kept) - 1;
+        move.left = to.shift + to.bits - kept;
+    }
+    identity_ = true;
+    for (size_t i = 0; i < 3; ++i) {
+        identity_ = identity_ && moves_[i].mask == 0xFF && moves_[i].right == channels[i].from &&
+                    moves_[i].left == channels[i].from;
+    }
 }
 
-void PutFrame(const Screen24& screen, Drawable drawable, GC gc, const RgbPixels& frame) {
-    if (frame.width <= 0 || frame.height <= 0) return;
-    // XDestroyImage frees the buffer with free(), so it comes from malloc.
-    const size_t count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
-    char* buffer = static_cast<char*>(std::malloc(count * 4));
-    if (buffer == nullptr) return;
-    XImage* image = XCreateImage(screen.display, screen.visual, static_cast<unsigned>(screen.depth), ZPixmap, 0,
-                                 buffer, static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height), 32, 0);
-    if (image == nullptr) {
-        std::free(buffer);
-        return;
+uint32_t PixelOf(const Screen24& screen, uint32_t rgb) { return PixelPacker(screen).Pack(rgb); }
+
+void PutArea(const Screen24& screen, Drawable drawable, GC gc, RgbPixels& pixels, int x, int y) {
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    const PixelPacker packer(screen);
+    if (!packer.Identity()) {
+        for (uint32_t& value : pixels.pixels) value = packer.Pack(value);
     }
-    // Rows of 32-bit pixels without padding; the pixels go in the server's
-    // byte order, which the image was made with.
-    const bool swap = (image->byte_order == LSBFirst) != HostIsLittleEndian();
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t value = PixelOf(screen, frame.pixels[i]);
-        if (swap) value = __builtin_bswap32(value);
-        std::memcpy(buffer + i * 4, &value, 4);
-    }
-    XPutImage(screen.display, drawable, gc, image, 0, 0, 0, 0, static_cast<unsigned>(frame.width),
-              static_cast<unsigned>(frame.height));
-    XDestroyImage(image);
+    // Rows of 32-bit pixels without padding, in the host's byte order: Xlib
+    // swaps them on the way when the server's differs.
+    XImage image{};
+    image.width = pixels.width;
+    image.height = pixels.height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(pixels.pixels.data());
+    image.byte_order = HostIsLittleEndian() ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = screen.depth;
+    image.bytes_per_line = pixels.width * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = screen.visual->red_mask;
+    image.green_mask = screen.visual->green_mask;
+    image.blue_mask = screen.visual->blue_mask;
+    if (XInitImage(&image) == 0) return;
+    XPutImage(screen.display, drawable, gc, &image, 0, 0, x, y, static_cast<unsigned>(pixels.width),
+              static_cast<unsigned>(pixels.height));
 }
 
 }  // namespace zeltar::x11

@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
+#include <system_error>
+
 namespace zeltar::x11 {
 
 namespace {
@@ -22,10 +24,10 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The skin's own font file, registered with fontconfig for this process and
-// opened by its family and style; null when the file is missing, cannot be
-// read as a font, or the match ends in another file.
-XftFont* OpenSkinFontFile(const Screen24& screen, const std::string& path) {
+// Registers the skin's own font file with fontconfig for this process and
+// gives a query for its face; null when the file is missing or cannot be
+// read as a font.
+FcPattern* SkinFileQuery(const std::string& path) {
     if (!IsFile(path)) return nullptr;
     const auto* file = reinterpret_cast<const FcChar8*>(path.c_str());
     int faces = 0;
@@ -37,14 +39,23 @@ XftFont* OpenSkinFontFile(const Screen24& screen, const std::string& path) {
     if (family.empty() || !FcConfigAppFontAddFile(nullptr, file)) return nullptr;
     // The file itself comes first in fontconfig's match, ahead of an installed
     // font of the same family.
-    XftFont* font = XftFontOpen(screen.display, screen.screen, XFT_FILE, XftTypeString, path.c_str(), XFT_FAMILY,
-                                XftTypeString, family.c_str(), XFT_STYLE, XftTypeString, style.c_str(),
-                                XFT_PIXEL_SIZE, XftTypeDouble, kSkinFontPixels, nullptr);
-    if (font != nullptr && PatternString(font->pattern, FC_FILE) != path) {
-        XftFontClose(screen.display, font);
-        return nullptr;
-    }
-    return font;
+    FcPattern* face = FcPatternCreate();
+    FcPatternAddString(face, FC_FILE, file);
+    FcPatternAddString(face, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(face, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+    FcPatternAddDouble(face, FC_PIXEL_SIZE, kSkinFontPixels);
+    return face;
+}
+
+// The font that fontconfig matches to query (which it takes); null when none.
+FcPattern* Match(FcPattern* query) {
+    if (query == nullptr) return nullptr;
+    FcConfigSubstitute(nullptr, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, query, &result);
+    FcPatternDestroy(query);
+    return match;
 }
 
 }  // namespace
@@ -61,13 +72,54 @@ int TextFont::Width(const std::string& utf8) const {
     return extents.xOff;
 }
 
+FontPreparation::FontPreparation(const std::string& skinFontPath) : skinFontPath_(skinFontPath) {
+    try {
+        worker_ = std::thread([this] { Prepare(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the same work, only not in parallel.
+        Prepare();
+    }
+}
+
+FontPreparation::~FontPreparation() {
+    Wait();
+    if (skinFace_ != nullptr) FcPatternDestroy(skinFace_);
+}
+
+void FontPreparation::Prepare() {
+    FcInit();
+    skinFace_ = Match(SkinFileQuery(skinFontPath_));
+    if (skinFace_ != nullptr && PatternString(skinFace_, FC_FILE) != skinFontPath_) {
+        FcPatternDestroy(skinFace_);
+        skinFace_ = nullptr;
+    }
+    if (skinFace_ == nullptr) {
+        skinFace_ = Match(FcNameParse(reinterpret_cast<const FcChar8*>(kSkinFallbackFace)));
+    }
+}
+
+void FontPreparation::Wait() {
+    if (worker_.joinable()) worker_.join();
+}
+
+FcPattern* FontPreparation::TakeSkinFace() {
+    Wait();
+    FcPattern* face = skinFace_;
+    skinFace_ = nullptr;
+    return face;
+}
+
 XftFont* OpenInitialFont(const Screen24& screen) {
     return XftFontOpenName(screen.display, screen.screen, kInitialFace);
 }
 
-XftFont* OpenSkinFont(const Screen24& screen, const std::string& skinFontPath) {
-    if (XftFont* own = OpenSkinFontFile(screen, skinFontPath)) return own;
-    return XftFontOpenName(screen.display, screen.screen, kSkinFallbackFace);
+XftFont* OpenSkinFont(const Screen24& screen, FontPreparation& preparation) {
+    FcPattern* face = preparation.TakeSkinFace();
+    if (face == nullptr) return nullptr;
+    // Xft owns the match once the font opens.
+    XftFont* font = XftFontOpenPattern(screen.display, face);
+    if (font == nullptr) FcPatternDestroy(face);
+    return font;
 }
 
 TextCanvas::TextCanvas(const Screen24& screen, Drawable drawable) : screen_(screen) {

@@ -6,6 +6,7 @@
 #include <X11/Xft/Xft.h>
 
 #include <string>
+#include <thread>
 
 #include "platform/linux/gui/x11_drawing.h"
 
@@ -30,12 +31,38 @@ private:
     XftFont* font_;
 };
 
+// Loads fontconfig's configuration and its caches, registers the skin's
+// font file for this process and matches the skin's face, on a thread of its
+// own: the slowest part of setting up text then passes while the start-up
+// check waits, and the first window is not held up by it. Touches no X
+// connection: the face opens on the UI thread.
+class FontPreparation {
+public:
+    explicit FontPreparation(const std::string& skinFontPath);
+    ~FontPreparation();
+    FontPreparation(const FontPreparation&) = delete;
+    FontPreparation& operator=(const FontPreparation&) = delete;
+
+    // Waits for the preparation to end and hands over the skin face's match
+    // (null when nothing matched, and after the first call).
+    FcPattern* TakeSkinFace();
+    // Waits for the preparation to end.
+    void Wait();
+
+private:
+    void Prepare();
+
+    std::string skinFontPath_;
+    FcPattern* skinFace_ = nullptr;
+    std::thread worker_;
+};
+
 // The labels' face before a screen sets the skin's: the Windows program's
 // 15-pixel sans face, from the open faces of the same metrics where installed.
 XftFont* OpenInitialFont(const Screen24& screen);
-// The skin's face at 11 pixels from skinFontPath when that file is there and
+// The skin's face at 11 pixels: from the skin's own file when it is there and
 // loads, else the open face that the skin images are drawn with.
-XftFont* OpenSkinFont(const Screen24& screen, const std::string& skinFontPath);
+XftFont* OpenSkinFont(const Screen24& screen, FontPreparation& preparation);
 
 // Draws UTF-8 text onto one drawable.
 class TextCanvas {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/end_notice.h"
@@ -21,6 +22,8 @@ namespace zeltar::x11 {
 namespace {
 
 constexpr uint32_t kLabelTextColour = 0xFFFFFF;
+// The most pixels painted in memory at once.
+constexpr int kStripPixels = 16 * 1024;
 
 // The window manager's decoration hint: flags = decorations given, decorations = none.
 struct MotifHints {
@@ -39,8 +42,7 @@ X11UpdaterWindow::X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeU
       display_(screen.display),
       skins_(skins),
       ui_(ui),
-      initialFont_(screen.display, OpenInitialFont(screen)),
-      skinFont_(screen.display, OpenSkinFont(screen, skinFontPath)) {
+      fontPreparation_(skinFontPath) {
     CreateWindow();
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
 }
@@ -93,7 +95,7 @@ bool X11UpdaterWindow::Run(UpdaterContext& context) {
             OnEvent(event);
         }
         if (ended_) break;
-        if (dirty_) Repaint();
+        Repaint();
         XFlush(display_);
         pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {ui_.WakeFd(), POLLIN, 0}};
         poll(fds, 2, -1);
@@ -134,7 +136,7 @@ void X11UpdaterWindow::OnEvent(XEvent& event) {
     if (event.xany.window != window_) return;
     switch (event.type) {
         case Expose:
-            if (event.xexpose.count == 0) CopyToWindow();
+            CopyToWindow(ControlRect{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
             break;
         case MotionNotify:
             if (pressedOnBackground_ && PastDragThreshold(event.xmotion)) {
@@ -145,12 +147,12 @@ void X11UpdaterWindow::OnEvent(XEvent& event) {
                 XMoveWindow(display_, window_, dragWindowX_ + event.xmotion.x_root - dragPointerX_,
                             dragWindowY_ + event.xmotion.y_root - dragPointerY_);
             } else if (!pressedOnBackground_) {
-                if (pointer_.Move(event.xmotion.x, event.xmotion.y)) dirty_ = true;
+                if (pointer_.Move(event.xmotion.x, event.xmotion.y)) InvalidateButtons();
             }
             break;
         case LeaveNotify:
             // Leaves caused by another client's grab (a screenshot) are no pointer movement.
-            if (!dragging_ && event.xcrossing.mode == NotifyNormal && pointer_.Leave()) dirty_ = true;
+            if (!dragging_ && event.xcrossing.mode == NotifyNormal && pointer_.Leave()) InvalidateButtons();
             break;
         case ButtonPress:
             OnButtonPress(event.xbutton);
@@ -175,7 +177,7 @@ void X11UpdaterWindow::OnEvent(XEvent& event) {
 void X11UpdaterWindow::OnButtonPress(const XButtonEvent& event) {
     if (event.button != Button1) return;
     if (pointer_.Press(event.x, event.y)) {
-        dirty_ = true;
+        InvalidateButtons();
         return;
     }
     // The progress bar takes its own clicks; the background and the labels move the window.
@@ -216,7 +218,7 @@ void X11UpdaterWindow::OnButtonRelease(const XButtonEvent& event) {
     pressedOnBackground_ = false;
     bool changed = false;
     SkinButton* clicked = pointer_.Release(event.x, event.y, changed);
-    if (changed) dirty_ = true;
+    if (changed) InvalidateButtons();
     if (clicked == &ok_) Click(ControlId::Ok);
     if (clicked == &close_) Click(ControlId::Close);
     if (clicked == &cancel_) Click(ControlId::Cancel);
@@ -244,55 +246,106 @@ void X11UpdaterWindow::ReportSkinFailure() {
     }
 }
 
-void X11UpdaterWindow::Repaint() {
-    dirty_ = false;
-    if (background_ == nullptr) return;
-    const RgbPixels frame = PaintFrame(background_, {&ok_, &close_, &cancel_}, progress_,
-                                       {&configuredVersion_, &deviceVersion_, &fileVersion_});
-    if (frame_ == None || frameWidth_ != frame.width || frameHeight_ != frame.height) {
-        frameText_.reset();
-        if (frame_ != None) XFreePixmap(display_, frame_);
-        frame_ = XCreatePixmap(display_, window_, static_cast<unsigned>(frame.width),
-                               static_cast<unsigned>(frame.height), static_cast<unsigned>(screen_.depth));
-        frameText_ = std::make_unique<TextCanvas>(screen_, frame_);
-        frameWidth_ = frame.width;
-        frameHeight_ = frame.height;
-    }
-    PutFrame(screen_, frame_, gc_, frame);
-    for (const SkinLabel* label : {&configuredVersion_, &deviceVersion_, &fileVersion_}) {
-        if (label->visible && label->hasText) DrawLabelText(*label);
-    }
-    DrawNotice();
-    CopyToWindow();
+void X11UpdaterWindow::Invalidate(const ControlRect& area) { invalid_ = Union(invalid_, area); }
+
+void X11UpdaterWindow::InvalidateAll() { Invalidate(ControlRect{0, 0, width_, height_}); }
+
+void X11UpdaterWindow::InvalidateButtons() {
+    for (const SkinButton* button : {&ok_, &close_, &cancel_}) Invalidate(button->rect);
 }
 
-void X11UpdaterWindow::DrawLabelText(const SkinLabel& label) {
-    const TextFont& font = label.skinFont ? skinFont_ : initialFont_;
-    // The text is cut at the label's edges, as if drawn into a bitmap of its size.
-    const XRectangle clip{static_cast<short>(label.rect.x), static_cast<short>(label.rect.y),
-                          static_cast<unsigned short>(label.rect.width),
-                          static_cast<unsigned short>(label.rect.height)};
+void X11UpdaterWindow::Repaint() {
+    if (invalid_.Empty() || background_ == nullptr) return;
+    const int width = background_->Width();
+    const int height = background_->Height();
+    if (frame_ == None || frameWidth_ != width || frameHeight_ != height) {
+        frameText_.reset();
+        if (frame_ != None) XFreePixmap(display_, frame_);
+        frame_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                               static_cast<unsigned>(screen_.depth));
+        frameText_ = std::make_unique<TextCanvas>(screen_, frame_);
+        frameWidth_ = width;
+        frameHeight_ = height;
+        invalid_ = ControlRect{0, 0, width, height};
+    }
+    const ControlRect area = Intersection(invalid_, ControlRect{0, 0, width, height});
+    invalid_ = ControlRect{};
+    if (area.Empty()) return;
+    // In strips of a few rows: a whole new screen then needs no buffer of its size.
+    const int rows = std::max(1, kStripPixels / area.width);
+    for (int top = area.y; top < area.y + area.height; top += rows) {
+        const ControlRect strip{area.x, top, area.width, std::min(rows, area.y + area.height - top)};
+        RgbPixels pixels = PaintArea(strip, background_, {&ok_, &close_, &cancel_}, progress_,
+                                     {&configuredVersion_, &deviceVersion_, &fileVersion_});
+        PutArea(screen_, frame_, gc_, pixels, strip.x, strip.y);
+    }
+    for (const SkinLabel* label : {&configuredVersion_, &deviceVersion_, &fileVersion_}) {
+        if (label->visible && label->hasText) DrawLabelText(*label, area);
+    }
+    DrawNotice(area);
+    CopyToWindow(area);
+    if (cutSourcesHeld_) {
+        // The screen's controls hold their cuts by now: of its images only
+        // the background is painted from again.
+        skins_.KeepOnly(backgroundSlot_);
+        cutSourcesHeld_ = false;
+    }
+}
+
+void X11UpdaterWindow::DrawLabelText(const SkinLabel& label, const ControlRect& area) {
+    // The text is cut at the label's edges, as if drawn into a bitmap of its
+    // size, and at the area painted anew: elsewhere it is on the frame already.
+    const ControlRect cut = Intersection(label.rect, area);
+    if (cut.Empty() || label.text.empty()) return;
+    const TextFont& font = label.skinFont ? SkinFont() : InitialFont();
+    const XRectangle clip{static_cast<short>(cut.x), static_cast<short>(cut.y), static_cast<unsigned short>(cut.width),
+                          static_cast<unsigned short>(cut.height)};
     const int top = LabelTextTop(label.rect.height, font.Height());
     frameText_->Draw(font, kLabelTextColour, label.rect.x + kLabelTextLeft, label.rect.y + top + font.Ascent(),
                      label.text, &clip);
 }
 
-void X11UpdaterWindow::DrawNotice() {
-    if (notice_.text.empty()) return;
-    const SkinRect& area = notice_.area;
-    XSetForeground(display_, gc_, PixelOf(screen_, kEndNoticeFill));
-    XFillRectangle(display_, frame_, gc_, area.left, area.top, static_cast<unsigned>(area.right - area.left),
-                   static_cast<unsigned>(area.bottom - area.top));
-    const TextFont& font = initialFont_;
-    if (!font.Usable()) return;
-    const int top = area.top + (area.bottom - area.top - font.Height()) / 2;
-    frameText_->Draw(font, kEndNoticeTextColour, area.left + kEndNoticeTextLeft, top + font.Ascent(), notice_.text);
+const TextFont& X11UpdaterWindow::InitialFont() {
+    if (!initialFont_) {
+        fontPreparation_.Wait();
+        initialFont_ = std::make_unique<TextFont>(display_, OpenInitialFont(screen_));
+    }
+    return *initialFont_;
 }
 
-void X11UpdaterWindow::CopyToWindow() {
+const TextFont& X11UpdaterWindow::SkinFont() {
+    if (!skinFont_) skinFont_ = std::make_unique<TextFont>(display_, OpenSkinFont(screen_, fontPreparation_));
+    return *skinFont_;
+}
+
+ControlRect X11UpdaterWindow::NoticeRect() const {
+    if (notice_.text.empty()) return {};
+    const SkinRect& area = notice_.area;
+    return ControlRect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+void X11UpdaterWindow::DrawNotice(const ControlRect& area) {
+    const ControlRect notice = NoticeRect();
+    const ControlRect cut = Intersection(notice, area);
+    if (cut.Empty()) return;
+    XSetForeground(display_, gc_, PixelOf(screen_, kEndNoticeFill));
+    XFillRectangle(display_, frame_, gc_, cut.x, cut.y, static_cast<unsigned>(cut.width),
+                   static_cast<unsigned>(cut.height));
+    const TextFont& font = InitialFont();
+    if (!font.Usable()) return;
+    const XRectangle clip{static_cast<short>(cut.x), static_cast<short>(cut.y), static_cast<unsigned short>(cut.width),
+                          static_cast<unsigned short>(cut.height)};
+    const int top = notice.y + (notice.height - font.Height()) / 2;
+    frameText_->Draw(font, kEndNoticeTextColour, notice.x + kEndNoticeTextLeft, top + font.Ascent(), notice_.text,
+                     &clip);
+}
+
+void X11UpdaterWindow::CopyToWindow(const ControlRect& area) {
     if (frame_ == None) return;
-    XCopyArea(display_, frame_, window_, gc_, 0, 0, static_cast<unsigned>(frameWidth_),
-              static_cast<unsigned>(frameHeight_), 0, 0);
+    const ControlRect cut = Intersection(area, ControlRect{0, 0, frameWidth_, frameHeight_});
+    if (cut.Empty()) return;
+    XCopyArea(display_, frame_, window_, gc_, cut.x, cut.y, static_cast<unsigned>(cut.width),
+              static_cast<unsigned>(cut.height), cut.x, cut.y);
 }
 
 SkinButton* X11UpdaterWindow::ButtonOf(ControlId id) {
@@ -330,9 +383,14 @@ bool* X11UpdaterWindow::VisibleOf(ControlId id) {
 void X11UpdaterWindow::BeginScreen(ScreenId screen) { lastScreen_ = screen; }
 
 void X11UpdaterWindow::SetBackground(int slot) {
+    // The screen that is left needs its images no more: only the new
+    // background stays decoded with the images this screen cuts from.
+    skins_.KeepOnly(slot);
     background_ = skins_.GetSkinImage(slot);
-    dirty_ = true;
+    backgroundSlot_ = slot;
+    cutSourcesHeld_ = true;
     if (background_ == nullptr) return;
+    invalid_ = ControlRect{0, 0, background_->Width(), background_->Height()};
     if (width_ == background_->Width() && height_ == background_->Height()) return;
     // A screen keeps the window's top-left corner and takes its image's size;
     // the hints come first, or a window manager would refuse the new size.
@@ -343,15 +401,20 @@ void X11UpdaterWindow::SetBackground(int slot) {
 }
 
 void X11UpdaterWindow::MoveControl(ControlId id, int x, int y, int width, int height) {
-    if (ControlRect* rect = RectOf(id)) *rect = ControlRect{x, y, width, height};
-    dirty_ = true;
+    ControlRect* rect = RectOf(id);
+    if (rect == nullptr) return;
+    Invalidate(*rect);
+    *rect = ControlRect{x, y, width, height};
+    Invalidate(*rect);
 }
 
 void X11UpdaterWindow::ShowControl(ControlId id, bool visible) {
-    if (bool* shown = VisibleOf(id)) *shown = visible;
+    bool* shown = VisibleOf(id);
+    if (shown == nullptr) return;
+    if (*shown != visible) Invalidate(*RectOf(id));
+    *shown = visible;
     // A hidden button no longer watches the pointer.
     if (SkinButton* button = ButtonOf(id); button != nullptr && !visible) pointer_.Hidden(button);
-    dirty_ = true;
 }
 
 void X11UpdaterWindow::SetButtonImages(ControlId id, const SkinPiece& normal, const SkinPiece& hover,
@@ -364,23 +427,29 @@ void X11UpdaterWindow::SetButtonImages(ControlId id, const SkinPiece& normal, co
     button->normal = std::move(normalImage);
     button->hover = std::move(hoverImage);
     button->pressed = std::move(pressedImage);
-    dirty_ = true;
+    Invalidate(button->rect);
 }
 
 void X11UpdaterWindow::SetLabelSlice(ControlId id, const SkinPiece& slice) {
-    if (SkinLabel* label = LabelOf(id)) label->slice = skins_.CutSkinPiece(slice);
+    SkinLabel* label = LabelOf(id);
+    if (label == nullptr) return;
+    label->slice = skins_.CutSkinPiece(slice);
+    Invalidate(label->rect);
 }
 
 void X11UpdaterWindow::SetLabelSkinFont(ControlId id) {
-    if (SkinLabel* label = LabelOf(id)) label->skinFont = true;
+    SkinLabel* label = LabelOf(id);
+    if (label == nullptr || label->skinFont) return;
+    label->skinFont = true;
+    Invalidate(label->rect);
 }
 
 void X11UpdaterWindow::SetLabelText(ControlId id, const std::string& text) {
     SkinLabel* label = LabelOf(id);
-    if (label == nullptr) return;
+    if (label == nullptr || (label->hasText && label->text == text)) return;
     label->text = text;
     label->hasText = true;
-    dirty_ = true;
+    Invalidate(label->rect);
 }
 
 void X11UpdaterWindow::SetBarImages(const SkinPiece& background, const SkinPiece& fill) {
@@ -388,21 +457,25 @@ void X11UpdaterWindow::SetBarImages(const SkinPiece& background, const SkinPiece
     auto backgroundImage = skins_.CutSkinPiece(background);
     progress_.background = std::move(backgroundImage);
     progress_.fill = std::move(fillImage);
+    Invalidate(progress_.rect);
 }
 
 void X11UpdaterWindow::SetBarRange(int minimum, int maximum) {
     progress_.minimum = minimum;
     progress_.maximum = maximum;
+    Invalidate(progress_.rect);
 }
 
 void X11UpdaterWindow::SetBarValue(int value) {
+    // Only the fill's edge moves: the columns between its old and new end.
+    if (progress_.visible) Invalidate(BarChange(progress_, progress_.value, value));
     progress_.value = value;
-    dirty_ = true;
 }
 
 void X11UpdaterWindow::SetNotice(const Notice& notice) {
+    Invalidate(NoticeRect());
     notice_ = notice;
-    dirty_ = true;
+    Invalidate(NoticeRect());
 }
 
 void X11UpdaterWindow::ShowMessage(const std::string& caption, const std::string& text) {
@@ -410,12 +483,14 @@ void X11UpdaterWindow::ShowMessage(const std::string& caption, const std::string
     loop.wakeFd = ui_.WakeFd();
     loop.onIdle = [this] {
         ui_.RunPending();
-        if (dirty_) Repaint();
+        Repaint();
     };
     loop.onOtherWindow = [this](XEvent& event) {
-        if (event.type == Expose && event.xany.window == window_ && event.xexpose.count == 0) CopyToWindow();
+        if (event.type == Expose && event.xany.window == window_) {
+            CopyToWindow(ControlRect{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+        }
     };
-    ShowMessageBox(screen_, initialFont_, window_, caption, text, loop);
+    ShowMessageBox(screen_, InitialFont(), window_, caption, text, loop);
 }
 
 void X11UpdaterWindow::EndDialog() { ended_ = true; }

@@ -63,10 +63,18 @@ private:
     void OnButtonRelease(const XButtonEvent& event);
     void Click(ControlId id);
     void ReportSkinFailure();
+    // Marks an area of the window as to be painted again.
+    void Invalidate(const ControlRect& area);
+    void InvalidateAll();
+    void InvalidateButtons();
+    // Paints the invalid area into the frame and copies it to the window.
     void Repaint();
-    void CopyToWindow();
-    void DrawLabelText(const SkinLabel& label);
-    void DrawNotice();
+    void CopyToWindow(const ControlRect& area);
+    void DrawLabelText(const SkinLabel& label, const ControlRect& area);
+    void DrawNotice(const ControlRect& area);
+    ControlRect NoticeRect() const;
+    const TextFont& InitialFont();
+    const TextFont& SkinFont();
     void SetSizeHints();
     bool PastDragThreshold(const XMotionEvent& event) const;
     void StartDrag();
@@ -89,8 +97,11 @@ private:
     int frameHeight_ = 0;
     std::unique_ptr<TextCanvas> frameText_;
     Atom deleteAtom_ = None;
-    TextFont initialFont_;
-    TextFont skinFont_;
+    // Opened when first drawn with: a run that never shows a message draws
+    // with the skin's face only.
+    FontPreparation fontPreparation_;
+    std::unique_ptr<TextFont> initialFont_;
+    std::unique_ptr<TextFont> skinFont_;
 
     // The size of the current background, which the window takes; the
     // place where the window was shown, once it is.
@@ -101,6 +112,10 @@ private:
     int shownY_ = 0;
 
     const SkinImage* background_ = nullptr;
+    int backgroundSlot_ = 0;
+    // True from a new background until the screen's first paint, while its
+    // layout may still cut from the screen's other images.
+    bool cutSourcesHeld_ = false;
     SkinButton ok_;
     SkinButton close_;
     SkinButton cancel_;
@@ -121,7 +136,9 @@ private:
     int dragWindowX_ = 0;
     int dragWindowY_ = 0;
 
-    bool dirty_ = true;
+    // The part of the frame that no longer shows the controls' state: each
+    // change marks only what it alters, so a step of the bar sends a few columns.
+    ControlRect invalid_;
     bool ended_ = false;
     bool skinFailed_ = false;
     std::optional<ScreenId> lastScreen_;

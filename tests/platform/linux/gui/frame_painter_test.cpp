@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/linux/gui/frame_painter.h"
 #include "skin/bmp_codec.h"
@@ -106,6 +107,61 @@ TEST(FramePainter, NoBackgroundGivesAnEmptyFrame) {
     Window window;
     window.background.reset();
     EXPECT_TRUE(window.Paint().pixels.empty());
+}
+
+TEST(FramePainter, AnAreaHoldsThePixelsTheWholeFrameHasThere) {
+    Window window;
+    window.button.visible = true;
+    window.button.tracker.OnMouseMove(true, false);
+    window.bar.visible = true;
+    window.bar.value = 45;
+    window.label.visible = true;
+    const RgbPixels whole = window.Paint();
+    const ControlRect areas[] = {{0, 0, 40, 20}, {3, 3, 2, 1}, {0, 10, 20, 4}, {8, 9, 3, 6}, {29, 1, 11, 19}, {39, 19, 1, 1}};
+    for (const ControlRect& area : areas) {
+        const RgbPixels part = PaintArea(area, window.background.get(), {&window.button}, window.bar, {&window.label});
+        ASSERT_EQ(part.width, area.width);
+        ASSERT_EQ(part.height, area.height);
+        for (int y = 0; y < area.height; ++y) {
+            for (int x = 0; x < area.width; ++x) {
+                EXPECT_EQ(At(part, x, y), At(whole, area.x + x, area.y + y))
+                    << "area at " << area.x << "," << area.y << " pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(FramePainter, ABarChangesOnlyWhereItsFillEnds) {
+    struct Case {
+        int from, to;
+        ControlRect change;
+    } cases[] = {
+        {0, 50, {0, 10, 10, 4}}, {50, 55, {10, 10, 1, 4}}, {55, 50, {10, 10, 1, 4}},
+        {51, 52, {}},  // the same column: nothing to paint
+        {75, 150, {15, 10, 5, 4}},
+    };
+    Window window;
+    for (const Case& c : cases) {
+        const ControlRect change = BarChange(window.bar, c.from, c.to);
+        EXPECT_EQ(change.x, c.change.x) << c.from << " to " << c.to;
+        EXPECT_EQ(change.width, c.change.width) << c.from << " to " << c.to;
+        if (!c.change.Empty()) {
+            EXPECT_EQ(change.height, c.change.height);
+        }
+    }
+}
+
+TEST(ControlRectTest, UnionAndIntersection) {
+    const ControlRect a{0, 0, 10, 10};
+    const ControlRect b{5, 8, 10, 4};
+    const ControlRect u = Union(a, b);
+    EXPECT_EQ((std::vector<int>{u.x, u.y, u.width, u.height}), (std::vector<int>{0, 0, 15, 12}));
+    const ControlRect i = Intersection(a, b);
+    EXPECT_EQ((std::vector<int>{i.x, i.y, i.width, i.height}), (std::vector<int>{5, 8, 5, 2}));
+    EXPECT_TRUE(Intersection(a, ControlRect{10, 0, 5, 5}).Empty());
+    const ControlRect withEmpty = Union(ControlRect{}, b);
+    EXPECT_EQ((std::vector<int>{withEmpty.x, withEmpty.y, withEmpty.width, withEmpty.height}),
+              (std::vector<int>{5, 8, 10, 4}));
 }
 
 }  // namespace
