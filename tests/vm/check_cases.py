@@ -163,7 +163,7 @@ def main():
     passed = failed = 0
     for name in wanted:
         if skip_windows and name.startswith(WINDOWS_PREFIX):
-            print(f"skip {name}: no Windows build")
+            print(f"skip {name}: the Windows cases were not run")
             continue
         check = CASES[name]
         case_dir = results / name
