@@ -1,22 +1,29 @@
 #!/usr/bin/env python3
-"""check_cases.py RESULTS [CASE...]
+"""check_cases.py [--skip-windows] RESULTS [CASE...]
 
 Checks what the cases of guest_init.sh left in the results folder: exit
 codes, screens, versions, feature reports and log lines of every run of the
 updater. Prints one line per case and closes with "N passed, N failed";
-the exit status is 0 when every case passed."""
+the exit status is 0 when every case passed. With --skip-windows the
+Windows cases (those named win-...) are reported as skipped, neither
+passed nor failed."""
 import json
 import pathlib
 import sys
 
 ACCESS_NOTICE = "The mouse is connected, but this user may not open it."
 BLOCK_FAILED = "makesure_block failed"
+# The first line of every run that found its package.
+PACKAGE_NAMED = "the fub firmware file name is:"
 # Request prefixes (report id, command) of the R500 bootloader's block commands.
 BLOCK_WRITE = "5106"
 BLOCK_READ = "5007"
 BLOCKS = 120
 # How long the kernel waits for an unanswered request, less a margin.
 UNANSWERED_MS = 4500
+# The updater's pause for a mouse that has just entered its bootloader.
+BOOTLOADER_SETTLE_MS = 10000
+WINDOWS_PREFIX = "win-"
 
 
 def events(trace):
@@ -108,10 +115,23 @@ def check_short_reply(case_dir, run):
     return []
 
 
+def check_flashed_at_once(case_dir, run):
+    """A mouse found in its bootloader is written without entering it again."""
+    trace_events = events(case_dir / f"{run}.trace")
+    problems = []
+    if screens(trace_events)[:1] != ["10"]:
+        problems.append(f"{run}: screens {screens(trace_events)}, expected to begin with 10")
+    if any(e["event"] == "wait" and e["ms"] >= BOOTLOADER_SETTLE_MS for e in trace_events):
+        problems.append(f"{run}: waited for a bootloader that was already there")
+    return problems
+
+
 CASES = {
     "full-update": lambda d: check_run(d, "update", 0, "09", version="3.08", blocks=BLOCKS),
     "up-to-date": lambda d: check_run(d, "check", 0, "03", version="3.08"),
     "command-collection-second": lambda d: check_run(d, "check", 0, "03", version="3.08"),
+    "bootloader-at-start": lambda d: check_run(d, "update", 0, "09", version="3.08", blocks=BLOCKS)
+    + check_flashed_at_once(d, "update"),
     "short-reply": lambda d: check_run(d, "check", 0, "03", version="3.08") + check_short_reply(d, "check"),
     "error-during-write": lambda d: check_run(d, "update", 1, "06", log=BLOCK_FAILED)
     + check_failed_reads(d, "update", 5, 0),
@@ -120,18 +140,31 @@ CASES = {
     "unplug-during-write": lambda d: check_run(d, "unplugged", 1, "06", log=BLOCK_FAILED)
     + check_run(d, "recovery", 0, "09", version="3.08", blocks=BLOCKS),
     "permission": lambda d: check_output(d, "check", ACCESS_NOTICE, "70-zeltar-mouse.rules"),
+    "win-up-to-date": lambda d: check_run(d, "check", 0, "03", version="3.08"),
+    "win-full-update": lambda d: check_run(d, "update", 0, "09", version="3.08", blocks=BLOCKS, log=PACKAGE_NAMED),
+    # A refused read reaches a Windows program as ERROR_GEN_FAILURE, which is
+    # not read again.
+    "win-error-during-write": lambda d: check_run(d, "update", 1, "06", log=BLOCK_FAILED)
+    + check_failed_reads(d, "update", 1, 0),
 }
 
 
 def main():
-    results = pathlib.Path(sys.argv[1])
-    wanted = sys.argv[2:] or list(CASES)
+    args = sys.argv[1:]
+    skip_windows = "--skip-windows" in args
+    if skip_windows:
+        args.remove("--skip-windows")
+    results = pathlib.Path(args[0])
+    wanted = args[1:] or list(CASES)
     unknown = [name for name in wanted if name not in CASES]
     if unknown:
         print(f"unknown cases: {' '.join(unknown)}")
         return 2
     passed = failed = 0
     for name in wanted:
+        if skip_windows and name.startswith(WINDOWS_PREFIX):
+            print(f"skip {name}: the Windows cases were not run")
+            continue
         check = CASES[name]
         case_dir = results / name
         try:

@@ -1,9 +1,22 @@
 #!/bin/sh
 # /init of the test machine: the kernel's HID stack with uhid, the mouse on
-# /dev/uhid and the real terminal updater against it. Every case leaves its
-# traces, output, exit codes and log file under /out, which goes out as a
-# gzipped tar through the second serial port; the host checks it.
+# /dev/uhid and the real terminal updater against it, the Linux build and,
+# under Wine, the Windows build. Every case leaves its traces, output, exit
+# codes and log file under /out, which goes out as a gzipped tar through the
+# second serial port; the host checks it.
+#
+# The cases run at the same time, each with a mouse of its own: every mouse
+# keeps its hidraw nodes in a folder of its own (zeltar-uhid-mouse
+# --node-folder), and its updater runs with that folder as its /dev, so it
+# meets that mouse alone. The Windows cases share one Wine, started once, and
+# so run one after another.
 export PATH=/bin
+
+# say TEXT: a line on the console, with the seconds since the boot.
+say() {
+    echo "zeltar-vm: [$(cut -d' ' -f1 /proc/uptime)] $*"
+}
+
 mount -t proc proc /proc
 mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev
@@ -15,29 +28,37 @@ if grep -q zeltar.probe /proc/cmdline; then
     reboot -f
 fi
 
-for module in hid uhid hid-generic; do insmod /modules/$module.ko || echo "zeltar-vm: cannot load $module"; done
+for module in hid uhid hid-generic; do insmod /modules/$module.ko || say "cannot load $module"; done
 
 # Seconds a run may take: one that writes the mouse, one that only looks
-# (a mouse it cannot find sends it looking for the bootloader for minutes).
+# (a mouse it cannot find sends it looking for the bootloader for minutes),
+# and one under Wine, whose every transfer takes several processes' turns.
 run_limit=300
 check_limit=60
+windows_run_limit=600
 
-# Waits until COUNT hidraw nodes of the product PID (4 hex digits) are there.
+# wait_for_nodes PID COUNT: waits until the case's node folder holds COUNT
+# hidraw nodes of the product PID (4 hex digits).
 wait_for_nodes() {
     tries=0
-    while [ $tries -lt 100 ]; do
-        found=$(cat /sys/class/hidraw/hidraw*/device/uevent 2>/dev/null | grep -ci "^HID_ID=0003:000022D4:0000$1")
-        [ "$found" -ge "$2" ] && return 0
+    while [ $tries -lt 200 ]; do
+        found=0
+        for node in $nodes/hidraw*; do
+            [ -e "$node" ] || continue
+            grep -qi "^HID_ID=0003:000022D4:0000$1" /sys/class/hidraw/${node##*/}/device/uevent 2>/dev/null &&
+                found=$((found + 1))
+        done
+        [ $found -ge $2 ] && return 0
         sleep 0.1
         tries=$((tries + 1))
     done
-    echo "zeltar-vm: $test_case: no $2 node(s) of 22d4:$1"
+    say "$test_case: no $2 node(s) of 22d4:$1"
     return 1
 }
 
 # start_mouse PROFILE PID COUNT: the case's mouse, once its nodes are up.
 start_mouse() {
-    /bin/zeltar-uhid-mouse /cases/$1.ini >> /out/$test_case/mouse.txt 2>&1 &
+    /bin/zeltar-uhid-mouse --node-folder $nodes /cases/$1.ini >> /out/$test_case/mouse.txt 2>&1 &
     mouse=$!
     wait_for_nodes $2 $3
 }
@@ -47,26 +68,26 @@ stop_mouse() {
     wait $mouse
 }
 
-# run_updater RUN [USER [LIMIT]]: one run of the updater, within a time limit
-# (seconds) so that one stuck run cannot keep the other cases' results in
-# the machine; RUN names its files.
+# run_updater RUN [USER [LIMIT]]: one run of the Linux updater, within a time
+# limit (seconds) so that one stuck run cannot keep the other cases' results
+# in the machine, with the case's node folder as its /dev; RUN names its
+# files.
 run_updater() {
     dir=/out/$test_case
-    command="XDG_STATE_HOME=$dir/state XDG_RUNTIME_DIR=/tmp/run-$test_case-$1 timeout ${3:-$run_limit} \
+    run=/tmp/run-$test_case-$1
+    command="XDG_STATE_HOME=$dir/state XDG_RUNTIME_DIR=$run timeout ${3:-$run_limit} \
         /bin/zeltar-updater-cli --program-folder /demo --yes --trace $dir/$1.trace"
-    mkdir -p /tmp/run-$test_case-$1
+    mkdir -p $run
     if [ "${2:-root}" != root ]; then
-        chown "$2" /tmp/run-$test_case-$1
-        su -s /bin/sh -c "$command" "$2" > $dir/$1.out 2>&1 < /dev/null
-    else
-        sh -c "$command" > $dir/$1.out 2>&1 < /dev/null
+        chown "$2" $run
+        command="su -s /bin/sh -c '$command' $2"
     fi
+    unshare -m sh -c "mount --bind $nodes /dev && $command" > $dir/$1.out 2>&1 < /dev/null
     echo $? > $dir/$1.rc
-    echo "zeltar-vm: $test_case $1 ended with $(cat $dir/$1.rc)"
+    say "$test_case $1 ended with $(cat $dir/$1.rc)"
 }
 
-# Each case is a function; zeltar.cases=a,b on the kernel's command line
-# runs only those.
+# The Linux cases; each is a function.
 case_full_update() {
     start_mouse r500-3.07 1316 2 && run_updater update
     stop_mouse
@@ -74,6 +95,12 @@ case_full_update() {
 
 case_up_to_date() {
     start_mouse r500-3.08 1316 2 && run_updater check root $check_limit
+    stop_mouse
+}
+
+# Found in its bootloader, the mouse is flashed at once.
+case_bootloader_at_start() {
+    start_mouse r500-bootloader 1315 1 && run_updater update
     stop_mouse
 }
 
@@ -110,20 +137,171 @@ case_unplug_during_write() {
 # bootloader for minutes; the notice comes at once, so the run is cut short.
 case_permission() {
     chmod 0777 /out/$test_case
-    start_mouse r500-3.07 1316 2 && run_updater check user 30
+    start_mouse r500-3.07 1316 2 && run_updater check user 15
     stop_mouse
 }
 
-only=$(sed -n 's/.*zeltar\.cases=\([^ ]*\).*/\1/p' /proc/cmdline)
-for test_case in full-update up-to-date command-collection-second short-reply error-during-write \
-    unanswered-during-write unplug-during-write permission; do
-    if [ -n "$only" ] && ! echo ",$only," | grep -q ",$test_case,"; then continue; fi
-    mkdir -p /out/$test_case
-    echo "zeltar-vm: $test_case"
-    case_$(echo $test_case | tr - _)
-done
+# The Windows cases, under Wine in the host's system (shared read-only over
+# 9p), with a Wine prefix made on the host and kept there unchanged: the
+# guest writes over it into memory. /etc/windows.env names the prefix and
+# the program on the share.
+host=/host
 
-echo "zeltar-vm: cases done"
+start_wine_system() {
+    for module in virtio_ring virtio virtio_pci_legacy_dev virtio_pci_modern_dev virtio_pci \
+        9pnet 9pnet_virtio netfs fscache 9p overlay; do
+        insmod /modules/$module.ko || say "cannot load $module"
+    done
+    . /etc/windows.env
+    mkdir -p $host
+    mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000,cache=loose,ro host $host || return 1
+    mount -t proc proc $host/proc
+    mount -t sysfs sys $host/sys
+    mount -t tmpfs run $host/run
+    mount -t tmpfs tmp $host/tmp
+    chmod 1777 $host/tmp
+    # Wine's HID bus watches /dev for hidraw nodes (its udev daemon is
+    # switched off in the prefix): only the running case's mouse puts its
+    # nodes here.
+    mount -t tmpfs dev $host/dev
+    mknod -m 666 $host/dev/null c 1 3
+    mknod -m 666 $host/dev/zero c 1 5
+    mknod -m 666 $host/dev/urandom c 1 9
+    mknod -m 666 $host/dev/random c 1 8
+    mkdir $host/dev/shm
+    mkdir -p $host/tmp/prefix $host/tmp/prefix-changes/upper $host/tmp/prefix-changes/work $host/tmp/out
+    mount -t overlay prefix -o lowerdir=$host$WINE_PREFIX,upperdir=$host/tmp/prefix-changes/upper,workdir=$host/tmp/prefix-changes/work \
+        $host/tmp/prefix || return 1
+    mount --bind /out $host/tmp/out
+    cp -r /demo $host/tmp/demo
+}
+
+# in_wine COMMAND...: a command in the host's system with the guest's Wine
+# prefix.
+in_wine() {
+    chroot $host /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp USER=root WINEPREFIX=/tmp/prefix WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" "$@"
+}
+
+# Starts Wine, its server to stay, and its services with the HID bus.
+start_wine() {
+    in_wine wineserver -p
+    in_wine timeout $windows_run_limit wine cmd.exe /c exit > /out/wine-start.txt 2>&1 < /dev/null
+    say "Wine started"
+}
+
+# wine_holds NODE...: whether Wine's HID bus (its driver host, winedevice)
+# holds every node named.
+wine_holds() {
+    drivers=$(grep -l winedevice /proc/[0-9]*/cmdline 2>/dev/null | sed 's,/cmdline$,/fd,')
+    [ -n "$drivers" ] || return 1
+    held=$(ls -l $drivers 2>/dev/null)
+    for node in "$@"; do
+        echo "$held" | grep -q "/dev/$node\$" || return 1
+    done
+}
+
+# Waits until Wine's HID bus has opened every node of the case's mouse, then
+# a moment more for the device to reach the programs.
+wait_for_wine() {
+    wine_nodes=$(ls $nodes | grep hidraw)
+    tries=0
+    while [ $tries -lt 600 ]; do
+        if wine_holds $wine_nodes; then
+            sleep 1
+            return 0
+        fi
+        sleep 0.2
+        tries=$((tries + 1))
+    done
+    say "$test_case: Wine did not take the mouse"
+    return 1
+}
+
+# Stops the case's mouse and waits until Wine has let go of its nodes: the
+# next mouse's nodes may have the same names.
+stop_windows_mouse() {
+    wine_nodes=$(ls $nodes | grep hidraw)
+    stop_mouse
+    tries=0
+    for node in $wine_nodes; do
+        while wine_holds $node && [ $tries -lt 600 ]; do
+            sleep 0.2
+            tries=$((tries + 1))
+        done
+    done
+}
+
+# run_windows_updater RUN: one run of the Windows updater under Wine; its
+# log file joins the case's files.
+run_windows_updater() {
+    dir=/out/$test_case
+    in_wine timeout $windows_run_limit wine "$WINDOWS_PROGRAM" --program-folder 'Z:\tmp\demo' --yes \
+        --trace "Z:\\tmp\\out\\$test_case\\$1.trace" > $dir/$1.out 2>&1 < /dev/null
+    echo $? > $dir/$1.rc
+    say "$test_case $1 ended with $(cat $dir/$1.rc)"
+    for log in $(find $host/tmp/prefix/drive_c/users -name ZELTARLog.log); do
+        mkdir -p $dir/state
+        cat $log >> $dir/state/ZELTARLog.log
+        rm $log
+    done
+}
+
+# The full update, then the same mouse run again: up to date. One mouse for
+# both, as Wine's HID bus does not bring a mouse of the same product id back
+# to the programs once one has left (see the README).
+case_win_full_update() {
+    if start_mouse r500-3.07 1316 2 && wait_for_wine; then
+        run_windows_updater update
+        test_case=win-up-to-date
+        mkdir -p /out/$test_case
+        run_windows_updater check
+    fi
+    stop_windows_mouse
+}
+
+case_win_error_during_write() {
+    start_mouse error-during-write 1315 1 && wait_for_wine && run_windows_updater update
+    stop_windows_mouse
+}
+
+# run_case NAME: the case NAME, when it is one of those asked for.
+only=$(sed -n 's/.*zeltar\.cases=\([^ ]*\).*/\1/p' /proc/cmdline)
+run_case() {
+    test_case=$1
+    if [ -n "$only" ] && ! echo ",$only," | grep -q ",$test_case,"; then return; fi
+    mkdir -p /out/$test_case
+    say "$test_case"
+    case_$(echo $test_case | tr - _)
+}
+
+# The Windows cases one after another in one Wine, started before the first
+# mouse comes, as on a desktop.
+windows_cases() {
+    nodes=$host/dev
+    if ! start_wine_system; then
+        say "the host's system could not be mounted for Wine"
+        return
+    fi
+    start_wine
+    for name in win-full-update win-error-during-write; do run_case $name; done
+    in_wine wineserver -k
+}
+
+if grep -q zeltar.windows /proc/cmdline; then
+    windows_cases &
+fi
+for name in full-update up-to-date bootloader-at-start command-collection-second short-reply error-during-write \
+    unanswered-during-write unplug-during-write permission; do
+    nodes=/tmp/nodes-$name
+    mkdir -p $nodes
+    mknod $nodes/null c 1 3
+    chmod 666 $nodes/null
+    run_case $name &
+done
+wait
+
+say "cases done"
 stty -F /dev/ttyS1 raw -echo
 tar -c -C /out . | gzip > /dev/ttyS1
 sleep 1

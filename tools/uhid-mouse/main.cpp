@@ -1,20 +1,25 @@
-// zeltar-uhid-mouse PROFILE: the simulated mouse, with the same profile keys,
-// as HID devices of the kernel's /dev/uhid. It presents the normal mode's
-// nodes (0x22D4:0x1316) or the bootloader's (0x1315), swaps them when the
-// model restarts, and answers their feature reports from the model until it
-// is told to stop (SIGTERM or SIGINT).
+// zeltar-uhid-mouse [--node-folder DIR] PROFILE: the simulated mouse, with
+// the same profile keys, as HID devices of the kernel's /dev/uhid. It
+// presents the normal mode's nodes (0x22D4:0x1316) or the bootloader's
+// (0x1315), swaps them when the model restarts, and answers their feature
+// reports from the model until it is told to stop (SIGTERM or SIGINT). With
+// --node-folder it also keeps its own hidraw nodes, and only those, in DIR:
+// several mice can then serve programs that each see one of them.
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/clock.h"
 #include "base/system_services.h"
+#include "node_folder.h"
 #include "sim/simulated_mouse.h"
 #include "uhid_device.h"
 #include "uhid_nodes.h"
@@ -24,6 +29,11 @@ namespace {
 
 // How often the model's restarts are looked at while the bus is quiet.
 constexpr int kPollMs = 20;
+// A real mouse restarts once the transfer that carried its last answer has
+// ended. Through uhid the answer is only queued for the kernel's reader, and
+// destroying the device before that reader has run fails the transfer; a
+// busy machine can keep it waiting a good while.
+constexpr uint64_t kHandOverMs = 500;
 
 volatile sig_atomic_t gStop = 0;
 
@@ -59,27 +69,34 @@ bool Answers(const SimBusReply& reply) {
     return reply.outcome == SimBusOutcome::kAnswered || reply.outcome == SimBusOutcome::kFailed;
 }
 
-void Serve(UhidDevice& device, const uhid_event& event, SimulatedMouse& mouse) {
+// Answers one request; false when it was left unanswered or was no request.
+bool Serve(UhidDevice& device, const uhid_event& event, SimulatedMouse& mouse) {
     if (event.type == UHID_GET_REPORT) {
         const auto& request = event.u.get_report;
         if (!device.CarriesCommands() || request.rtype != UHID_FEATURE_REPORT) {
             device.AnswerGet(request.id, EIO, {});
-            return;
+            return true;
         }
         SimBusReply reply = mouse.GetReportOnBus(request.rnum);
-        if (Answers(reply)) device.AnswerGet(request.id, BusError(reply), reply.report);
-    } else if (event.type == UHID_SET_REPORT) {
+        if (!Answers(reply)) return false;
+        device.AnswerGet(request.id, BusError(reply), reply.report);
+        return true;
+    }
+    if (event.type == UHID_SET_REPORT) {
         const auto& request = event.u.set_report;
         if (!device.CarriesCommands() || request.rtype != UHID_FEATURE_REPORT || request.size == 0) {
             device.AnswerSet(request.id, EIO);
-            return;
+            return true;
         }
         SimBusReply reply = mouse.SetReportOnBus(request.data, request.size);
-        if (Answers(reply)) device.AnswerSet(request.id, BusError(reply));
+        if (!Answers(reply)) return false;
+        device.AnswerSet(request.id, BusError(reply));
+        return true;
     }
+    return false;
 }
 
-int Run(const char* profilePath) {
+int Run(const char* profilePath, const char* nodeFolderPath) {
     // The profile is read through the platform's file services.
     std::unique_ptr<SystemServices> system = CreatePlatformSystemServices();
     SimProfile profile;
@@ -93,14 +110,22 @@ int Run(const char* profilePath) {
     StopOnSignals();
 
     std::vector<std::unique_ptr<UhidDevice>> devices;
+    // Declared after the devices: its nodes go before the devices do.
+    std::optional<NodeFolder> nodeFolder;
+    if (nodeFolderPath) nodeFolder.emplace(nodeFolderPath);
+    // Every device gets a serial number no other device here has.
+    unsigned created = 0;
     std::optional<MouseMode> shown;
+    uint64_t lastAnswerMs = 0;
     while (!gStop) {
         const MouseMode mode = ModeOf(mouse);
-        if (mode != shown) {
+        if (mode != shown && (!shown || clock.NowMs() - lastAnswerMs >= kHandOverMs)) {
+            if (nodeFolder) nodeFolder->RemoveAll();
             devices.clear();
             for (const auto& node : NodesFor(mode, profile)) {
                 auto device = std::make_unique<UhidDevice>();
-                if (!device->Create(node, error)) {
+                const std::string uniq = std::to_string(::getpid()) + "." + std::to_string(++created);
+                if (!device->Create(node, uniq, error) || (nodeFolder && !nodeFolder->Add(uniq, error))) {
                     std::fprintf(stderr, "zeltar-uhid-mouse: %s\n", error.c_str());
                     return 1;
                 }
@@ -119,7 +144,9 @@ int Run(const char* profilePath) {
         for (size_t i = 0; i < fds.size(); ++i) {
             if (!(fds[i].revents & POLLIN)) continue;
             uhid_event event;
-            while (devices[i]->Read(event)) Serve(*devices[i], event, mouse);
+            while (devices[i]->Read(event)) {
+                if (Serve(*devices[i], event, mouse)) lastAnswerMs = clock.NowMs();
+            }
         }
     }
     return 0;
@@ -129,9 +156,10 @@ int Run(const char* profilePath) {
 }  // namespace zeltar
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: zeltar-uhid-mouse PROFILE\n");
+    const bool withFolder = argc == 4 && std::strcmp(argv[1], "--node-folder") == 0;
+    if (argc != 2 && !withFolder) {
+        std::fprintf(stderr, "Usage: zeltar-uhid-mouse [--node-folder DIR] PROFILE\n");
         return 64;
     }
-    return zeltar::Run(argv[1]);
+    return withFolder ? zeltar::Run(argv[3], argv[2]) : zeltar::Run(argv[1], nullptr);
 }

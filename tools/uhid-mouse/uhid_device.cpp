@@ -21,7 +21,7 @@ UhidDevice::~UhidDevice() {
     ::close(fd_);
 }
 
-bool UhidDevice::Create(const UhidNode& node, std::string& error) {
+bool UhidDevice::Create(const UhidNode& node, const std::string& uniq, std::string& error) {
     fd_ = ::open("/dev/uhid", O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) {
         error = std::string("cannot open /dev/uhid: ") + std::strerror(errno);
@@ -32,6 +32,7 @@ bool UhidDevice::Create(const UhidNode& node, std::string& error) {
     auto& create = event.u.create2;
     std::snprintf(reinterpret_cast<char*>(create.name), sizeof create.name, "%s", node.name.c_str());
     std::snprintf(reinterpret_cast<char*>(create.phys), sizeof create.phys, "zeltar-uhid-mouse");
+    std::snprintf(reinterpret_cast<char*>(create.uniq), sizeof create.uniq, "%s", uniq.c_str());
     create.rd_size = static_cast<uint16_t>(node.descriptor.size());
     create.bus = BUS_USB;
     create.vendor = kVendorId;

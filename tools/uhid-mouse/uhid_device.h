@@ -17,8 +17,10 @@ public:
     UhidDevice(const UhidDevice&) = delete;
     UhidDevice& operator=(const UhidDevice&) = delete;
 
-    // Opens /dev/uhid and creates the node's device; false with a message.
-    bool Create(const UhidNode& node, std::string& error);
+    // Opens /dev/uhid and creates the node's device with the given unique id
+    // (its serial number, which tells it apart from other mice of the same
+    // kind); false with a message.
+    bool Create(const UhidNode& node, const std::string& uniq, std::string& error);
     int Fd() const { return fd_; }
     bool CarriesCommands() const { return carriesCommands_; }
 
