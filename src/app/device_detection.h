@@ -17,6 +17,7 @@ struct SearchSchedule {
 constexpr SearchSchedule kQuickBootloaderSearch{2, 1500};
 // Also the flash sequence's search after the enter-bootloader request.
 constexpr SearchSchedule kPatientBootloaderSearch{301, 1000};
+
 constexpr const char* kBootloaderMessageCaption = "ZELTAR Firmware Updater Software";
 constexpr const char* kBootloaderMessageText =
     "ZELTAR Firmware Updater Software is trying to find the bootloader device, this may take several minutes";
