@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "base/program_version.h"
+
 namespace zeltar {
 
 namespace {
@@ -131,7 +133,6 @@ std::string CliUsage() {
            "64 a usage error.\n";
 }
 
-// ZELTAR_CLI_VERSION comes from the project version in the build.
-std::string CliVersion() { return std::string("zeltar-updater-cli ") + ZELTAR_CLI_VERSION + "\n"; }
+std::string CliVersion() { return std::string("zeltar-updater-cli ") + ZELTAR_VERSION_TEXT + "\n"; }
 
 }  // namespace zeltar
