@@ -9,7 +9,8 @@
 include_guard(GLOBAL)
 
 # Sanitizer builds are for the tests only and are never packaged.
-if(WIN32 OR ZELTAR_SANITIZE OR NOT EXISTS /usr/bin/dpkg
+find_program(ZELTAR_DPKG NAMES dpkg)
+if(WIN32 OR ZELTAR_SANITIZE OR NOT ZELTAR_DPKG OR NOT ZELTAR_PYTHON
    OR NOT TARGET zeltar-updater OR NOT TARGET zeltar-updater-cli OR NOT TARGET zeltar-fwpack)
   return()
 endif()
@@ -50,9 +51,8 @@ endforeach()
 
 # The menu icons, drawn from the Windows program's icon file.
 set(zeltar_icon_file ${PROJECT_SOURCE_DIR}/src/platform/win32/gui/res/app.ico)
-find_program(ZELTAR_DEB_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 add_custom_command(OUTPUT ${zeltar_deb_dir}/icons.stamp
-  COMMAND ${ZELTAR_DEB_PYTHON} ${zeltar_linux_dist}/app_icons.py ${zeltar_icon_file}
+  COMMAND ${ZELTAR_PYTHON} ${zeltar_linux_dist}/app_icons.py ${zeltar_icon_file}
     --hicolor ${zeltar_deb_dir}/hicolor --name ${ZELTAR_APP_ID}
   COMMAND ${CMAKE_COMMAND} -E touch ${zeltar_deb_dir}/icons.stamp
   DEPENDS ${zeltar_icon_file} ${zeltar_linux_dist}/app_icons.py VERBATIM)

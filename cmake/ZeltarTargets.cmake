@@ -1,14 +1,28 @@
 # Helpers shared by the folders' CMakeLists.
 
-# Collects the .cpp files directly inside each listed folder (relative to src/).
-function(zeltar_sources out)
-  set(result)
-  foreach(dir IN LISTS ARGN)
-    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
-    list(APPEND result ${found})
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
+# The project's warnings, linked (privately) by each of its own targets, so
+# that code built from elsewhere (GoogleTest's sources) keeps its own flags.
+# The CI builds (the presets linux-ci and windows-ci) make them errors.
+option(ZELTAR_WERROR "Treat the compiler's warnings as errors" OFF)
+add_library(zeltar_warnings INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(zeltar_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+  if(ZELTAR_WERROR)
+    target_compile_options(zeltar_warnings INTERFACE -Werror)
+  endif()
+endif()
+
+# A Python 3 interpreter that has Pillow, for the scripts that draw or read
+# images (the first python3 on PATH may be a private one without it); also
+# the one that runs the other scripts.
+function(zeltar_python_has_pillow result candidate)
+  execute_process(COMMAND "${candidate}" -c "import PIL" RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+  if(NOT failed EQUAL 0)
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
 endfunction()
+find_program(ZELTAR_PYTHON NAMES python3 VALIDATOR zeltar_python_has_pillow
+  DOC "Python 3 with Pillow (Debian packages python3 and python3-pil)")
 
 # A GoogleTest executable linked with the core, the platform layer and the
 # simulated mouse. Natively CTest discovers its tests and runs each on its
@@ -16,7 +30,8 @@ endfunction()
 # starting a process there costs more than most tests take.
 function(zeltar_add_test_suite name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE zeltar_sim zeltar_platform zeltar_core GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE zeltar_sim zeltar_platform zeltar_core GTest::gtest GTest::gtest_main
+    zeltar_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set(environment "ZELTAR_TEST_BIN=$<TARGET_FILE_DIR:${name}>")
   if(CMAKE_CROSSCOMPILING_EMULATOR)

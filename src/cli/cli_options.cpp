@@ -3,6 +3,8 @@
 #include "base/command_line.h"
 #include "frontend/front_end_options.h"
 
+#include "base/program_version.h"
+
 namespace zeltar {
 
 namespace {
@@ -55,7 +57,6 @@ std::string CliUsage() {
            "64 a usage error.\n";
 }
 
-// ZELTAR_CLI_VERSION comes from the project version in the build.
-std::string CliVersion() { return std::string("zeltar-updater-cli ") + ZELTAR_CLI_VERSION + "\n"; }
+std::string CliVersion() { return std::string("zeltar-updater-cli ") + ZELTAR_VERSION_TEXT + "\n"; }
 
 }  // namespace zeltar

@@ -14,6 +14,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/linux/x11_window_search.h"
+#include "platform/linux/xlib_calls.h"
 
 namespace {
 
@@ -126,10 +127,13 @@ Status XQueryTree(Display*, Window, Window* root, Window* parent, Window** child
 
 }  // extern "C"
 
+const zeltar::XlibCalls kFakeXlib = {XOpenDisplay, XCloseDisplay,      XSetErrorHandler,   XSync,
+                                     XFree,        XInternAtom,        XGetWindowProperty, XQueryTree};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zeltar::fuzz::FuzzInput input(data, size);
     answers = &input;
-    zeltar::X11TopLevelWindowExists("ZELTAR Software");
+    zeltar::X11TopLevelWindowExists(kFakeXlib, "ZELTAR Software");
     answers = nullptr;
     return 0;
 }

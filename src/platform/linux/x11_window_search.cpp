@@ -1,16 +1,18 @@
 #include "platform/linux/x11_window_search.h"
 
-// The build defines ZELTAR_HAVE_X11 for the platform's users; the header
-// test covers this library's own compilation.
-#if defined(ZELTAR_HAVE_X11) || __has_include(<X11/Xlib.h>)
+// The build has X11's headers wherever the X window is built; without them
+// the search answers "no window", as it does where no display is reachable.
+#if __has_include(<X11/Xlib.h>)
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <mutex>
 #include <vector>
 
 #include "base/utf8_text.h"
+#include "platform/linux/xlib_calls.h"
 
 namespace zeltar {
 
@@ -22,22 +24,25 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 class ScopedErrorHandler {
 public:
-    ScopedErrorHandler() : previous_(XSetErrorHandler(IgnoreXError)) {}
-    ~ScopedErrorHandler() { XSetErrorHandler(previous_); }
+    explicit ScopedErrorHandler(const XlibCalls& xlib) : xlib_(xlib), previous_(xlib.setErrorHandler(IgnoreXError)) {}
+    ~ScopedErrorHandler() { xlib_.setErrorHandler(previous_); }
+    ScopedErrorHandler(const ScopedErrorHandler&) = delete;
+    ScopedErrorHandler& operator=(const ScopedErrorHandler&) = delete;
 
 private:
+    const XlibCalls& xlib_;
     XErrorHandler previous_;
 };
 
 // A property as XGetWindowProperty hands it over; frees Xlib's copy.
 class PropertyReply {
 public:
-    PropertyReply(Display* display, Window window, Atom property, Atom type) {
+    PropertyReply(const XlibCalls& xlib, Display* display, Window window, Atom property, Atom type) : xlib_(xlib) {
         Atom actualType = None;
         unsigned long remaining = 0;
         // The client list's limit also bounds a title: 4 MiB of text.
-        const int status = XGetWindowProperty(display, window, property, 0, static_cast<long>(kMaxClientListItems),
-                                              False, type, &actualType, &format_, &items_, &remaining, &data_);
+        const int status = xlib.getWindowProperty(display, window, property, 0, static_cast<long>(kMaxClientListItems),
+                                                  False, type, &actualType, &format_, &items_, &remaining, &data_);
         if (status != Success || actualType != type) Drop();
     }
     ~PropertyReply() { Drop(); }
@@ -56,64 +61,98 @@ public:
 
 private:
     void Drop() {
-        if (data_ != nullptr) XFree(data_);
+        if (data_ != nullptr) xlib_.free(data_);
         data_ = nullptr;
         format_ = 0;
         items_ = 0;
     }
 
+    const XlibCalls& xlib_;
     int format_ = 0;
     unsigned long items_ = 0;
     unsigned char* data_ = nullptr;
 };
 
-std::vector<Window> TopLevelWindows(Display* display) {
+std::vector<Window> TopLevelWindows(const XlibCalls& xlib, Display* display) {
     const Window root = DefaultRootWindow(display);
-    const PropertyReply clientList(display, root, XInternAtom(display, "_NET_CLIENT_LIST", False), XA_WINDOW);
+    const PropertyReply clientList(xlib, display, root, xlib.internAtom(display, "_NET_CLIENT_LIST", False),
+                                   XA_WINDOW);
     std::vector<Window> windows;
     if (ClientListWindows(clientList.Format(), clientList.Items(), clientList.Data(), windows)) return windows;
     Window rootReturn = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) != 0 && children != nullptr) {
+    if (xlib.queryTree(display, root, &rootReturn, &parent, &children, &count) != 0 && children != nullptr) {
         windows.assign(children, children + count);
     }
-    if (children != nullptr) XFree(children);
+    if (children != nullptr) xlib.free(children);
     return windows;
 }
 
-bool HasTitle(Display* display, Window window, const std::string& title) {
+bool HasTitle(const XlibCalls& xlib, Display* display, Window window, const std::string& title) {
     std::string text;
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    if (PropertyReply(display, window, netName, utf8).Text(text)) return text == title;
+    const Atom netName = xlib.internAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = xlib.internAtom(display, "UTF8_STRING", False);
+    if (PropertyReply(xlib, display, window, netName, utf8).Text(text)) return text == title;
     // WM_NAME of type STRING is Latin-1 text.
-    if (PropertyReply(display, window, XA_WM_NAME, XA_STRING).Text(text)) return Latin1ToUtf8(text) == title;
+    if (PropertyReply(xlib, display, window, XA_WM_NAME, XA_STRING).Text(text)) return Latin1ToUtf8(text) == title;
     return false;
+}
+
+template <typename Function>
+bool Load(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// libX11's functions, loaded once for the process and kept; null when the
+// library or one of its functions is missing.
+const XlibCalls* LoadedXlib() {
+    static const XlibCalls* const loaded = []() -> const XlibCalls* {
+        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (library == nullptr) return nullptr;
+        static XlibCalls xlib{};
+        const bool complete = Load(library, "XOpenDisplay", xlib.openDisplay) &&
+                              Load(library, "XCloseDisplay", xlib.closeDisplay) &&
+                              Load(library, "XSetErrorHandler", xlib.setErrorHandler) &&
+                              Load(library, "XSync", xlib.sync) && Load(library, "XFree", xlib.free) &&
+                              Load(library, "XInternAtom", xlib.internAtom) &&
+                              Load(library, "XGetWindowProperty", xlib.getWindowProperty) &&
+                              Load(library, "XQueryTree", xlib.queryTree);
+        if (complete) return &xlib;
+        dlclose(library);
+        return nullptr;
+    }();
+    return loaded;
 }
 
 }  // namespace
 
-bool X11TopLevelWindowExists(const std::string& title) {
+bool X11TopLevelWindowExists(const XlibCalls& xlib, const std::string& title) {
     // The error handler is process-wide: one search at a time.
     static std::mutex searchGate;
     std::lock_guard<std::mutex> lock(searchGate);
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = xlib.openDisplay(nullptr);
     if (display == nullptr) return false;
     bool found = false;
     {
-        ScopedErrorHandler ignoreErrors;
-        for (Window window : TopLevelWindows(display)) {
-            if (HasTitle(display, window, title)) {
+        ScopedErrorHandler ignoreErrors(xlib);
+        for (Window window : TopLevelWindows(xlib, display)) {
+            if (HasTitle(xlib, display, window, title)) {
                 found = true;
                 break;
             }
         }
-        XSync(display, False);  // deliver pending errors to our handler
+        xlib.sync(display, False);  // deliver pending errors to our handler
     }
-    XCloseDisplay(display);
+    xlib.closeDisplay(display);
     return found;
+}
+
+bool X11TopLevelWindowExists(const std::string& title) {
+    const XlibCalls* xlib = LoadedXlib();
+    return xlib != nullptr && X11TopLevelWindowExists(*xlib, title);
 }
 
 }  // namespace zeltar

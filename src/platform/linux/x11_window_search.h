@@ -5,6 +5,8 @@
 
 namespace zeltar {
 
+struct XlibCalls;
+
 // The most window ids asked for in a _NET_CLIENT_LIST property.
 constexpr unsigned long kMaxClientListItems = 1UL << 20;
 
@@ -16,7 +18,11 @@ bool ClientListWindows(int format, unsigned long items, const unsigned char* dat
 
 // The window manager's client list (_NET_CLIENT_LIST) when it keeps one,
 // else the root window's children; each window's _NET_WM_NAME, else its
-// WM_NAME. False when no display can be opened or X11 is not available.
+// WM_NAME. False when no display can be opened or libX11 (libX11.so.6,
+// loaded on the first search) is not installed.
 bool X11TopLevelWindowExists(const std::string& title);
+
+// The same search through the given Xlib functions.
+bool X11TopLevelWindowExists(const XlibCalls& xlib, const std::string& title);
 
 }  // namespace zeltar

@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/exit_codes.h"
 #include "base/folders.h"
+#include "base/program_version.h"
 #include "app/single_instance.h"
 #include "base/system_services.h"
 #include "app/updater_context.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         return kExitSuccess;
     }
     if (options.version) {
-        std::cout << x11::GuiVersion(ZELTAR_GUI_VERSION);
+        std::cout << x11::GuiVersion(ZELTAR_VERSION_TEXT);
         return kExitSuccess;
     }
 
