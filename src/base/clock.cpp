@@ -1,72 +1,67 @@
 #include "base/clock.h"
 
-#include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
 namespace zeltar {
 
 namespace {
-using Deadline = std::chrono::steady_clock::time_point;
-
-std::atomic<Sleeper*> installedSleeper{nullptr};
-
-// Where each thread's last real wait was due to end, for a wait that
-// continues it.
-struct ThreadPacing {
-    Deadline lastEnd;
-    bool continuable = false;
-};
-thread_local ThreadPacing pacing;
-
-void SleepFor(std::chrono::microseconds length) {
-    if (Sleeper* sleeper = installedSleeper.load()) {
-        sleeper->SleepMicroseconds(static_cast<uint64_t>(length.count()));
-    } else {
-        std::this_thread::sleep_for(length);
-    }
-}
-
 uint64_t SteadyMs() {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 }  // namespace
 
-SleeperForRun::SleeperForRun(std::unique_ptr<Sleeper> sleeper)
-    : sleeper_(std::move(sleeper)), previous_(installedSleeper.load()) {
-    if (sleeper_) installedSleeper.store(sleeper_.get());
-}
-
-SleeperForRun::~SleeperForRun() {
-    if (sleeper_) installedSleeper.store(previous_);
-}
-
-RealClock::RealClock(double timeScale) : timeScale_(timeScale > 0 ? timeScale : 1.0), startTicks_(SteadyMs()) {}
-
-void NoteDeviceExchange() { pacing.continuable = false; }
+RealClock::RealClock(double timeScale, Sleeper* sleeper)
+    : timeScale_(timeScale > 0 ? timeScale : 1.0), sleeper_(sleeper), startTicks_(SteadyMs()) {}
 
 uint64_t RealClock::ScaledMicroseconds(uint32_t ms) const {
     return static_cast<uint64_t>(static_cast<double>(ms) * 1000.0 / timeScale_);
+}
+
+void RealClock::SleepFor(std::chrono::microseconds length) {
+    if (sleeper_) {
+        sleeper_->SleepMicroseconds(static_cast<uint64_t>(length.count()));
+    } else {
+        std::this_thread::sleep_for(length);
+    }
+}
+
+void RealClock::EndedWaitAt(Deadline end) {
+    std::lock_guard<std::mutex> hold(pacingMutex_);
+    pacingThread_ = std::this_thread::get_id();
+    lastEnd_ = end;
+    continuable_ = true;
 }
 
 void RealClock::WaitMs(uint32_t ms) {
     const auto length = std::chrono::microseconds(ScaledMicroseconds(ms));
     const Deadline start = std::chrono::steady_clock::now();
     SleepFor(length);
-    pacing = {start + length, true};
+    EndedWaitAt(start + length);
 }
 
 void RealClock::ContinueWaitMs(uint32_t ms) {
-    if (!pacing.continuable) {
+    std::optional<Deadline> from;
+    {
+        std::lock_guard<std::mutex> hold(pacingMutex_);
+        if (continuable_ && pacingThread_ == std::this_thread::get_id()) from = lastEnd_;
+    }
+    if (!from) {
         WaitMs(ms);
         return;
     }
-    const Deadline end = pacing.lastEnd + std::chrono::microseconds(ScaledMicroseconds(ms));
+    const Deadline end = *from + std::chrono::microseconds(ScaledMicroseconds(ms));
     const auto left = std::chrono::ceil<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
     if (left.count() > 0) SleepFor(left);
-    pacing.lastEnd = end;
+    EndedWaitAt(end);
+}
+
+void RealClock::NoteDeviceExchange() {
+    std::lock_guard<std::mutex> hold(pacingMutex_);
+    continuable_ = false;
 }
 
 uint64_t RealClock::NowMs() {

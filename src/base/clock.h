@@ -2,15 +2,17 @@
 // Every wait of the updater goes through a Clock. The waits are part of the
 // mouse's protocol, so tests replace the real clock with a virtual one that
 // records each wait and advances time without sleeping.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace zeltar {
 
 // How a real clock blocks its thread. The standard library's sleep serves
-// unless the front end installs the platform's own, more exact one.
+// unless the front end gives the clock the platform's own, more exact one.
 class Sleeper {
 public:
     virtual ~Sleeper() = default;
@@ -20,25 +22,6 @@ public:
 // The platform's sleeper, or null where the standard library's sleep is
 // exact enough (defined by the platform layer, so only front ends call it).
 std::unique_ptr<Sleeper> CreatePlatformSleeper();
-
-// Installs a sleeper for every real clock while this object lives (the
-// whole run), then restores the previous one and destroys it.
-class SleeperForRun {
-public:
-    explicit SleeperForRun(std::unique_ptr<Sleeper> sleeper);
-    ~SleeperForRun();
-    SleeperForRun(const SleeperForRun&) = delete;
-    SleeperForRun& operator=(const SleeperForRun&) = delete;
-
-private:
-    std::unique_ptr<Sleeper> sleeper_;
-    Sleeper* previous_;
-};
-
-// Tells the real clocks that the calling thread has just exchanged a report
-// with the mouse (or looked for it): a wait that follows may no longer be
-// counted from the thread's previous wait (Clock::ContinueWaitMs).
-void NoteDeviceExchange();
 
 class Clock {
 public:
@@ -51,27 +34,44 @@ public:
     // (showing progress) is not added to the mouse's pause; otherwise it
     // is WaitMs. Meant for a wait that follows one of the same thread's.
     virtual void ContinueWaitMs(uint32_t ms) { WaitMs(ms); }
+    // The calling thread has just exchanged a report with the mouse (or
+    // looked for it): a wait that follows starts afresh.
+    virtual void NoteDeviceExchange() {}
     // Milliseconds since the clock was created.
     virtual uint64_t NowMs() = 0;
     // False for clocks whose waits return at once (virtual time).
     virtual bool Sleeps() const { return true; }
 };
 
-// Sleeps for real, with the installed sleeper. A time scale N above 1 runs
-// N times faster: every wait is N times shorter and time passes N times as
+// Sleeps for real, with the given sleeper (which must outlive the clock),
+// else with the standard library's sleep. A time scale N above 1 runs N
+// times faster: every wait is N times shorter and time passes N times as
 // fast (the simulated mouse only, as --time-scale N).
 class RealClock : public Clock {
 public:
-    explicit RealClock(double timeScale = 1.0);
+    explicit RealClock(double timeScale = 1.0, Sleeper* sleeper = nullptr);
     void WaitMs(uint32_t ms) override;
     void ContinueWaitMs(uint32_t ms) override;
+    void NoteDeviceExchange() override;
     uint64_t NowMs() override;
 
 private:
+    using Deadline = std::chrono::steady_clock::time_point;
+
     uint64_t ScaledMicroseconds(uint32_t ms) const;
+    void SleepFor(std::chrono::microseconds length);
+    void EndedWaitAt(Deadline end);
 
     double timeScale_;
+    Sleeper* sleeper_;
     uint64_t startTicks_;
+
+    // Where the last real wait was due to end, and on which thread, for a
+    // wait of that thread that continues it.
+    std::mutex pacingMutex_;
+    std::thread::id pacingThread_;
+    Deadline lastEnd_;
+    bool continuable_ = false;
 };
 
 // Never sleeps: each wait is recorded and moves virtual time forward.

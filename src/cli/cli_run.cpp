@@ -203,7 +203,7 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
     }
 
     VirtualClock virtualClock;
-    RealClock realClock;
+    RealClock realClock(1.0, host.sleeper);
     Clock& baseClock = options.virtualTime ? static_cast<Clock&>(virtualClock) : realClock;
 
     // The simulated mouse is no shared device: any number of simulations may

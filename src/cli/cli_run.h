@@ -9,6 +9,7 @@
 
 #include "app/single_instance.h"
 #include "base/exit_codes.h"
+#include "base/clock.h"
 #include "base/system_services.h"
 #include "device/hid_platform.h"
 
@@ -17,6 +18,7 @@ namespace zeltar {
 // What the front end gets from the process it runs in.
 struct CliHost {
     SystemServices* system = nullptr;  // the platform's services
+    Sleeper* sleeper = nullptr;        // the platform's exact waits; may be null
     std::istream* in = nullptr;
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;

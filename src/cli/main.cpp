@@ -12,10 +12,11 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::unique_ptr<zeltar::SystemServices> system = zeltar::CreatePlatformSystemServices();
-    zeltar::SleeperForRun exactWaits(zeltar::CreatePlatformSleeper());
+    std::unique_ptr<zeltar::Sleeper> exactWaits = zeltar::CreatePlatformSleeper();
 
     zeltar::CliHost host;
     host.system = system.get();
+    host.sleeper = exactWaits.get();
     host.in = &std::cin;
     host.out = &std::cout;
     host.err = &std::cerr;

@@ -80,14 +80,14 @@ int DeviceLink::FindHidDevice(uint16_t productId) {
         }
     }
     const bool found = handle_.IsOpen();
-    NoteDeviceExchange();
+    clock_.NoteDeviceExchange();
     if (findObserver_) findObserver_(productId, found);
     return found ? 1 : 0;
 }
 
 void DeviceLink::CloseHidDevice() {
     handle_.Reset();
-    NoteDeviceExchange();
+    clock_.NoteDeviceExchange();
 }
 
 int DeviceLink::SetFeatureReport(uint8_t* buffer, uint32_t length) {
@@ -95,7 +95,7 @@ int DeviceLink::SetFeatureReport(uint8_t* buffer, uint32_t length) {
     const std::vector<uint8_t> original(buffer, buffer + length);
     const auto send = [&] {
         const bool sent = platform_.SetFeature(handle_.Get(), buffer, length);
-        NoteDeviceExchange();
+        clock_.NoteDeviceExchange();
         return sent;
     };
     if (send()) return 1;
@@ -110,7 +110,7 @@ int DeviceLink::GetFeatureReport(uint8_t* buffer, uint32_t length) {
     const std::vector<uint8_t> original(buffer, buffer + length);
     const auto read = [&] {
         const bool answered = platform_.GetFeature(handle_.Get(), buffer, length);
-        NoteDeviceExchange();
+        clock_.NoteDeviceExchange();
         return answered;
     };
     if (read()) {

@@ -19,28 +19,20 @@ private:
     std::vector<uint64_t>& slept_;
 };
 
-TEST(RealClock, WaitsThroughTheSleeperOfTheRunScaledToMicroseconds) {
-    std::vector<uint64_t> outer, inner;
-    {
-        SleeperForRun outerRun(std::make_unique<RecordingSleeper>(outer));
-        RealClock demo(4);
-        demo.WaitMs(70);
-        {
-            SleeperForRun innerRun(std::make_unique<RecordingSleeper>(inner));
-            RealClock clock;
-            clock.WaitMs(20);
-        }
-        // A run without a sleeper of its own keeps the one installed.
-        SleeperForRun none(nullptr);
-        demo.WaitMs(2);
-    }
-    EXPECT_EQ(outer, (std::vector<uint64_t>{17500, 500}));
-    EXPECT_EQ(inner, (std::vector<uint64_t>{20000}));
+TEST(RealClock, WaitsThroughItsSleeperScaledToMicroseconds) {
+    std::vector<uint64_t> slept;
+    RecordingSleeper sleeper(slept);
+    RealClock demo(4, &sleeper);
+    demo.WaitMs(70);
+    RealClock clock(1.0, &sleeper);
+    clock.WaitMs(20);
+    demo.WaitMs(2);
+    EXPECT_EQ(slept, (std::vector<uint64_t>{17500, 20000, 500}));
 
-    // With none installed, the standard library's sleep waits at least as long.
-    RealClock clock;
+    // Without a sleeper, the standard library's sleep waits at least as long.
+    RealClock standard;
     auto begun = std::chrono::steady_clock::now();
-    clock.WaitMs(5);
+    standard.WaitMs(5);
     EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(5));
 }
 
@@ -60,8 +52,8 @@ private:
 TEST(RealClock, AContinuedWaitCountsFromThePreviousWaitUnlessTheMouseWasTalkedToSince) {
     using namespace std::chrono_literals;
     std::vector<uint64_t> slept;
-    SleeperForRun run(std::make_unique<SleepingRecorder>(slept));
-    RealClock clock;
+    SleepingRecorder sleeper(slept);
+    RealClock clock(1.0, &sleeper);
 
     const auto begun = std::chrono::steady_clock::now();
     clock.WaitMs(20);
@@ -73,9 +65,15 @@ TEST(RealClock, AContinuedWaitCountsFromThePreviousWaitUnlessTheMouseWasTalkedTo
     for (size_t i = 1; i < slept.size(); ++i) continued += slept[i];
     EXPECT_LE(continued, 10000u) << "the 50 ms of work belong to the continued wait";
 
-    NoteDeviceExchange();
+    clock.NoteDeviceExchange();
     slept.clear();
     clock.ContinueWaitMs(60);
+    EXPECT_EQ(slept, (std::vector<uint64_t>{60000}));
+
+    // Another thread's wait never continues this thread's.
+    clock.WaitMs(1);
+    slept.clear();
+    std::thread([&clock] { clock.ContinueWaitMs(60); }).join();
     EXPECT_EQ(slept, (std::vector<uint64_t>{60000}));
 }
 

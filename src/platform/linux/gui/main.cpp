@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    RealClock clock(options.timeScale);
+    std::unique_ptr<Sleeper> exactWaits = CreatePlatformSleeper();
+    RealClock clock(options.timeScale, exactWaits.get());
     std::unique_ptr<HidPlatform> hid =
         simulate ? std::make_unique<SimulatedMouse>(profile, clock) : CreateNativeHidPlatform();
     Console console(std::cerr, false);

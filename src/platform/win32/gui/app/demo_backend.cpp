@@ -71,7 +71,8 @@ bool CreateDeviceBackend(SystemServices& system, DeviceBackend& backend, std::ws
             return false;
         }
     }
-    backend.clock = std::make_unique<RealClock>(options.timeScale);
+    backend.sleeper = CreatePlatformSleeper();
+    backend.clock = std::make_unique<RealClock>(options.timeScale, backend.sleeper.get());
     backend.hid = std::make_unique<SimulatedMouse>(profile, *backend.clock);
     return true;
 }

@@ -12,6 +12,7 @@
 namespace zeltar::gui {
 
 struct DeviceBackend {
+    std::unique_ptr<Sleeper> sleeper;  // the clock's exact waits; outlives the clock
     std::unique_ptr<Clock> clock;
     std::unique_ptr<HidPlatform> hid;
 };

@@ -5,7 +5,8 @@
 namespace zeltar::gui {
 
 bool CreateDeviceBackend(SystemServices&, DeviceBackend& backend, std::wstring&) {
-    backend.clock = std::make_unique<RealClock>();
+    backend.sleeper = CreatePlatformSleeper();
+    backend.clock = std::make_unique<RealClock>(1.0, backend.sleeper.get());
     backend.hid = std::make_unique<Win32HidPlatform>();
     return true;
 }

@@ -36,8 +36,6 @@ BOOL CVarnelUpdaterApp::InitInstance() {
 }
 
 void CVarnelUpdaterApp::RunMainDialog() {
-    SleeperForRun exactWaits(CreatePlatformSleeper());
-
     DeviceBackend backend;
     std::wstring error;
     if (!CreateDeviceBackend(system_, backend, error)) {
