@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/trace_reader.h"
+#include "support/trace_reader.h"
 #include "support/recording_view.h"
 
 namespace zeltar {

@@ -13,7 +13,7 @@
 #include "base/system_services.h"
 #include "base/whole_file.h"
 #include "cli/cli_run.h"
-#include "cli/trace_reader.h"
+#include "support/trace_reader.h"
 #include "package/firmware_package.h"
 #include "support/fake_system_services.h"
 
