@@ -24,9 +24,14 @@ uint64_t RealClock::ScaledMicroseconds(uint32_t ms) const {
 void RealClock::SleepFor(std::chrono::microseconds length) {
     if (sleeper_) {
         sleeper_->SleepMicroseconds(static_cast<uint64_t>(length.count()));
-    } else {
-        std::this_thread::sleep_for(length);
+        return;
     }
+    // Some runtimes' sleeps end up to a tick early; a pause the mouse needs
+    // must never be short.
+    const auto until = std::chrono::steady_clock::now() + length;
+    do {
+        std::this_thread::sleep_until(until);
+    } while (std::chrono::steady_clock::now() < until);
 }
 
 void RealClock::EndedWaitAt(Deadline end) {

@@ -42,7 +42,10 @@ public:
     explicit SleepingRecorder(std::vector<uint64_t>& slept) : slept_(slept) {}
     void SleepMicroseconds(uint64_t microseconds) override {
         slept_.push_back(microseconds);
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+        // Never short, as a platform's sleeper must be (the standard sleep
+        // may end a tick early on some runtimes).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+        while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
     }
 
 private:
