@@ -24,6 +24,7 @@
 #include "package/firmware_package.h"
 #include "sim/simulated_mouse.h"
 #include "support/fake_system_services.h"
+#include "support/no_hid_interfaces.h"
 #include "support/recording_view.h"
 
 namespace zeltar {
@@ -117,18 +118,7 @@ private:
     uint8_t answerStatus_ = 0;
 };
 
-// No HID interface at all: no mouse is plugged in.
-class NoHidInterfaces : public HidPlatform {
-public:
-    std::vector<std::string> ListInterfaces() override { return {}; }
-    HidHandle Open(const std::string&) override { return kNoHidHandle; }
-    bool GetAttributes(HidHandle, uint16_t&, uint16_t&) override { return false; }
-    bool GetCollection(HidHandle, uint16_t&, uint16_t&) override { return false; }
-    bool SetFeature(HidHandle, const uint8_t*, size_t) override { return false; }
-    bool GetFeature(HidHandle, uint8_t*, size_t) override { return false; }
-    uint32_t LastError() override { return kErrorDeviceNotConnected; }
-    void Close(HidHandle) override {}
-};
+using testing_support::NoHidInterfaces;
 
 // Notes the virtual time at which each screen begins and each message shows.
 class TimedView : public testing_support::RecordingView {

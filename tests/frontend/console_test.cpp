@@ -6,6 +6,7 @@
 
 #include "frontend/access_notice.h"
 #include "frontend/program_folder_services.h"
+#include "support/no_hid_interfaces.h"
 
 namespace zeltar {
 namespace {
@@ -39,17 +40,11 @@ TEST(Console, RedrawsOneBarOnATerminalAndEndsItBeforeTheNextLine) {
     EXPECT_NE(text.find(" 50%\ndone\n"), std::string::npos) << text;
 }
 
-class DeniedBackend : public HidPlatform {
+// No mouse, and the search was refused for want of permission.
+class DeniedBackend : public testing_support::NoHidInterfaces {
 public:
+    DeniedBackend() : NoHidInterfaces(kErrorAccessDenied) {}
     bool denied = false;
-    std::vector<std::string> ListInterfaces() override { return {}; }
-    HidHandle Open(const std::string&) override { return kNoHidHandle; }
-    bool GetAttributes(HidHandle, uint16_t&, uint16_t&) override { return false; }
-    bool GetCollection(HidHandle, uint16_t&, uint16_t&) override { return false; }
-    bool SetFeature(HidHandle, const uint8_t*, size_t) override { return false; }
-    bool GetFeature(HidHandle, uint8_t*, size_t) override { return false; }
-    uint32_t LastError() override { return kErrorAccessDenied; }
-    void Close(HidHandle) override {}
     bool SawAccessDenied() const override { return denied; }
 };
 
