@@ -1,7 +1,7 @@
 #include "base/whole_file.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 
 namespace zeltar {
@@ -10,20 +10,25 @@ namespace {
 
 constexpr size_t kPiece = 64 * 1024;
 
-class StreamInputFile : public InputFile {
+// The C library's files rather than the standard streams: a stream brings
+// the whole locale machinery into every program that reads a file this way.
+class StdioInputFile : public InputFile {
 public:
-    explicit StreamInputFile(const std::string& path) : in_(path, std::ios::binary) {}
-    bool Opened() const { return static_cast<bool>(in_); }
-    uint64_t Size() override { return 0; }  // not needed: the reader goes to the end
-    size_t Read(void* buffer, size_t n) override {
-        in_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(n));
-        return static_cast<size_t>(in_.gcount());
+    explicit StdioInputFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+    ~StdioInputFile() override {
+        if (file_ != nullptr) std::fclose(file_);
     }
+    StdioInputFile(const StdioInputFile&) = delete;
+    StdioInputFile& operator=(const StdioInputFile&) = delete;
+
+    bool Opened() const { return file_ != nullptr; }
+    uint64_t Size() override { return 0; }  // not needed: the reader goes to the end
+    size_t Read(void* buffer, size_t n) override { return std::fread(buffer, 1, n, file_); }
     bool Seek(uint64_t) override { return false; }
-    bool Failed() const { return in_.bad(); }
+    bool Failed() const { return std::ferror(file_) != 0; }
 
 private:
-    std::ifstream in_;
+    std::FILE* file_;
 };
 
 }  // namespace
@@ -59,7 +64,7 @@ bool ReadWholeFile(SystemServices& services, const std::string& path, std::strin
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, uint64_t maxBytes) {
-    StreamInputFile file(path);
+    StdioInputFile file(path);
     if (!file.Opened()) return false;
     std::string content;
     if (!ReadWholeFile(file, content, maxBytes) || file.Failed()) return false;

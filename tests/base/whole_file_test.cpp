@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "base/whole_file.h"
@@ -51,6 +52,29 @@ TEST(ReadWholeFile, ReadsToTheEndWithinTheLimitWhateverSizeTheFileClaims) {
         EXPECT_EQ(ReadWholeFile(file, bytes, c.maxBytes), c.read) << c.what;
         EXPECT_EQ(bytes, c.read ? c.content : "before") << c.what;
     }
+}
+
+// The file at a path is read byte for byte: line ends, NUL and the byte that
+// ends a text file on Windows (0x1A) stay as they are.
+TEST(ReadWholeFile, AFileAtAPathIsReadByteForByteWithinTheLimit) {
+    const std::string content("a\r\nb\nc\0d\x1a" "e\xff", 11);
+    const std::string path = ::testing::TempDir() + "whole-file-bytes.bin";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), file), content.size());
+        ASSERT_EQ(std::fclose(file), 0);
+    }
+    struct Case {
+        uint64_t maxBytes;
+        bool read;
+    } cases[] = {{kNoSizeLimit, true}, {content.size(), true}, {content.size() - 1, false}};
+    for (const Case& c : cases) {
+        std::string bytes = "before";
+        EXPECT_EQ(ReadWholeFile(path, bytes, c.maxBytes), c.read) << c.maxBytes;
+        EXPECT_EQ(bytes, c.read ? content : "before") << c.maxBytes;
+    }
+    std::remove(path.c_str());
 }
 
 TEST(ReadWholeFile, AMissingFileIsNotRead) {
