@@ -24,37 +24,82 @@ struct ThreadTimer {
     }
 };
 
+// A relative time in the system's units of 100 ns, as its timers and
+// sleeps take it (negative: from now).
+LARGE_INTEGER FromNow(uint64_t microseconds) {
+    LARGE_INTEGER due;
+    due.QuadPart = -static_cast<LONGLONG>(microseconds * 10);
+    return due;
+}
+
 void SleepWholeMilliseconds(uint64_t microseconds) {
     // Rounded up: a wait of the protocol may run long, never short.
     Sleep(static_cast<DWORD>((microseconds + 999) / 1000));
 }
 
+// The system library's own sleep, which Sleep makes in whole milliseconds.
+using DelayExecution = LONG(WINAPI*)(BOOLEAN alertable, const LARGE_INTEGER* interval);
+
+HMODULE SystemLibrary() { return GetModuleHandleW(L"ntdll.dll"); }
+
+DelayExecution SystemSleep() {
+    const HMODULE ntdll = SystemLibrary();
+    if (ntdll == nullptr) return nullptr;
+    return reinterpret_cast<DelayExecution>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDelayExecution")));
+}
+
+// Wine tells itself by the version query that its system library exports.
+bool RunsUnderWine() {
+    const HMODULE ntdll = SystemLibrary();
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool HasHighResolutionTimer() {
+    HANDLE probe = CreateHighResolutionTimer();
+    if (probe == nullptr) return false;
+    CloseHandle(probe);
+    return true;
+}
+
 }  // namespace
 
-Win32Sleeper::Win32Sleeper() {
-    HANDLE probe = CreateHighResolutionTimer();
-    highResolution_ = probe != nullptr;
-    if (probe != nullptr) CloseHandle(probe);
-    if (!highResolution_) timeBeginPeriod(1);
+Win32Sleeper::Method Win32Sleeper::BestMethod() {
+    if (RunsUnderWine() && SystemSleep() != nullptr) return Method::HostSleep;
+    if (HasHighResolutionTimer()) return Method::HighResolutionTimer;
+    return Method::TickSleep;
+}
+
+Win32Sleeper::Win32Sleeper(Method method) : method_(method) {
+    if (method_ == Method::TickSleep) timeBeginPeriod(1);
 }
 
 Win32Sleeper::~Win32Sleeper() {
-    if (!highResolution_) timeEndPeriod(1);
+    if (method_ == Method::TickSleep) timeEndPeriod(1);
 }
 
 void Win32Sleeper::SleepMicroseconds(uint64_t microseconds) {
-    if (!highResolution_) {
-        SleepWholeMilliseconds(microseconds);
-        return;
+    LARGE_INTEGER due = FromNow(microseconds);
+    switch (method_) {
+        case Method::HostSleep: {
+            static const DelayExecution sleep = SystemSleep();
+            if (sleep != nullptr) {
+                sleep(FALSE, &due);
+                return;
+            }
+            break;
+        }
+        case Method::HighResolutionTimer: {
+            thread_local ThreadTimer timer;
+            if (timer.handle != nullptr && SetWaitableTimer(timer.handle, &due, 0, nullptr, nullptr, FALSE)) {
+                WaitForSingleObject(timer.handle, INFINITE);
+                return;
+            }
+            break;
+        }
+        case Method::TickSleep:
+            break;
     }
-    thread_local ThreadTimer timer;
-    LARGE_INTEGER due;
-    due.QuadPart = -static_cast<LONGLONG>(microseconds * 10);  // relative, in 100 ns units
-    if (timer.handle == nullptr || !SetWaitableTimer(timer.handle, &due, 0, nullptr, nullptr, FALSE)) {
-        SleepWholeMilliseconds(microseconds);
-        return;
-    }
-    WaitForSingleObject(timer.handle, INFINITE);
+    SleepWholeMilliseconds(microseconds);
 }
 
 std::unique_ptr<Sleeper> CreatePlatformSleeper() { return std::make_unique<Win32Sleeper>(); }
