@@ -181,12 +181,23 @@ start_wine_system() {
 # in_wine COMMAND...: a command in the host's system with the guest's Wine
 # prefix.
 in_wine() {
-    chroot $host /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp USER=root WINEPREFIX=/tmp/prefix WINEDEBUG=$WINE_DEBUG \
+    chroot $host /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp USER=root DISPLAY=$display WINEPREFIX=/tmp/prefix \
+        WINEDEBUG=$WINE_DEBUG \
         WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" "$@"
 }
 
-# Starts Wine, its server to stay, and its services with the HID bus.
+# The guest's own X server, for the Windows program's window.
+display=:9
+
+# Starts the X server, then Wine, its server to stay, and its services with
+# the HID bus.
 start_wine() {
+    in_wine Xvfb $display -screen 0 1024x768x24 -nolisten tcp > /out/xvfb.txt 2>&1 < /dev/null &
+    tries=0
+    until [ -e $host/tmp/.X11-unix/X${display#:} ] || [ $tries -ge 300 ]; do
+        sleep 0.2
+        tries=$((tries + 1))
+    done
     in_wine wineserver -p
     in_wine timeout $windows_run_limit wine cmd.exe /c exit > /out/wine-start.txt 2>&1 < /dev/null
     say "Wine started"
@@ -251,6 +262,12 @@ run_windows_updater() {
         --trace "Z:\\tmp\\out\\$test_case\\$1.trace" > $dir/$1.out 2>&1 < /dev/null
     echo $? > $dir/$1.rc
     say "$test_case $1 ended with $(cat $dir/$1.rc)"
+    collect_windows_log
+}
+
+# collect_windows_log: the log file of the Windows program joins the case's
+# files.
+collect_windows_log() {
     for log in $(find $host/tmp/prefix/drive_c/users -name ZELTARLog.log); do
         mkdir -p $dir/state
         cat $log >> $dir/state/ZELTARLog.log
@@ -275,6 +292,77 @@ case_win_error_during_write() {
     stop_windows_mouse
 }
 
+# The Windows program itself, ZELTARUpdater.exe, in its window: its screens
+# are told apart by the skin's images (as in the GUI tests of the Windows
+# build) and every screen seen goes to gui.screens; OK and Close are
+# clicked where the skin has them.
+gui_title='ZELTAR Firmware Updater'
+
+# window_geometry: sets X, Y, W and H for the program's window; false while
+# none shows.
+window_geometry() {
+    window=$(in_wine xdotool search --onlyvisible --name "^$gui_title\$" 2>/dev/null | head -1)
+    [ -n "$window" ] || return 1
+    info=$(in_wine xwininfo -id $window 2>/dev/null) || return 1
+    X=$(echo "$info" | awk '/Absolute upper-left X/ {print $NF}')
+    Y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $NF}')
+    W=$(echo "$info" | awk '/Width:/ {print $NF}')
+    H=$(echo "$info" | awk '/Height:/ {print $NF}')
+}
+
+# screen_shown: the number of the screen the window shows now, 0 for none.
+screen_shown() {
+    if window_geometry && in_wine import -window root -crop "${W}x${H}+${X}+${Y}" +repage /tmp/gui.png 2>/dev/null; then
+        in_wine python3 "$GUI_IMAGE" screen /tmp/gui.png "$GUI_SKINS" 2>/dev/null || echo 0
+    else
+        echo 0
+    fi
+}
+
+# wait_screen NUMBER SECONDS: waits for the screen NUMBER (without leading
+# zeros), noting every screen seen on the way.
+wait_screen() {
+    deadline=$(($(cut -d. -f1 /proc/uptime) + $2))
+    while [ $(cut -d. -f1 /proc/uptime) -lt $deadline ]; do
+        shown=$(screen_shown)
+        if [ "$shown" != "$last_shown" ]; then
+            echo "$shown" >> $dir/gui.screens
+            last_shown=$shown
+        fi
+        [ "$shown" = "$1" ] && return 0
+        sleep 0.5
+    done
+    say "$test_case: no screen $1"
+    return 1
+}
+
+click_at() {
+    window_geometry && in_wine xdotool mousemove $((X + $1)) $((Y + $2)) click 1 && in_wine xdotool mousemove 1 1
+}
+
+# run_windows_gui: screen 05 for the mouse, OK, and Close on screen 09.
+run_windows_gui() {
+    dir=/out/$test_case
+    last_shown=
+    : > $dir/gui.screens
+    in_wine xdotool mousemove 1 1
+    in_wine timeout $windows_run_limit wine "$WINDOWS_GUI" > $dir/gui.out 2>&1 < /dev/null &
+    gui=$!
+    if wait_screen 5 120; then
+        click_at 283 162
+        wait_screen 9 $windows_run_limit && click_at 361 11
+    fi
+    wait $gui
+    echo $? > $dir/gui.rc
+    say "$test_case ended with $(cat $dir/gui.rc)"
+    collect_windows_log
+}
+
+case_win_gui_update() {
+    start_mouse r500-3.07 1316 2 && wait_for_windows 1316 && run_windows_gui
+    stop_windows_mouse
+}
+
 # run_case NAME: the case NAME, when it is one of those asked for.
 only=$(sed -n 's/.*zeltar\.cases=\([^ ]*\).*/\1/p' /proc/cmdline)
 run_case() {
@@ -294,7 +382,7 @@ windows_cases() {
         return
     fi
     start_wine
-    for name in win-full-update win-up-to-date win-error-during-write; do run_case $name; done
+    for name in win-full-update win-up-to-date win-error-during-write win-gui-update; do run_case $name; done
     in_wine wineserver -k
 }
 
