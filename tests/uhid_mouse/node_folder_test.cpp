@@ -1,14 +1,19 @@
 // The folder that holds one mouse's hidraw nodes: it takes the node of the
 // device with the given serial number, and no other, with that device's
-// number, and empties again.
+// number, and empties again; a new node waits until the node it replaces is
+// closed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "node_folder.h"
 
@@ -58,6 +63,33 @@ TEST_F(NodeFolderTest, MakesOnlyTheNodeOfItsOwnDeviceAndRemovesIt) {
 
     folder.RemoveAll();
     EXPECT_TRUE(fs::is_empty(base_ / "nodes"));
+}
+
+// A program that holds the node of the mouse's previous mode (here this
+// test) must have let go of it before the next mode's node appears.
+TEST_F(NodeFolderTest, ANewNodeWaitsUntilTheRemovedOneIsClosed) {
+    // The numbers of /dev/null, so that the node opens.
+    AddSysfsNode("hidraw6", "79.1", "1:3");
+    AddSysfsNode("hidraw7", "79.2", "1:3");
+    NodeFolder folder((base_ / "nodes").string(), (base_ / "class").string());
+    std::string error;
+    ASSERT_TRUE(folder.Add("79.1", error)) << error;
+    const int held = ::open((base_ / "nodes" / "hidraw6").c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    folder.RemoveAll();
+
+    std::atomic<bool> closed{false};
+    std::thread holder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        closed = true;
+        ::close(held);
+    });
+    const bool added = folder.Add("79.2", error);
+    const bool closedBefore = closed;
+    holder.join();
+    ASSERT_TRUE(added) << error;
+    EXPECT_TRUE(closedBefore);
+    EXPECT_TRUE(fs::exists(base_ / "nodes" / "hidraw7"));
 }
 
 TEST_F(NodeFolderTest, ANodeWithoutItsDeviceNumberIsRefused) {

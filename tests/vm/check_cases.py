@@ -126,6 +126,21 @@ def check_flashed_at_once(case_dir, run):
     return problems
 
 
+def check_gui(case_dir):
+    """The window showed screen 05 first, after OK the write (screen 10), and
+    ended on screen 09. Screens are sampled: a short one (07) may be missed."""
+    path = case_dir / "gui.screens"
+    if not path.exists():
+        return ["the window's program did not run"]
+    shown = [int(line) for line in path.read_text().split() if int(line) != 0]
+    problems = []
+    if shown[:1] != [5] or 10 not in shown or shown[-1] != 9:
+        problems.append(f"screens {shown}, expected 5 first, then 10, and at last 9")
+    if PACKAGE_NAMED not in log_text(case_dir):
+        problems.append(f"the log file has no line {PACKAGE_NAMED!r}")
+    return problems
+
+
 CASES = {
     "full-update": lambda d: check_run(d, "update", 0, "09", version="3.08", blocks=BLOCKS),
     "up-to-date": lambda d: check_run(d, "check", 0, "03", version="3.08"),
@@ -146,6 +161,7 @@ CASES = {
     # not read again.
     "win-error-during-write": lambda d: check_run(d, "update", 1, "06", log=BLOCK_FAILED)
     + check_failed_reads(d, "update", 1, 0),
+    "win-gui-update": check_gui,
 }
 
 

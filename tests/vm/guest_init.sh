@@ -36,6 +36,8 @@ for module in hid uhid hid-generic; do insmod /modules/$module.ko || say "cannot
 run_limit=300
 check_limit=60
 windows_run_limit=600
+# Seconds a new mouse may take to reach the Windows programs.
+find_limit=300
 
 # wait_for_nodes PID COUNT: waits until the case's node folder holds COUNT
 # hidraw nodes of the product PID (4 hex digits).
@@ -179,47 +181,67 @@ start_wine_system() {
 # in_wine COMMAND...: a command in the host's system with the guest's Wine
 # prefix.
 in_wine() {
-    chroot $host /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp USER=root WINEPREFIX=/tmp/prefix WINEDEBUG=-all \
+    chroot $host /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp USER=root DISPLAY=$display WINEPREFIX=/tmp/prefix \
+        WINEDEBUG=$WINE_DEBUG \
         WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" "$@"
 }
 
-# Starts Wine, its server to stay, and its services with the HID bus.
+# The guest's own X server, for the Windows program's window.
+display=:9
+
+# Starts the X server, then Wine, its server to stay, and its services with
+# the HID bus.
 start_wine() {
+    in_wine Xvfb $display -screen 0 1024x768x24 -nolisten tcp > /out/xvfb.txt 2>&1 < /dev/null &
+    tries=0
+    until [ -e $host/tmp/.X11-unix/X${display#:} ] || [ $tries -ge 300 ]; do
+        sleep 0.2
+        tries=$((tries + 1))
+    done
     in_wine wineserver -p
     in_wine timeout $windows_run_limit wine cmd.exe /c exit > /out/wine-start.txt 2>&1 < /dev/null
     say "Wine started"
 }
 
 # wine_holds NODE...: whether Wine's HID bus (its driver host, winedevice)
-# holds every node named.
+# holds every node named, also once the node's name has gone.
 wine_holds() {
     drivers=$(grep -l winedevice /proc/[0-9]*/cmdline 2>/dev/null | sed 's,/cmdline$,/fd,')
     [ -n "$drivers" ] || return 1
     held=$(ls -l $drivers 2>/dev/null)
     for node in "$@"; do
-        echo "$held" | grep -q "/dev/$node\$" || return 1
+        echo "$held" | grep -qE "/dev/$node( \(deleted\))?\$" || return 1
     done
 }
 
-# Waits until Wine's HID bus has opened every node of the case's mouse, then
-# a moment more for the device to reach the programs.
-wait_for_wine() {
+# wait_for_windows PID: waits until a Windows program finds the case's
+# mouse (product PID) as the updater does. Wine's HID bus opens the
+# kernel's nodes at once, but the device reaches the programs only once
+# Wine's plug and play has set it up, which under emulation can take many
+# seconds more; and the updater, as on a desktop, looks for a mouse in
+# normal mode once only. Both moments go to the console.
+wait_for_windows() {
     wine_nodes=$(ls $nodes | grep hidraw)
     tries=0
-    while [ $tries -lt 600 ]; do
-        if wine_holds $wine_nodes; then
-            sleep 1
-            return 0
-        fi
-        sleep 0.2
+    until wine_holds $wine_nodes; do
         tries=$((tries + 1))
+        [ $tries -lt 600 ] || break
+        sleep 0.2
     done
-    say "$test_case: Wine did not take the mouse"
+    say "$test_case: Wine's HID bus holds $(echo $wine_nodes)"
+    if in_wine timeout $windows_run_limit wine "$FIND_MOUSE_PROGRAM" $1 $find_limit \
+        >> /out/$test_case/find.txt 2>&1 < /dev/null; then
+        say "$test_case: the Windows programs find the mouse"
+        return 0
+    fi
+    say "$test_case: the mouse did not reach the Windows programs"
     return 1
 }
 
-# Stops the case's mouse and waits until Wine has let go of its nodes: the
-# next mouse's nodes may have the same names.
+# Stops the case's mouse and waits until Wine has let go of its nodes, that
+# is until its HID bus has removed the mouse's devices: it loses a device
+# that arrives while it is still removing an earlier one (the mouse's own
+# restarts wait for that in zeltar-uhid-mouse).
 stop_windows_mouse() {
     wine_nodes=$(ls $nodes | grep hidraw)
     stop_mouse
@@ -240,6 +262,12 @@ run_windows_updater() {
         --trace "Z:\\tmp\\out\\$test_case\\$1.trace" > $dir/$1.out 2>&1 < /dev/null
     echo $? > $dir/$1.rc
     say "$test_case $1 ended with $(cat $dir/$1.rc)"
+    collect_windows_log
+}
+
+# collect_windows_log: the log file of the Windows program joins the case's
+# files.
+collect_windows_log() {
     for log in $(find $host/tmp/prefix/drive_c/users -name ZELTARLog.log); do
         mkdir -p $dir/state
         cat $log >> $dir/state/ZELTARLog.log
@@ -247,21 +275,91 @@ run_windows_updater() {
     done
 }
 
-# The full update, then the same mouse run again: up to date. One mouse for
-# both, as Wine's HID bus does not bring a mouse of the same product id back
-# to the programs once one has left (see the README).
 case_win_full_update() {
-    if start_mouse r500-3.07 1316 2 && wait_for_wine; then
-        run_windows_updater update
-        test_case=win-up-to-date
-        mkdir -p /out/$test_case
-        run_windows_updater check
-    fi
+    start_mouse r500-3.07 1316 2 && wait_for_windows 1316 && run_windows_updater update
+    stop_windows_mouse
+}
+
+# A mouse of the product id that the previous case's mouse had, plugged in
+# after that one has gone.
+case_win_up_to_date() {
+    start_mouse r500-3.08 1316 2 && wait_for_windows 1316 && run_windows_updater check
     stop_windows_mouse
 }
 
 case_win_error_during_write() {
-    start_mouse error-during-write 1315 1 && wait_for_wine && run_windows_updater update
+    start_mouse error-during-write 1315 1 && wait_for_windows 1315 && run_windows_updater update
+    stop_windows_mouse
+}
+
+# The Windows program itself, ZELTARUpdater.exe, in its window: its screens
+# are told apart by the skin's images (as in the GUI tests of the Windows
+# build) and every screen seen goes to gui.screens; OK and Close are
+# clicked where the skin has them.
+gui_title='ZELTAR Firmware Updater'
+
+# window_geometry: sets X, Y, W and H for the program's window; false while
+# none shows.
+window_geometry() {
+    window=$(in_wine xdotool search --onlyvisible --name "^$gui_title\$" 2>/dev/null | head -1)
+    [ -n "$window" ] || return 1
+    info=$(in_wine xwininfo -id $window 2>/dev/null) || return 1
+    X=$(echo "$info" | awk '/Absolute upper-left X/ {print $NF}')
+    Y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $NF}')
+    W=$(echo "$info" | awk '/Width:/ {print $NF}')
+    H=$(echo "$info" | awk '/Height:/ {print $NF}')
+}
+
+# screen_shown: the number of the screen the window shows now, 0 for none.
+screen_shown() {
+    if window_geometry && in_wine import -window root -crop "${W}x${H}+${X}+${Y}" +repage /tmp/gui.png 2>/dev/null; then
+        in_wine python3 "$GUI_IMAGE" screen /tmp/gui.png "$GUI_SKINS" 2>/dev/null || echo 0
+    else
+        echo 0
+    fi
+}
+
+# wait_screen NUMBER SECONDS: waits for the screen NUMBER (without leading
+# zeros), noting every screen seen on the way.
+wait_screen() {
+    deadline=$(($(cut -d. -f1 /proc/uptime) + $2))
+    while [ $(cut -d. -f1 /proc/uptime) -lt $deadline ]; do
+        shown=$(screen_shown)
+        if [ "$shown" != "$last_shown" ]; then
+            echo "$shown" >> $dir/gui.screens
+            last_shown=$shown
+        fi
+        [ "$shown" = "$1" ] && return 0
+        sleep 0.5
+    done
+    say "$test_case: no screen $1"
+    return 1
+}
+
+click_at() {
+    window_geometry && in_wine xdotool mousemove $((X + $1)) $((Y + $2)) click 1 && in_wine xdotool mousemove 1 1
+}
+
+# run_windows_gui: screen 05 for the mouse, OK, and Close on screen 09.
+run_windows_gui() {
+    dir=/out/$test_case
+    last_shown=
+    : > $dir/gui.screens
+    in_wine xdotool mousemove 1 1
+    in_wine timeout $windows_run_limit wine "$WINDOWS_GUI" > $dir/gui.out 2>&1 < /dev/null &
+    gui=$!
+    if wait_screen 5 120; then
+        click_at 283 162
+        wait_screen 9 $windows_run_limit && click_at 361 11
+    fi
+    wait $gui
+    echo $? > $dir/gui.rc
+    say "$test_case ended with $(cat $dir/gui.rc)"
+    collect_windows_log
+}
+
+case_win_gui_update() {
+    start_mouse r500-3.07 1316 2 && wait_for_windows 1316 && run_windows_gui
     stop_windows_mouse
 }
 
@@ -284,7 +382,7 @@ windows_cases() {
         return
     fi
     start_wine
-    for name in win-full-update win-error-during-write; do run_case $name; done
+    for name in win-full-update win-up-to-date win-error-during-write win-gui-update; do run_case $name; done
     in_wine wineserver -k
 }
 

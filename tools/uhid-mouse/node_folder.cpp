@@ -5,7 +5,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -20,6 +22,9 @@ namespace {
 // emulation can take a while.
 constexpr int kNodeWaitMs = 10000;
 constexpr int kNodePollMs = 10;
+// A program that never lets go of a removed node does not keep the mouse
+// away for longer than this.
+constexpr int kReleaseWaitMs = 30000;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path);
@@ -28,7 +33,38 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// Whether a process of the process folder (/proc) has one of the paths
+// open: under that name, or as "PATH (deleted)" once the name has gone.
+bool AnyOpen(const std::string& processFolder, const std::vector<std::string>& paths) {
+    DIR* processes = opendir(processFolder.c_str());
+    if (!processes) return false;
+    bool open = false;
+    while (dirent* process = open ? nullptr : readdir(processes)) {
+        if (!std::isdigit(static_cast<unsigned char>(process->d_name[0]))) continue;
+        const std::string fdFolder = processFolder + "/" + process->d_name + "/fd";
+        DIR* fds = opendir(fdFolder.c_str());
+        if (!fds) continue;
+        while (dirent* fd = open ? nullptr : readdir(fds)) {
+            char target[PATH_MAX];
+            const ssize_t length = ::readlink((fdFolder + "/" + fd->d_name).c_str(), target, sizeof target);
+            if (length <= 0) continue;
+            const std::string name(target, static_cast<size_t>(length));
+            for (const auto& path : paths) open = open || name == path || name == path + " (deleted)";
+        }
+        closedir(fds);
+    }
+    closedir(processes);
+    return open;
+}
+
 }  // namespace
+
+void NodeFolder::WaitUntilReleased() {
+    for (int waited = 0; waited < kReleaseWaitMs && AnyOpen(processes_, released_); waited += kNodePollMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kNodePollMs));
+    }
+    released_.clear();
+}
 
 std::string NodeFolder::FindNode(const std::string& uniq) const {
     const std::string wanted = "HID_UNIQ=" + uniq + "\n";
@@ -60,6 +96,7 @@ bool NodeFolder::Add(const std::string& uniq, std::string& error) {
         error = "no hidraw node came for the device " + uniq;
         return false;
     }
+    WaitUntilReleased();
     const std::string path = folder_ + "/" + node;
     if (::mknod(path.c_str(), S_IFCHR | 0600, makedev(major, minor)) != 0) {
         error = "cannot make " + path + ": " + std::strerror(errno);
@@ -71,6 +108,7 @@ bool NodeFolder::Add(const std::string& uniq, std::string& error) {
 
 void NodeFolder::RemoveAll() {
     for (const auto& path : made_) ::unlink(path.c_str());
+    released_.insert(released_.end(), made_.begin(), made_.end());
     made_.clear();
 }
 
