@@ -109,6 +109,18 @@ def start_openbox(env, work):
     wait_for("openbox to manage the display", 15,
              lambda: openbox.poll() is None and "window id" in run(env, "xprop", "-root",
                                                                     "_NET_SUPPORTING_WM_CHECK").stdout)
+    # openbox announces itself before it has set up its desktops and runs its
+    # event loop: a window mapped in between may stay unmapped. A request it
+    # must answer, sent again until answered, shows the loop running; the
+    # number of desktops then goes back.
+    def number_of_desktops():
+        answer = run(env, "xdotool", "get_num_desktops").stdout.strip()
+        return int(answer) if answer.isdigit() else 0
+
+    desktops = wait_for("openbox to set up its desktops", 15, number_of_desktops)
+    for count in (desktops + 1, desktops):
+        wait_for("openbox to answer a request", 15,
+                 lambda: run(env, "xdotool", "set_num_desktops", str(count)) and number_of_desktops() == count, 0.2)
     return openbox
 
 
