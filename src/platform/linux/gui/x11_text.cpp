@@ -51,8 +51,9 @@ FcPattern* FaceOfFile(const std::string& path) {
     if (fonts != nullptr && fonts->nfont > 0) {
         FcPattern* query = FcPatternCreate();
         FcPatternAddDouble(query, FC_PIXEL_SIZE, kSkinFontPixels);
-        // Grey anti-aliasing with slight hinting, as Debian's font
-        // configuration asks for: the texts look as the skin's own were drawn.
+        // Grey anti-aliasing with slight hinting, which Debian's font
+        // configuration asks for: the labels look as they do with the face
+        // matched there.
         FcPatternAddBool(query, FC_ANTIALIAS, FcTrue);
         FcPatternAddInteger(query, FC_HINT_STYLE, FC_HINT_SLIGHT);
         FcPatternAddInteger(query, FC_LCD_FILTER, FC_LCD_DEFAULT);
