@@ -3,13 +3,15 @@
 one table of ratios, each against the baseline it is measured with
 (markdown, then the same rows as JSON).
 
-  bench.py [--quick] [--linux DIR] [--windows DIR] [--json FILE]
+  bench.py [--quick] [--x-window-only] [--linux DIR] [--windows DIR] [--json FILE]
 
 DIR are the build folders of the linux and windows presets (build/linux and
 build/windows); figures whose programs are not built are left out. The X
 window and the Windows programs need DISPLAY, the Windows ones WINEPREFIX
 too (scripts/bench provides both). --quick only keeps the script working:
-small packages, one repetition, no real-time updates.
+small packages, one repetition, no real-time updates. --x-window-only
+measures the X window's figures alone, with the Linux CLI's update that
+they are compared with.
 
 Figures, all on the simulated mouse:
 - wall / mandated waits: a real-clock update of a 120-block package, the
@@ -138,6 +140,7 @@ def waits_before_first_screen(events):
 class Bench:
     def __init__(self, args):
         self.quick = args.quick
+        self.x_window_only = args.x_window_only
         self.linux = os.path.abspath(args.linux)
         self.windows = os.path.abspath(args.windows)
         self.work = tempfile.mkdtemp(prefix="zeltar-bench.")
@@ -379,8 +382,7 @@ class Bench:
         ok_to_09 = wait_sum(update, after="10", until="09") / 1000
         first_waits = waits_before_first_screen(update) / 1000
 
-        cli_rss = self.virtual_time()
-        minimal = run([self.linux_bin("zeltar_bench_minimal_console")])
+        cli_rss = None if self.x_window_only else self.virtual_time()
         cli_cpu = None
         if not self.quick:
             result, cli_first, _ = self.real_cli(
@@ -388,7 +390,11 @@ class Bench:
             cli_rss, cli_cpu = result.rss_kib, result.cpu
             self.add("Linux CLI: time to first screen / mandated waits before it", cli_first, first_waits, "s",
                      note=f"over by {(cli_first - first_waits) * 1000:.1f} ms, on its own clock")
-        self.peak_rss("Linux CLI", cli_rss, minimal.rss_kib, "a minimal C++ program")
+        if cli_rss is None:
+            cli_rss = run([cli, *self.cli_args(self.folder(blocks), virtual=True)]).rss_kib
+        if not self.x_window_only:
+            minimal = run([self.linux_bin("zeltar_bench_minimal_console")])
+            self.peak_rss("Linux CLI", cli_rss, minimal.rss_kib, "a minimal C++ program")
 
         window = self.linux_bin("zeltar-updater")
         display = os.environ.get("DISPLAY") and self.linux_bin("zeltar_bench_x_probe")
@@ -415,6 +421,8 @@ class Bench:
                 self.peak_rss("X window against the terminal front end", rss, cli_rss, "the Linux CLI")
         elif not display:
             self.notes.append("no X display or probe: the X window's figures are left out")
+        if self.x_window_only:
+            return
 
         self.sizes()
         if not self.quick:
@@ -528,6 +536,7 @@ def fmt(value):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--x-window-only", action="store_true")
     parser.add_argument("--linux", default="build/linux")
     parser.add_argument("--windows", default="build/windows")
     parser.add_argument("--json")

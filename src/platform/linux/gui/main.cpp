@@ -1,4 +1,6 @@
 // zeltar-updater: the updater in a skinned X window.
+#include <malloc.h>
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -35,6 +37,17 @@ struct DisplayConnection {
     }
 };
 
+// The window's memory is mostly a few skin images of a quarter megabyte
+// each, decoded by whichever thread lays out a screen. One heap for all
+// threads lets the flash worker reuse what the start-up freed, and a fixed
+// threshold keeps such images in mappings of their own that go back to the
+// system when freed (glibc would otherwise raise it after the first free
+// and keep them, and twice their size beside, in its heaps).
+void KeepHeapsSmall() {
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
 int Usage(const std::string& error) {
     std::cerr << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
     return zeltar::kExitUsage;
@@ -44,6 +57,7 @@ int Usage(const std::string& error) {
 
 int main(int argc, char** argv) {
     using namespace zeltar;
+    KeepHeapsSmall();
     x11::GuiOptions options;
     std::string error;
     if (!x11::ParseGuiOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) return Usage(error);

@@ -10,52 +10,85 @@ namespace zeltar::x11 {
 namespace {
 
 constexpr const char* kInitialFace = "Arimo,Liberation Sans,DejaVu Sans,sans-serif:pixelsize=15";
+// The open faces that the skin images are drawn with, where Debian installs
+// them (fonts-inter, fonts-dejavu-core, which the package recommends): the
+// first file present stands in for a missing skin font.
+constexpr const char* kOpenSkinFaceFiles[] = {
+    "/usr/share/fonts/opentype/inter/Inter-Regular.otf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+// The same faces by name, for a system that keeps its fonts elsewhere.
 constexpr const char* kSkinFallbackFace = "Inter,DejaVu Sans,sans-serif:pixelsize=11";
 constexpr double kSkinFontPixels = 11.0;
-
-std::string PatternString(FcPattern* pattern, const char* object) {
-    FcChar8* value = nullptr;
-    if (pattern == nullptr || FcPatternGetString(pattern, object, 0, &value) != FcResultMatch) return {};
-    return reinterpret_cast<const char*>(value);
-}
 
 bool IsFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Registers the skin's own font file with fontconfig for this process and
-// gives a query for its face; null when the file is missing or cannot be
-// read as a font.
-FcPattern* SkinFileQuery(const std::string& path) {
+// The system's font configuration: its rules and the caches of every
+// installed font, read on first use. Together they cost about a megabyte
+// and tens of milliseconds, so the labels' face comes from a file named
+// outright whenever it can, and this is only loaded when none is there or
+// a message asks for a face by name.
+FcConfig* SystemConfiguration() {
+    static FcConfig* const system = FcInitLoadConfigAndFonts();
+    return system;
+}
+
+// The face of one font file at the labels' size, from a configuration that
+// holds that file alone (registered for this process only); null when the
+// file is missing or holds no font.
+FcPattern* FaceOfFile(const std::string& path) {
     if (!IsFile(path)) return nullptr;
-    const auto* file = reinterpret_cast<const FcChar8*>(path.c_str());
-    int faces = 0;
-    FcPattern* query = FcFreeTypeQuery(file, 0, nullptr, &faces);
-    if (query == nullptr) return nullptr;
-    const std::string family = PatternString(query, FC_FAMILY);
-    const std::string style = PatternString(query, FC_STYLE);
-    FcPatternDestroy(query);
-    if (family.empty() || !FcConfigAppFontAddFile(nullptr, file)) return nullptr;
-    // The file itself comes first in fontconfig's match, ahead of an installed
-    // font of the same family.
-    FcPattern* face = FcPatternCreate();
-    FcPatternAddString(face, FC_FILE, file);
-    FcPatternAddString(face, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddString(face, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
-    FcPatternAddDouble(face, FC_PIXEL_SIZE, kSkinFontPixels);
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return nullptr;
+    FcPattern* face = nullptr;
+    const FcFontSet* fonts = nullptr;
+    if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+        fonts = FcConfigGetFonts(config, FcSetApplication);
+    }
+    if (fonts != nullptr && fonts->nfont > 0) {
+        FcPattern* query = FcPatternCreate();
+        FcPatternAddDouble(query, FC_PIXEL_SIZE, kSkinFontPixels);
+        // Grey anti-aliasing with slight hinting, which Debian's font
+        // configuration asks for: the labels look as they do with the face
+        // matched there.
+        FcPatternAddBool(query, FC_ANTIALIAS, FcTrue);
+        FcPatternAddInteger(query, FC_HINT_STYLE, FC_HINT_SLIGHT);
+        FcPatternAddInteger(query, FC_LCD_FILTER, FC_LCD_DEFAULT);
+        FcDefaultSubstitute(query);
+        face = FcFontRenderPrepare(config, query, fonts->fonts[0]);
+        FcPatternDestroy(query);
+    }
+    FcConfigDestroy(config);
     return face;
 }
 
-// The font that fontconfig matches to query (which it takes); null when none.
-FcPattern* Match(FcPattern* query) {
+// The font of the system's configuration that matches query (which it
+// takes), with the display's defaults filled in as Xft does for a face
+// opened by name when screen is given; null when none.
+FcPattern* MatchInSystem(FcPattern* query, const Screen24* screen = nullptr) {
     if (query == nullptr) return nullptr;
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
+    FcConfig* system = SystemConfiguration();
+    FcConfigSubstitute(system, query, FcMatchPattern);
+    if (screen != nullptr) {
+        XftDefaultSubstitute(screen->display, screen->screen, query);
+    } else {
+        FcDefaultSubstitute(query);
+    }
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
+    FcPattern* match = FcFontMatch(system, query, &result);
     FcPatternDestroy(query);
     return match;
+}
+
+// Opens a matched face; Xft owns the match once the font opens.
+XftFont* OpenFace(const Screen24& screen, FcPattern* face) {
+    if (face == nullptr) return nullptr;
+    XftFont* font = XftFontOpenPattern(screen.display, face);
+    if (font == nullptr) FcPatternDestroy(face);
+    return font;
 }
 
 }  // namespace
@@ -73,6 +106,10 @@ int TextFont::Width(const std::string& utf8) const {
 }
 
 FontPreparation::FontPreparation(const std::string& skinFontPath) : skinFontPath_(skinFontPath) {
+    // An empty configuration is made fontconfig's current one before Xft
+    // first asks for it: left alone, fontconfig would load the system's
+    // whole configuration for it. Fontconfig keeps it to the process's end.
+    FcConfigSetCurrent(FcConfigCreate());
     try {
         worker_ = std::thread([this] { Prepare(); });
     } catch (const std::system_error&) {
@@ -87,14 +124,12 @@ FontPreparation::~FontPreparation() {
 }
 
 void FontPreparation::Prepare() {
-    FcInit();
-    skinFace_ = Match(SkinFileQuery(skinFontPath_));
-    if (skinFace_ != nullptr && PatternString(skinFace_, FC_FILE) != skinFontPath_) {
-        FcPatternDestroy(skinFace_);
-        skinFace_ = nullptr;
+    skinFace_ = FaceOfFile(skinFontPath_);
+    for (const char* file : kOpenSkinFaceFiles) {
+        if (skinFace_ == nullptr) skinFace_ = FaceOfFile(file);
     }
     if (skinFace_ == nullptr) {
-        skinFace_ = Match(FcNameParse(reinterpret_cast<const FcChar8*>(kSkinFallbackFace)));
+        skinFace_ = MatchInSystem(FcNameParse(reinterpret_cast<const FcChar8*>(kSkinFallbackFace)));
     }
 }
 
@@ -110,16 +145,11 @@ FcPattern* FontPreparation::TakeSkinFace() {
 }
 
 XftFont* OpenInitialFont(const Screen24& screen) {
-    return XftFontOpenName(screen.display, screen.screen, kInitialFace);
+    return OpenFace(screen, MatchInSystem(FcNameParse(reinterpret_cast<const FcChar8*>(kInitialFace)), &screen));
 }
 
 XftFont* OpenSkinFont(const Screen24& screen, FontPreparation& preparation) {
-    FcPattern* face = preparation.TakeSkinFace();
-    if (face == nullptr) return nullptr;
-    // Xft owns the match once the font opens.
-    XftFont* font = XftFontOpenPattern(screen.display, face);
-    if (font == nullptr) FcPatternDestroy(face);
-    return font;
+    return OpenFace(screen, preparation.TakeSkinFace());
 }
 
 TextCanvas::TextCanvas(const Screen24& screen, Drawable drawable) : screen_(screen) {

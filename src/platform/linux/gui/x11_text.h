@@ -31,11 +31,12 @@ private:
     XftFont* font_;
 };
 
-// Loads fontconfig's configuration and its caches, registers the skin's
-// font file for this process and matches the skin's face, on a thread of its
-// own: the slowest part of setting up text then passes while the start-up
-// check waits, and the first window is not held up by it. Touches no X
-// connection: the face opens on the UI thread.
+// Finds the labels' face on a thread of its own, while the start-up check
+// waits: the skin's font file when the skin folder has one, else an open
+// face named by its file, each in a fontconfig configuration that holds
+// that file alone (registered for this process only). The system's font
+// configuration is loaded only when none of the files is there. Touches no
+// X connection: the face opens on the UI thread.
 class FontPreparation {
 public:
     explicit FontPreparation(const std::string& skinFontPath);
@@ -58,7 +59,8 @@ private:
 };
 
 // The labels' face before a screen sets the skin's: the Windows program's
-// 15-pixel sans face, from the open faces of the same metrics where installed.
+// 15-pixel sans face, from the open faces of the same metrics where
+// installed, matched in the system's font configuration.
 XftFont* OpenInitialFont(const Screen24& screen);
 // The skin's face at 11 pixels: from the skin's own file when it is there and
 // loads, else the open face that the skin images are drawn with.

@@ -267,10 +267,15 @@ def client_list(env):
     return [str(int(item, 16)) for item in re.findall(r"0x[0-9a-f]+", listed)]
 
 
+def mapped_files(updater, pattern):
+    """The files the process has mapped whose names match pattern."""
+    with open("/proc/%d/maps" % updater.pid) as maps:
+        return {line.split()[-1] for line in maps if re.search(pattern, line.strip())}
+
+
 def mapped_fonts(updater):
     """The font files the process has open (FreeType maps them)."""
-    with open("/proc/%d/maps" % updater.pid) as maps:
-        return {line.split()[-1] for line in maps if re.search(r"\.(otf|ttf)$", line.strip())}
+    return mapped_files(updater, r"\.(otf|ttf)$")
 
 
 def wait_for_exit(updater, expected, what):
@@ -377,7 +382,9 @@ def close_scenario(run_updater, env, work, skins, managed):
 
 def skin_font_scenario(run_updater, env, work, skins, managed):
     """The labels use the skin's own font file when the skin folder has one,
-    and an installed open font otherwise."""
+    and an installed open font otherwise, each read from its file alone: the
+    system's font configuration, which maps the caches of every installed
+    font, is not loaded for them."""
     open_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     if not os.path.exists(open_font):
         skip("needs " + open_font + " (package fonts-dejavu-core)")
@@ -394,6 +401,9 @@ def skin_font_scenario(run_updater, env, work, skins, managed):
             raise Failure("the skin's font file is not used: %s" % sorted(fonts))
         if not with_skin_font and not system:
             raise Failure("no installed font is used: %s" % sorted(fonts))
+        caches = mapped_files(updater, r"fontconfig/.*\.cache")
+        if caches:
+            raise Failure("the system's font configuration was loaded for the labels: %s" % sorted(caches))
         updater.kill()
         updater.wait()
     print("the labels drew with an installed font, and with the skin's font once the skin brought one")
