@@ -157,9 +157,19 @@ start_wine_system() {
     . /etc/windows.env
     mkdir -p $host
     mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000,cache=loose,ro host $host || return 1
+    # The project's folder (the prefix and the programs) stays reachable at
+    # /run/project in the chroot, wherever the host keeps it: the folders
+    # laid over the host's below would hide it under /tmp.
+    mkdir -p /project
+    mount --bind $host$PROJECT /project || return 1
     mount -t proc proc $host/proc
     mount -t sysfs sys $host/sys
     mount -t tmpfs run $host/run
+    mkdir $host/run/project
+    mount --bind /project $host/run/project
+    for name in WINE_PREFIX WINDOWS_PROGRAM FIND_MOUSE_PROGRAM WINDOWS_GUI GUI_SKINS GUI_IMAGE; do
+        eval "$name=/run/project/\$$name"
+    done
     mount -t tmpfs tmp $host/tmp
     chmod 1777 $host/tmp
     # Wine's HID bus watches /dev for hidraw nodes (its udev daemon is
