@@ -26,14 +26,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits for the first MapNotify among the root window's children.
-bool WaitForMap(Display* display, Clock::time_point deadline) {
+// Waits for the first MapNotify among the root window's children; seen is
+// when it came.
+bool WaitForMap(Display* display, Clock::time_point deadline, Clock::time_point& seen) {
     const int connection = ConnectionNumber(display);
     while (Clock::now() < deadline) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify) return true;
+            if (event.type == MapNotify) {
+                seen = Clock::now();
+                return true;
+            }
         }
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd wait{connection, POLLIN, 0};
@@ -42,7 +46,9 @@ bool WaitForMap(Display* display, Clock::time_point deadline) {
     return false;
 }
 
-bool FirstWindow(Display* display, Clock::time_point deadline, char** program) {
+// The program's end (its memory given back, its connection closed) is not
+// counted: seen is when the window was mapped.
+bool FirstWindow(Display* display, Clock::time_point deadline, char** program, Clock::time_point& seen) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     const pid_t child = fork();
@@ -51,7 +57,7 @@ bool FirstWindow(Display* display, Clock::time_point deadline, char** program) {
         execvp(program[0], program);
         _exit(127);
     }
-    const bool mapped = WaitForMap(display, deadline);
+    const bool mapped = WaitForMap(display, deadline, seen);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
@@ -66,9 +72,12 @@ unsigned long PixelAt(Display* display, int x, int y) {
     return pixel & 0xFFFFFF;
 }
 
-bool Pixel(Display* display, Clock::time_point deadline, int x, int y, unsigned long colour) {
+bool Pixel(Display* display, Clock::time_point deadline, int x, int y, unsigned long colour, Clock::time_point& seen) {
     while (Clock::now() < deadline) {
-        if (PixelAt(display, x, y) == colour) return true;
+        if (PixelAt(display, x, y) == colour) {
+            seen = Clock::now();
+            return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
@@ -94,10 +103,11 @@ int main(int argc, char** argv) {
     }
     const auto started = Clock::now();
     const auto deadline = started + std::chrono::seconds(std::atoi(argv[2]));
-    const bool seen = firstWindow ? FirstWindow(display, deadline, argv + 3)
+    Clock::time_point when = started;
+    const bool seen = firstWindow ? FirstWindow(display, deadline, argv + 3, when)
                                   : Pixel(display, deadline, std::atoi(argv[3]), std::atoi(argv[4]),
-                                          std::strtoul(argv[5], nullptr, 16));
-    const auto took = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                                          std::strtoul(argv[5], nullptr, 16), when);
+    const auto took = std::chrono::duration<double, std::milli>(when - started).count();
     XCloseDisplay(display);
     if (!seen) {
         std::fputs("zeltar_bench_x_probe: not seen in time\n", stderr);
