@@ -45,6 +45,8 @@ TEST(ReadWholeFile, ReadsToTheEndWithinTheLimitWhateverSizeTheFileClaims) {
         {"claims less than it holds", "0123456789A", 3, 10, false},
         {"large, no limit", large, large.size(), kNoSizeLimit, true},
         {"large, one byte short of it", large, large.size(), large.size() - 1, false},
+        {"large, claims less than it holds", large, 3, kNoSizeLimit, true},
+        {"large, claims more than it holds", large, large.size() * 2, kNoSizeLimit, true},
     };
     for (const Case& c : cases) {
         ClaimingFile file(c.content, c.claimed);
@@ -57,7 +59,9 @@ TEST(ReadWholeFile, ReadsToTheEndWithinTheLimitWhateverSizeTheFileClaims) {
 // The file at a path is read byte for byte: line ends, NUL and the byte that
 // ends a text file on Windows (0x1A) stay as they are.
 TEST(ReadWholeFile, AFileAtAPathIsReadByteForByteWithinTheLimit) {
-    const std::string content("a\r\nb\nc\0d\x1a" "e\xff", 11);
+    // Longer than one read of a piece, and with the bytes that text reading would change.
+    std::string content("a\r\nb\nc\0d\x1a" "e\xff", 11);
+    content.append(100 * 1024, 'x');
     const std::string path = ::testing::TempDir() + "whole-file-bytes.bin";
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");
