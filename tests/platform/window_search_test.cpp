@@ -11,6 +11,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include "platform/linux/linux_system_services.h"
 #include "platform/linux/x11_window_search.h"
 #if defined(ZELTAR_HAVE_X11)
 #include <X11/Xatom.h>
@@ -76,6 +77,38 @@ TEST(WindowSearch, FallsBackToTheLatin1WindowName) {
     std::unique_ptr<SystemServices> system = CreatePlatformSystemServices();
     EXPECT_TRUE(system->TopLevelWindowExists("ZELTAR Software \xC3\xA9 old name"));
     XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}
+
+int errorsSeen = 0;
+int CountError(Display*, XErrorEvent*) {
+    ++errorsSeen;
+    return 0;
+}
+
+// A program with a window searches on its own connection: the search finds
+// the program's windows, hands the errors of the program's earlier requests
+// to the program's own handler, and leaves the connection open and usable.
+TEST(WindowSearch, SearchesOnTheProgramsOwnConnection) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) GTEST_SKIP() << "no X display";
+    const XErrorHandler previous = XSetErrorHandler(CountError);
+    errorsSeen = 0;
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
+    XStoreName(display, window, "ZELTAR Software \xE9 search test");
+    XDestroyWindow(display, window + 1000);  // no such window: an error not yet reported
+
+    LinuxSystemServices system;
+    system.SearchWindowsOn(display);
+    EXPECT_TRUE(system.TopLevelWindowExists(kTitle));
+    EXPECT_EQ(errorsSeen, 1);
+    EXPECT_EQ(XSetErrorHandler(CountError), CountError) << "the search put its own handler back";
+
+    XDestroyWindow(display, window);
+    EXPECT_FALSE(system.TopLevelWindowExists(kTitle));
+    XSync(display, False);
+    EXPECT_EQ(errorsSeen, 1);
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
 }
 

@@ -86,7 +86,9 @@ LocalTime LinuxSystemServices::Now() {
     return time;
 }
 
-bool LinuxSystemServices::TopLevelWindowExists(const std::string& title) { return X11TopLevelWindowExists(title); }
+bool LinuxSystemServices::TopLevelWindowExists(const std::string& title) {
+    return searchDisplay_ != nullptr ? X11TopLevelWindowExistsOn(searchDisplay_, title) : X11TopLevelWindowExists(title);
+}
 
 std::unique_ptr<SystemServices> CreatePlatformSystemServices() { return std::make_unique<LinuxSystemServices>(); }
 

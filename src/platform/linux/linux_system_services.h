@@ -3,10 +3,17 @@
 // folders, the INI reader, a flock named lock and the X11 window search.
 #include "base/system_services.h"
 
+struct _XDisplay;
+
 namespace zeltar {
 
 class LinuxSystemServices : public SystemServices {
 public:
+    // From now on the window search asks on this X connection, which the
+    // program keeps open and uses from the thread that searches, instead of
+    // opening one of its own for each search.
+    void SearchWindowsOn(_XDisplay* display) { searchDisplay_ = display; }
+
     char PathSeparator() const override { return '/'; }
     // The target of /proc/self/exe.
     std::string ExecutablePath() override;
@@ -23,6 +30,9 @@ public:
     std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override;
     LocalTime Now() override;
     bool TopLevelWindowExists(const std::string& title) override;
+
+private:
+    _XDisplay* searchDisplay_ = nullptr;
 };
 
 }  // namespace zeltar

@@ -127,32 +127,48 @@ const XlibCalls* LoadedXlib() {
     return loaded;
 }
 
+// The error handler is process-wide: one search at a time.
+std::mutex searchGate;
+
+bool SearchOn(const XlibCalls& xlib, Display* display, const std::string& title) {
+    ScopedErrorHandler ignoreErrors(xlib);
+    bool found = false;
+    for (Window window : TopLevelWindows(xlib, display)) {
+        if (HasTitle(xlib, display, window, title)) {
+            found = true;
+            break;
+        }
+    }
+    xlib.sync(display, False);  // deliver pending errors to our handler
+    return found;
+}
+
 }  // namespace
 
 bool X11TopLevelWindowExists(const XlibCalls& xlib, const std::string& title) {
-    // The error handler is process-wide: one search at a time.
-    static std::mutex searchGate;
     std::lock_guard<std::mutex> lock(searchGate);
     Display* display = xlib.openDisplay(nullptr);
     if (display == nullptr) return false;
-    bool found = false;
-    {
-        ScopedErrorHandler ignoreErrors(xlib);
-        for (Window window : TopLevelWindows(xlib, display)) {
-            if (HasTitle(xlib, display, window, title)) {
-                found = true;
-                break;
-            }
-        }
-        xlib.sync(display, False);  // deliver pending errors to our handler
-    }
+    const bool found = SearchOn(xlib, display, title);
     xlib.closeDisplay(display);
     return found;
+}
+
+bool X11TopLevelWindowExistsOn(const XlibCalls& xlib, Display* display, const std::string& title) {
+    if (display == nullptr) return false;
+    std::lock_guard<std::mutex> lock(searchGate);
+    xlib.sync(display, False);
+    return SearchOn(xlib, display, title);
 }
 
 bool X11TopLevelWindowExists(const std::string& title) {
     const XlibCalls* xlib = LoadedXlib();
     return xlib != nullptr && X11TopLevelWindowExists(*xlib, title);
+}
+
+bool X11TopLevelWindowExistsOn(Display* display, const std::string& title) {
+    const XlibCalls* xlib = LoadedXlib();
+    return xlib != nullptr && X11TopLevelWindowExistsOn(*xlib, display, title);
 }
 
 }  // namespace zeltar
@@ -162,6 +178,8 @@ bool X11TopLevelWindowExists(const std::string& title) {
 namespace zeltar {
 
 bool X11TopLevelWindowExists(const std::string&) { return false; }
+
+bool X11TopLevelWindowExistsOn(_XDisplay*, const std::string&) { return false; }
 
 }  // namespace zeltar
 

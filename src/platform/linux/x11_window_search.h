@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+// Xlib's connection (Display), named without Xlib's header and its macros.
+struct _XDisplay;
+
 namespace zeltar {
 
 struct XlibCalls;
@@ -24,5 +27,12 @@ bool X11TopLevelWindowExists(const std::string& title);
 
 // The same search through the given Xlib functions.
 bool X11TopLevelWindowExists(const XlibCalls& xlib, const std::string& title);
+
+// The same search on a connection that the caller holds open and uses from
+// the calling thread only: a program with a window asks there rather than
+// open a second connection. The caller's requests made before it are
+// answered first, so that their errors reach the caller's own handler.
+bool X11TopLevelWindowExistsOn(_XDisplay* display, const std::string& title);
+bool X11TopLevelWindowExistsOn(const XlibCalls& xlib, _XDisplay* display, const std::string& title);
 
 }  // namespace zeltar

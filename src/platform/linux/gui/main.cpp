@@ -19,6 +19,7 @@
 #include "frontend/program_folder_services.h"
 #include "platform/linux/gui/gui_options.h"
 #include "platform/linux/gui/pipe_ui_dispatcher.h"
+#include "platform/linux/linux_system_services.h"
 #include "sim/simulated_mouse.h"
 #include "skin/bmp_codec.h"
 #include "skin/skin_set.h"
@@ -70,8 +71,8 @@ int main(int argc, char** argv) {
         return kExitSuccess;
     }
 
-    std::unique_ptr<SystemServices> platformSystem = CreatePlatformSystemServices();
-    SystemServices* system = platformSystem.get();
+    LinuxSystemServices platformSystem;
+    SystemServices* system = &platformSystem;
     std::unique_ptr<ProgramFolderServices> folderServices;
     if (!options.programFolder.empty()) {
         const std::string folder = WithoutTrailingSeparators(options.programFolder, system->PathSeparator());
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
         std::cerr << kProgramName << ": cannot open the X display; is DISPLAY set?\n";
         return kExitFailure;
     }
+    // The start-up check looks for the configuration software's window on
+    // the window's own connection.
+    platformSystem.SearchWindowsOn(connection.display);
     x11::Screen24 screen;
     if (!x11::FindTrueColour(connection.display, screen, error)) {
         std::cerr << kProgramName << ": " << error << "\n";
