@@ -34,6 +34,19 @@ struct MotifHints {
     unsigned long status = 0;
 };
 
+// The atoms that the window's set-up and the start-up check's window search
+// name. Xlib keeps every atom it has been told: asked for together in one
+// round trip, they spare the set-up's calls, which name them one at a
+// time, a round trip each.
+const char* const kStartUpAtoms[] = {"_NET_WM_NAME",    "UTF8_STRING",      "_NET_WM_PID",  "_NET_WM_ICON",
+                                     "_MOTIF_WM_HINTS", "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_NET_CLIENT_LIST"};
+
+void AskForStartUpAtoms(Display* display) {
+    constexpr int kCount = static_cast<int>(sizeof(kStartUpAtoms) / sizeof(kStartUpAtoms[0]));
+    Atom atoms[kCount];
+    XInternAtoms(display, const_cast<char**>(kStartUpAtoms), kCount, False, atoms);
+}
+
 }  // namespace
 
 X11UpdaterWindow::X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui,
@@ -57,6 +70,7 @@ X11UpdaterWindow::~X11UpdaterWindow() {
 }
 
 void X11UpdaterWindow::CreateWindow() {
+    AskForStartUpAtoms(display_);
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;  // the frame covers the whole window
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask |
