@@ -1,6 +1,7 @@
 #include "base/whole_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 
@@ -34,7 +35,9 @@ public:
         return static_cast<uint64_t>(end);
     }
     size_t Read(void* buffer, size_t n) override { return std::fread(buffer, 1, n, file_); }
-    bool Seek(uint64_t) override { return false; }
+    bool Seek(uint64_t offset) override {
+        return offset <= static_cast<uint64_t>(LONG_MAX) && std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
+    }
     bool Failed() const { return std::ferror(file_) != 0; }
 
 private:
@@ -78,6 +81,12 @@ bool ReadWholeFile(SystemServices& services, const std::string& path, std::strin
     if (!ReadWholeFile(*file, content, maxBytes) || content.size() < size) return false;
     bytes = std::move(content);
     return true;
+}
+
+std::unique_ptr<InputFile> OpenFileForRead(const std::string& path) {
+    auto file = std::make_unique<StdioInputFile>(path);
+    if (!file->Opened()) return nullptr;
+    return file;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, uint64_t maxBytes) {

@@ -6,13 +6,32 @@
 
 namespace zeltar {
 
-std::unique_ptr<SkinImage> BmpCodec::LoadImageFile(const std::string& path) {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, kBmpMaxFileBytes) || bytes.empty()) return nullptr;
+namespace {
 
+// The image of the file at path, whole or an area of it.
+BmpResult Decode(const std::string& path, const BmpArea* area, RgbPixels& pixels) {
+    const std::unique_ptr<InputFile> file = OpenFileForRead(path);
+    if (!file) return BmpResult::NotBmp;
+    // Larger files are refused unread, as no skin image comes near them.
+    if (file->Size() > kBmpMaxFileBytes) return BmpResult::BadSize;
+    return DecodeBmp(*file, area, pixels);
+}
+
+}  // namespace
+
+std::unique_ptr<SkinImage> BmpCodec::LoadImageFile(const std::string& path) {
     RgbPixels pixels;
-    if (DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pixels) != BmpResult::Ok)
-        return nullptr;
+    if (Decode(path, nullptr, pixels) != BmpResult::Ok) return nullptr;
+    return std::make_unique<PixelImage>(std::move(pixels));
+}
+
+std::unique_ptr<SkinImage> BmpCodec::LoadImageFileArea(const std::string& path, int x, int y, int width, int height,
+                                                       bool& fileRead) {
+    RgbPixels pixels;
+    const BmpArea area{x, y, width, height};
+    const BmpResult result = Decode(path, &area, pixels);
+    fileRead = result == BmpResult::Ok || result == BmpResult::AreaOutside;
+    if (result != BmpResult::Ok) return nullptr;
     return std::make_unique<PixelImage>(std::move(pixels));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The skin's image library where the platform has none: skin files are
-// decoded with the portable BMP decoder, and cuts copy pixel rows.
+// decoded with the portable BMP decoder, straight from the file, and cuts
+// copy pixel rows.
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     std::unique_ptr<SkinImage> LoadImageFile(const std::string& path) override;
     // source must be a PixelImage.
     std::unique_ptr<SkinImage> CopyArea(const SkinImage& source, int x, int y, int width, int height) override;
+    // Reads the headers and the rows of the area only.
+    std::unique_ptr<SkinImage> LoadImageFileArea(const std::string& path, int x, int y, int width, int height,
+                                                 bool& fileRead) override;
 };
 
 }  // namespace zeltar

@@ -1,5 +1,8 @@
 #include "skin/bmp_decoder.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/byte_order.h"
 
 namespace zeltar {
@@ -8,12 +11,64 @@ namespace {
 
 constexpr size_t kFileHeaderBytes = 14;
 constexpr uint32_t kInfoHeaderBytes = 40;
+constexpr size_t kHeaderBytes = kFileHeaderBytes + kInfoHeaderBytes;
 constexpr uint32_t kCompressionNone = 0;
+// The pixel rows are read in bands of about this many bytes: a skin image
+// then needs no buffer of its file's size beside its pixels.
+constexpr size_t kBandBytes = 32 * 1024;
 
-}  // namespace
+// A file held in memory.
+class MemoryFile : public InputFile {
+public:
+    MemoryFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    uint64_t Size() override { return size_; }
+    size_t Read(void* buffer, size_t n) override {
+        const size_t count = std::min(n, size_ - position_);
+        if (count > 0) std::memcpy(buffer, data_ + position_, count);
+        position_ += count;
+        return count;
+    }
+    bool Seek(uint64_t offset) override {
+        if (offset > size_) return false;
+        position_ = static_cast<size_t>(offset);
+        return true;
+    }
 
-BmpResult DecodeBmp(const uint8_t* data, size_t size, RgbPixels& out) {
-    if (data == nullptr || size < 2 || data[0] != 'B' || data[1] != 'M') return BmpResult::NotBmp;
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t position_ = 0;
+};
+
+// n bytes at offset, all of them or false.
+bool ReadAt(InputFile& file, uint64_t offset, uint8_t* into, size_t n) {
+    if (!file.Seek(offset)) return false;
+    size_t got = 0;
+    while (got < n) {
+        const size_t now = file.Read(into + got, n - got);
+        if (now == 0) return false;
+        got += now;
+    }
+    return true;
+}
+
+// Where the pixel rows lie and how they are laid out.
+struct Layout {
+    uint32_t pixelOffset = 0;
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    size_t bytesPerPixel = 0;
+    size_t stride = 0;
+};
+
+// The headers, checked against the file's size before a pixel row is read.
+BmpResult ReadLayout(InputFile& file, Layout& layout) {
+    const uint64_t size = file.Size();
+    uint8_t data[kHeaderBytes] = {};
+    const size_t headerBytes = static_cast<size_t>(std::min<uint64_t>(size, kHeaderBytes));
+    if (!ReadAt(file, 0, data, headerBytes)) return BmpResult::Truncated;
+    if (size < 2 || data[0] != 'B' || data[1] != 'M') return BmpResult::NotBmp;
     if (size < kFileHeaderBytes + 4) return BmpResult::Truncated;
     const uint32_t pixelOffset = LoadLe32(data + 10);
     const uint32_t infoSize = LoadLe32(data + kFileHeaderBytes);
@@ -35,22 +90,61 @@ BmpResult DecodeBmp(const uint8_t* data, size_t size, RgbPixels& out) {
         return BmpResult::UnsupportedFormat;
     }
 
-    const size_t bytesPerPixel = bitsPerPixel / 8;
-    const size_t stride = (static_cast<size_t>(width) * bytesPerPixel + 3) / 4 * 4;
-    const size_t pixelBytes = stride * static_cast<size_t>(height);
+    layout.bytesPerPixel = bitsPerPixel / 8;
+    layout.stride = (static_cast<size_t>(width) * layout.bytesPerPixel + 3) / 4 * 4;
+    const uint64_t pixelBytes = uint64_t{layout.stride} * static_cast<uint64_t>(height);
     if (pixelOffset > size || size - pixelOffset < pixelBytes) return BmpResult::Truncated;
+    layout.pixelOffset = pixelOffset;
+    layout.width = width;
+    layout.height = static_cast<int>(height);
+    layout.topDown = topDown;
+    return BmpResult::Ok;
+}
+
+bool AreaInside(const BmpArea& area, const Layout& layout) {
+    // 64-bit sums: x + width must not wrap for values near the int limits.
+    return area.x >= 0 && area.y >= 0 && area.width > 0 && area.height > 0 &&
+           int64_t{area.x} + area.width <= layout.width && int64_t{area.y} + area.height <= layout.height;
+}
+
+}  // namespace
+
+BmpResult DecodeBmp(const uint8_t* data, size_t size, RgbPixels& out, const BmpArea* area) {
+    if (data == nullptr) return BmpResult::NotBmp;
+    MemoryFile file(data, size);
+    return DecodeBmp(file, area, out);
+}
+
+BmpResult DecodeBmp(InputFile& file, const BmpArea* area, RgbPixels& out) {
+    Layout layout;
+    const BmpResult header = ReadLayout(file, layout);
+    if (header != BmpResult::Ok) return header;
+    const BmpArea wanted = area != nullptr ? *area : BmpArea{0, 0, layout.width, layout.height};
+    if (!AreaInside(wanted, layout)) return BmpResult::AreaOutside;
 
     RgbPixels decoded;
-    decoded.width = width;
-    decoded.height = static_cast<int>(height);
-    decoded.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < decoded.height; ++y) {
-        const int storedRow = topDown ? y : decoded.height - 1 - y;
-        const uint8_t* row = data + pixelOffset + stride * static_cast<size_t>(storedRow);
-        uint32_t* target = &decoded.pixels[static_cast<size_t>(y) * static_cast<size_t>(width)];
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = row + static_cast<size_t>(x) * bytesPerPixel;  // blue, green, red
-            target[x] = (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+    decoded.width = wanted.width;
+    decoded.height = wanted.height;
+    decoded.pixels.resize(static_cast<size_t>(wanted.width) * static_cast<size_t>(wanted.height));
+    // The rows of the area in the order the file stores them, so that the
+    // file is read front to back.
+    const int storedFirst = layout.topDown ? wanted.y : layout.height - wanted.y - wanted.height;
+    const int storedEnd = storedFirst + wanted.height;
+    const int bandRows = static_cast<int>(std::max<size_t>(1, kBandBytes / layout.stride));
+    std::vector<uint8_t> band(static_cast<size_t>(std::min(bandRows, wanted.height)) * layout.stride);
+    for (int stored = storedFirst; stored < storedEnd; stored += bandRows) {
+        const int rows = std::min(bandRows, storedEnd - stored);
+        const uint64_t at = layout.pixelOffset + uint64_t{layout.stride} * static_cast<uint64_t>(stored);
+        if (!ReadAt(file, at, band.data(), static_cast<size_t>(rows) * layout.stride)) return BmpResult::Truncated;
+        for (int r = 0; r < rows; ++r) {
+            const int imageRow = layout.topDown ? stored + r : layout.height - 1 - (stored + r);
+            const uint8_t* from = band.data() + layout.stride * static_cast<size_t>(r) +
+                                  static_cast<size_t>(wanted.x) * layout.bytesPerPixel;
+            uint32_t* target = &decoded.pixels[static_cast<size_t>(imageRow - wanted.y) * decoded.width];
+            for (int x = 0; x < wanted.width; ++x) {
+                const uint8_t* p = from + static_cast<size_t>(x) * layout.bytesPerPixel;  // blue, green, red
+                target[x] = (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+            }
         }
     }
     out = std::move(decoded);

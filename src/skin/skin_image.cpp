@@ -12,4 +12,11 @@ std::unique_ptr<SkinImage> CutImage(ImageCodec& codec, const SkinImage* source, 
     return codec.CopyArea(*source, x, y, width, height);
 }
 
+std::unique_ptr<SkinImage> ImageCodec::LoadImageFileArea(const std::string& path, int x, int y, int width,
+                                                         int height, bool& fileRead) {
+    const std::unique_ptr<SkinImage> whole = LoadImageFile(path);
+    fileRead = whole != nullptr;
+    return CutImage(*this, whole.get(), x, y, width, height);
+}
+
 }  // namespace zeltar

@@ -25,6 +25,13 @@ public:
     // the source's pixel format; null when the library cannot copy it.
     virtual std::unique_ptr<SkinImage> CopyArea(const SkinImage& source, int x, int y, int width,
                                                 int height) = 0;
+    // The area (x, y, width, height) of the file at path. fileRead is false
+    // when the file is missing or not a decodable image (null, as from
+    // LoadImageFile); a decodable file whose image the area leaves gives
+    // null with fileRead true. This one decodes the whole file and cuts the
+    // area; a library that can decode an area alone does so instead.
+    virtual std::unique_ptr<SkinImage> LoadImageFileArea(const std::string& path, int x, int y, int width,
+                                                         int height, bool& fileRead);
 };
 
 // A new image holding the area (x, y, width, height) of source; null when

@@ -1,5 +1,6 @@
 #include "skin/skin_set.h"
 
+#include <climits>
 #include <cstdint>
 #include <utility>
 
@@ -49,6 +50,26 @@ std::unique_ptr<SkinImage> SkinSet::CutSkinImage(const SkinImage* image, const S
 }
 
 std::unique_ptr<SkinImage> SkinSet::CutSkinPiece(const SkinPiece& piece) {
+    const int64_t width = int64_t{piece.rect.right} - piece.rect.left;
+    const int64_t height = int64_t{piece.rect.bottom} - piece.rect.top;
+    if (loading_ == Loading::EachOnFirstUse && piece.slot >= 1 && piece.slot <= kSkinSlotCount && width <= INT32_MAX &&
+        height <= INT32_MAX) {
+        std::lock_guard<std::mutex> hold(loadLock_);
+        const size_t index = static_cast<size_t>(piece.slot - 1);
+        if (!slotRead_[index]) {
+            // A piece of an image that is not decoded is read alone: a
+            // screen's buttons take a few rows of an image the size of the
+            // window, whose other rows it never paints.
+            bool fileRead = false;
+            std::unique_ptr<SkinImage> cut =
+                codec_.LoadImageFileArea(SkinFilePath(programFolder_, separator_, piece.slot), piece.rect.left,
+                                         piece.rect.top, static_cast<int>(width), static_cast<int>(height), fileRead);
+            if (fileRead) return cut;
+            // A missing or damaged file is looked for once, as when its
+            // image is asked for, and reported below.
+            slotRead_[index] = true;
+        }
+    }
     return CutSkinImage(GetSkinImage(piece.slot), piece.rect);
 }
 

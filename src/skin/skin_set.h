@@ -23,12 +23,13 @@ public:
     // kSkinLoadFailedMessage and asks the program to end.
     using FailureHandler = std::function<void()>;
 
-    // When the files are read and decoded. Either way a slot is read at most
-    // once, and a missing file gives null at the same calls.
+    // When the files are read and decoded. Either way a slot's image is
+    // decoded at most once, and a missing file gives null at the same calls.
     enum class Loading {
         AllAtFirstUse,   // the first call reads every slot
         EachOnFirstUse,  // a slot is read when it is first asked for: screens
-                         // never shown cost no memory
+                         // never shown cost no memory; a piece cut from a
+                         // slot not read is read alone, its image not kept
     };
 
     // programFolder and separator locate the skin folder (see skin_files.h).

@@ -1,5 +1,5 @@
-// The skin's BMP decoder over any file: a decoded image holds exactly one
-// pixel per point of its plausible size.
+// The skin's BMP decoder over any file: a decoded image, or an area of it,
+// holds exactly one pixel per point of its plausible size.
 #include <cstdlib>
 #include <vector>
 
@@ -20,6 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (pixels.pixels.size() != static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height)) {
             std::abort();
         }
+    }
+    // An area of the image, chosen by the input's size, which may lie inside or not.
+    const BmpArea area{static_cast<int>(size % 7), static_cast<int>(size % 5), 1 + static_cast<int>(size % 11),
+                       1 + static_cast<int>(size % 3)};
+    RgbPixels piece;
+    if (DecodeBmp(bytes.data(), bytes.size(), piece, &area) == BmpResult::Ok) {
+        if (piece.width != area.width || piece.height != area.height) std::abort();
+        if (piece.pixels.size() != static_cast<size_t>(area.width) * static_cast<size_t>(area.height)) std::abort();
     }
     return 0;
 }

@@ -47,7 +47,9 @@ std::vector<uint8_t> MakeBmp(int width, int height, int bits, bool topDown) {
     return b;
 }
 
-uint32_t Expected(int x, int y) { return (static_cast<uint32_t>(x) << 16) | (static_cast<uint32_t>(y) << 8) | 0x80; }
+uint32_t Expected(int x, int y) {
+    return (static_cast<uint32_t>(x & 0xFF) << 16) | (static_cast<uint32_t>(y & 0xFF) << 8) | 0x80;
+}
 
 struct WellFormed {
     const char* name;
@@ -75,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, BmpDecodeWellFormed,
                          ::testing::Values(WellFormed{"Rgb24BottomUpPaddedRows", 3, 2, 24, false},
                                            WellFormed{"Rgb24TopDown", 5, 3, 24, true},
                                            WellFormed{"Rgb32BottomUp", 2, 4, 32, false},
-                                           WellFormed{"Rgb32TopDown", 1, 1, 32, true}),
+                                           WellFormed{"Rgb32TopDown", 1, 1, 32, true},
+                                           // Wide rows: a few to a band, several bands.
+                                           WellFormed{"Rgb24WideRowsInBands", 3000, 12, 24, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Malformed {
@@ -118,6 +122,60 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"TwoPlanes", [](auto& b) { PutU16(b, 26, 2); }, BmpResult::UnsupportedFormat}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct AreaCase {
+    const char* what;
+    int width;
+    int height;
+    int bits;
+    bool topDown;
+    BmpArea area;
+};
+
+TEST(BmpDecodeArea, DecodesTheAreaAloneFromEveryLayout) {
+    const AreaCase cases[] = {
+        {"bottom-up, top-left corner", 6, 5, 24, false, {0, 0, 2, 2}},
+        {"bottom-up, middle rows", 6, 5, 24, false, {1, 2, 4, 2}},
+        {"top-down, far corner pixel", 6, 5, 32, true, {5, 4, 1, 1}},
+        {"the whole image", 6, 5, 32, false, {0, 0, 6, 5}},
+        {"bottom-up, rows across bands", 3000, 12, 24, false, {2990, 1, 10, 10}},
+        {"top-down, rows across bands", 3000, 12, 24, true, {0, 2, 3000, 9}},
+    };
+    for (const AreaCase& c : cases) {
+        const std::vector<uint8_t> file = MakeBmp(c.width, c.height, c.bits, c.topDown);
+        RgbPixels pixels;
+        ASSERT_EQ(DecodeBmp(file.data(), file.size(), pixels, &c.area), BmpResult::Ok) << c.what;
+        ASSERT_EQ(pixels.width, c.area.width) << c.what;
+        ASSERT_EQ(pixels.height, c.area.height) << c.what;
+        for (int y = 0; y < c.area.height; ++y) {
+            for (int x = 0; x < c.area.width; ++x) {
+                ASSERT_EQ(pixels.pixels[static_cast<size_t>(y) * c.area.width + x],
+                          Expected(c.area.x + x, c.area.y + y))
+                    << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// An area outside the image is told apart from a damaged file, and a file
+// is checked whole whichever area is asked for.
+TEST(BmpDecodeArea, RefusesAnAreaOutsideTheImageAndADamagedFileForAnyArea) {
+    const std::vector<uint8_t> file = MakeBmp(6, 5, 24, false);
+    const BmpArea outside[] = {{-1, 0, 1, 1}, {0, -1, 1, 1}, {0, 0, 0, 1},       {0, 0, 1, 0},
+                               {5, 0, 2, 1},  {0, 4, 1, 2},  {INT_MAX, 0, 1, 1}, {0, 0, INT_MAX, 1}};
+    for (const BmpArea& area : outside) {
+        RgbPixels pixels;
+        pixels.width = 7;
+        EXPECT_EQ(DecodeBmp(file.data(), file.size(), pixels, &area), BmpResult::AreaOutside)
+            << area.x << "," << area.y << " " << area.width << "x" << area.height;
+        EXPECT_EQ(pixels.width, 7);
+    }
+    // The last byte belongs to the top row's last pixel; the bottom row is whole.
+    const std::vector<uint8_t> cut(file.begin(), file.end() - 1);
+    const BmpArea bottomRow{0, 4, 6, 1};
+    RgbPixels pixels;
+    EXPECT_EQ(DecodeBmp(cut.data(), cut.size(), pixels, &bottomRow), BmpResult::Truncated);
+}
+
 TEST(BmpCodec, LoadsAFileAndRefusesMissingOrDamagedOnes) {
     const std::string good = ::testing::TempDir() + "bmp_codec_good.bmp";
     const std::string bad = ::testing::TempDir() + "bmp_codec_bad.bmp";
@@ -133,6 +191,23 @@ TEST(BmpCodec, LoadsAFileAndRefusesMissingOrDamagedOnes) {
     EXPECT_EQ(image->Height(), 3);
     EXPECT_EQ(codec.LoadImageFile(bad), nullptr);
     EXPECT_EQ(codec.LoadImageFile(::testing::TempDir() + "bmp_codec_missing.bmp"), nullptr);
+
+    // An area alone: the file's pixels, or a report of what was wrong.
+    bool fileRead = false;
+    auto area = codec.LoadImageFileArea(good, 1, 2, 3, 1, fileRead);
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(fileRead);
+    const auto& piece = static_cast<const PixelImage&>(*area);
+    ASSERT_EQ(piece.Width(), 3);
+    ASSERT_EQ(piece.Height(), 1);
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(piece.At(x, 0), Expected(x + 1, 2));
+    EXPECT_EQ(codec.LoadImageFileArea(good, 2, 0, 3, 1, fileRead), nullptr);
+    EXPECT_TRUE(fileRead) << "the area leaves the image";
+    for (const std::string& path : {bad, ::testing::TempDir() + "bmp_codec_missing.bmp"}) {
+        fileRead = true;
+        EXPECT_EQ(codec.LoadImageFileArea(path, 0, 0, 1, 1, fileRead), nullptr) << path;
+        EXPECT_FALSE(fileRead) << path;
+    }
     std::remove(good.c_str());
     std::remove(bad.c_str());
 }

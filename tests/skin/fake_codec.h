@@ -28,6 +28,8 @@ public:
     // Files that decode, by path, with their size.
     std::map<std::string, std::pair<int, int>> files;
     std::vector<std::string> loads;
+    // Files read for an area alone.
+    std::vector<std::string> areaLoads;
     int copies = 0;
 
     std::unique_ptr<SkinImage> LoadImageFile(const std::string& path) override {
@@ -41,6 +43,16 @@ public:
         ++copies;
         const auto& from = static_cast<const FakeImage&>(source);
         return std::make_unique<FakeImage>(from.source, width, height, from.originX + x, from.originY + y);
+    }
+
+    std::unique_ptr<SkinImage> LoadImageFileArea(const std::string& path, int x, int y, int width, int height,
+                                                 bool& fileRead) override {
+        areaLoads.push_back(path);
+        auto it = files.find(path);
+        fileRead = it != files.end();
+        if (!fileRead) return nullptr;
+        const FakeImage whole(path, it->second.first, it->second.second);
+        return CutImage(*this, &whole, x, y, width, height);
     }
 };
 

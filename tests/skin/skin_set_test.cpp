@@ -112,17 +112,44 @@ TEST_F(SkinSetEachOnFirstUseTest, ReadsOnlyTheSlotsAskedForEachOnce) {
     lazy.SetFailureHandler([this] { ++failures; });
     EXPECT_TRUE(codec.loads.empty());
     ASSERT_NE(lazy.GetSkinImage(13), nullptr);
-    EXPECT_EQ(codec.loads, std::vector<std::string>{PathOf(13)});
+    ASSERT_NE(lazy.GetSkinImage(14), nullptr);
+    EXPECT_EQ(lazy.GetSkinImage(33), nullptr);
     EXPECT_NE(lazy.CutSkinPiece({13, {317, 150, 373, 174}}), nullptr);
     EXPECT_NE(lazy.CutSkinPiece({14, {317, 150, 373, 174}}), nullptr);
-    EXPECT_EQ(lazy.GetSkinImage(33), nullptr);
     EXPECT_EQ(codec.loads, (std::vector<std::string>{PathOf(13), PathOf(14)}));
+    EXPECT_TRUE(codec.areaLoads.empty()) << "pieces of decoded images are cut from them";
 
+    // A missing file is looked for once, and reported at each cut.
     codec.files.erase(PathOf(2));
     EXPECT_EQ(lazy.CutSkinPiece({2, {317, 150, 373, 174}}), nullptr);
     EXPECT_EQ(lazy.CutSkinPiece({2, {348, 0, 375, 23}}), nullptr);
+    EXPECT_EQ(lazy.GetSkinImage(2), nullptr);
     EXPECT_EQ(failures, 2);
-    EXPECT_EQ(codec.loads.size(), 3u);
+    EXPECT_EQ(codec.loads.size() + codec.areaLoads.size(), 3u);
+}
+
+// A piece of an image that is not decoded is read alone, and the image is
+// not kept: a screen's buttons need a few rows of an image the window's size.
+TEST_F(SkinSetEachOnFirstUseTest, ReadsAPieceOfAnImageNotDecodedAlone) {
+    lazy.SetFailureHandler([this] { ++failures; });
+    auto piece = lazy.CutSkinPiece({14, {317, 150, 373, 174}});
+    ASSERT_NE(piece, nullptr);
+    const auto& cut = static_cast<const FakeImage&>(*piece);
+    EXPECT_EQ(cut.source, PathOf(14));
+    EXPECT_EQ(cut.originX, 317);
+    EXPECT_EQ(cut.originY, 150);
+    EXPECT_EQ(cut.width, 56);
+    EXPECT_EQ(cut.height, 24);
+    EXPECT_EQ(lazy.CutSkinPiece({14, {317, 150, 376, 174}}), nullptr) << "a piece that leaves the image";
+    EXPECT_EQ(codec.areaLoads, (std::vector<std::string>{PathOf(14), PathOf(14)}));
+    EXPECT_TRUE(codec.loads.empty());
+    EXPECT_EQ(failures, 0);
+
+    // Once the image is decoded, its pieces are cut from it.
+    ASSERT_NE(lazy.GetSkinImage(14), nullptr);
+    EXPECT_NE(lazy.CutSkinPiece({14, {0, 0, 10, 10}}), nullptr);
+    EXPECT_EQ(codec.loads, std::vector<std::string>{PathOf(14)});
+    EXPECT_EQ(codec.areaLoads.size(), 2u);
 }
 
 TEST_F(SkinSetEachOnFirstUseTest, KeepsOnlyTheSlotItIsToldAndReadsFreedOnesAgain) {
