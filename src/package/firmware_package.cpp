@@ -13,19 +13,16 @@ namespace zeltar {
 
 namespace {
 
-// Reads length bytes from offset into the 1024-byte slots of buffer, each
-// slot zero-filled first, so the last partial block is padded with zeros.
-// The caller keeps length within the buffer.
+// Reads length bytes from offset into the 1024-byte slots of buffer in one
+// read; the last partial block is padded with zeros. The caller keeps
+// length within the buffer.
 bool ReadBlocks(InputFile& file, uint64_t offset, uint32_t length, ImageBuffer& buffer, int32_t& blocks) {
     blocks = 0;
     if (!file.Seek(offset)) return false;
-    for (uint32_t done = 0; done < length; done += kBlockSize) {
-        const size_t piece = std::min<uint32_t>(kBlockSize, length - done);
-        uint8_t* slot = buffer.data() + done;
-        std::memset(slot, 0, kBlockSize);
-        if (file.Read(slot, piece) != piece) return false;
-        ++blocks;
-    }
+    const uint32_t padded = (length + kBlockSize - 1) / kBlockSize * kBlockSize;
+    std::memset(buffer.data() + length, 0, padded - length);
+    if (file.Read(buffer.data(), length) != length) return false;
+    blocks = static_cast<int32_t>(padded / kBlockSize);
     return true;
 }
 
