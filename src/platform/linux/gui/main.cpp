@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
         return Usage(options.simulateProfile + ": " + error);
     }
 
+    // Before any other Xlib call: the labels' face opens on the display
+    // from a thread of its own while the start-up check waits.
+    const bool threadsShareDisplay = XInitThreads() != 0;
     DisplayConnection connection;
     if (connection.display == nullptr) {
         std::cerr << kProgramName << ": cannot open the X display; is DISPLAY set?\n";
@@ -129,7 +132,8 @@ int main(int argc, char** argv) {
     SkinSet skins(codec, programFolder, system->PathSeparator(), SkinSet::Loading::EachOnFirstUse);
     bool finishedWell = false;
     {
-        x11::X11UpdaterWindow window(screen, skins, ui, SkinFontPath(programFolder, system->PathSeparator()));
+        x11::X11UpdaterWindow window(screen, skins, ui, SkinFontPath(programFolder, system->PathSeparator()),
+                                     threadsShareDisplay);
         UpdaterContext context(window, clock, ui, *system, *hid);
         context.link.SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
         finishedWell = window.Run(context);

@@ -105,7 +105,8 @@ int TextFont::Width(const std::string& utf8) const {
     return extents.xOff;
 }
 
-FontPreparation::FontPreparation(const std::string& skinFontPath) : skinFontPath_(skinFontPath) {
+FontPreparation::FontPreparation(const Screen24& screen, const std::string& skinFontPath, bool openOnThread)
+    : screen_(screen), skinFontPath_(skinFontPath), openOnThread_(openOnThread) {
     // An empty configuration is made fontconfig's current one before Xft
     // first asks for it: left alone, fontconfig would load the system's
     // whole configuration for it. Fontconfig keeps it to the process's end.
@@ -120,6 +121,7 @@ FontPreparation::FontPreparation(const std::string& skinFontPath) : skinFontPath
 
 FontPreparation::~FontPreparation() {
     Wait();
+    if (skinFont_ != nullptr) XftFontClose(screen_.display, skinFont_);
     if (skinFace_ != nullptr) FcPatternDestroy(skinFace_);
 }
 
@@ -131,25 +133,28 @@ void FontPreparation::Prepare() {
     if (skinFace_ == nullptr) {
         skinFace_ = MatchInSystem(FcNameParse(reinterpret_cast<const FcChar8*>(kSkinFallbackFace)));
     }
+    if (openOnThread_) OpenSkinFace();
+}
+
+void FontPreparation::OpenSkinFace() {
+    skinFont_ = OpenFace(screen_, skinFace_);
+    skinFace_ = nullptr;
 }
 
 void FontPreparation::Wait() {
     if (worker_.joinable()) worker_.join();
 }
 
-FcPattern* FontPreparation::TakeSkinFace() {
+XftFont* FontPreparation::TakeSkinFont() {
     Wait();
-    FcPattern* face = skinFace_;
-    skinFace_ = nullptr;
-    return face;
+    if (skinFace_ != nullptr) OpenSkinFace();
+    XftFont* font = skinFont_;
+    skinFont_ = nullptr;
+    return font;
 }
 
 XftFont* OpenInitialFont(const Screen24& screen) {
     return OpenFace(screen, MatchInSystem(FcNameParse(reinterpret_cast<const FcChar8*>(kInitialFace)), &screen));
-}
-
-XftFont* OpenSkinFont(const Screen24& screen, FontPreparation& preparation) {
-    return OpenFace(screen, preparation.TakeSkinFace());
 }
 
 TextCanvas::TextCanvas(const Screen24& screen, Drawable drawable) : screen_(screen) {

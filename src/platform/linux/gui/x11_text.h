@@ -35,26 +35,36 @@ private:
 // waits: the skin's font file when the skin folder has one, else an open
 // face named by its file, each in a fontconfig configuration that holds
 // that file alone (registered for this process only). The system's font
-// configuration is loaded only when none of the files is there. Touches no
-// X connection: the face opens on the UI thread.
+// configuration is loaded only when none of the files is there. Where Xlib
+// may be called from more than one thread, the thread also opens the face
+// on the display, so that the first screen's labels draw at once; else it
+// opens on the UI thread when first asked for. Xft keeps its state without
+// a lock: no Xft call may run beside the preparation, so the UI thread
+// waits for it before its first one.
 class FontPreparation {
 public:
-    explicit FontPreparation(const std::string& skinFontPath);
+    FontPreparation(const Screen24& screen, const std::string& skinFontPath, bool openOnThread);
     ~FontPreparation();
     FontPreparation(const FontPreparation&) = delete;
     FontPreparation& operator=(const FontPreparation&) = delete;
 
-    // Waits for the preparation to end and hands over the skin face's match
-    // (null when nothing matched, and after the first call).
-    FcPattern* TakeSkinFace();
+    // Waits for the preparation to end and hands over the skin's face at 11
+    // pixels: from the skin's own file when it is there and loads, else the
+    // open face that the skin images are drawn with (null when nothing
+    // matched or opened, and after the first call).
+    XftFont* TakeSkinFont();
     // Waits for the preparation to end.
     void Wait();
 
 private:
     void Prepare();
+    void OpenSkinFace();
 
+    const Screen24& screen_;
     std::string skinFontPath_;
+    bool openOnThread_;
     FcPattern* skinFace_ = nullptr;
+    XftFont* skinFont_ = nullptr;
     std::thread worker_;
 };
 
@@ -62,9 +72,6 @@ private:
 // 15-pixel sans face, from the open faces of the same metrics where
 // installed, matched in the system's font configuration.
 XftFont* OpenInitialFont(const Screen24& screen);
-// The skin's face at 11 pixels: from the skin's own file when it is there and
-// loads, else the open face that the skin images are drawn with.
-XftFont* OpenSkinFont(const Screen24& screen, FontPreparation& preparation);
 
 // Draws UTF-8 text onto one drawable.
 class TextCanvas {

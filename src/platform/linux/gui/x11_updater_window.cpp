@@ -50,12 +50,12 @@ void AskForStartUpAtoms(Display* display) {
 }  // namespace
 
 X11UpdaterWindow::X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui,
-                                   const std::string& skinFontPath)
+                                   const std::string& skinFontPath, bool threadsShareDisplay)
     : screen_(screen),
       display_(screen.display),
       skins_(skins),
       ui_(ui),
-      fontPreparation_(skinFontPath) {
+      fontPreparation_(screen, skinFontPath, threadsShareDisplay) {
     CreateWindow();
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
 }
@@ -277,6 +277,8 @@ void X11UpdaterWindow::Repaint() {
         if (frame_ != None) XFreePixmap(display_, frame_);
         frame_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height),
                                static_cast<unsigned>(screen_.depth));
+        // The canvas is Xft's: it waits for the fonts' preparation to end.
+        fontPreparation_.Wait();
         frameText_ = std::make_unique<TextCanvas>(screen_, frame_);
         frameWidth_ = width;
         frameHeight_ = height;
@@ -328,7 +330,7 @@ const TextFont& X11UpdaterWindow::InitialFont() {
 }
 
 const TextFont& X11UpdaterWindow::SkinFont() {
-    if (!skinFont_) skinFont_ = std::make_unique<TextFont>(display_, OpenSkinFont(screen_, fontPreparation_));
+    if (!skinFont_) skinFont_ = std::make_unique<TextFont>(display_, fontPreparation_.TakeSkinFont());
     return *skinFont_;
 }
 

@@ -29,8 +29,11 @@ constexpr const char* kProgramTitle = "ZELTARUpdater";
 
 class X11UpdaterWindow : public View {
 public:
-    // skinFontPath: the skin's own font file, used for the labels when it is there.
-    X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui, const std::string& skinFontPath);
+    // skinFontPath: the skin's own font file, used for the labels when it is
+    // there. threadsShareDisplay: Xlib's threads are initialised, so that
+    // the labels' face may open on the display from a thread of its own.
+    X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui, const std::string& skinFontPath,
+                     bool threadsShareDisplay);
     ~X11UpdaterWindow() override;
     X11UpdaterWindow(const X11UpdaterWindow&) = delete;
     X11UpdaterWindow& operator=(const X11UpdaterWindow&) = delete;
