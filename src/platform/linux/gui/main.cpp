@@ -17,6 +17,7 @@
 #include "frontend/console.h"
 #include "frontend/native_platform.h"
 #include "frontend/program_folder_services.h"
+#include "platform/linux/gui/first_wait_action.h"
 #include "platform/linux/gui/gui_options.h"
 #include "platform/linux/gui/pipe_ui_dispatcher.h"
 #include "platform/linux/linux_system_services.h"
@@ -119,8 +120,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    const std::string programFolder = GetProgramFolder(*system);
+    x11::FontPreparation fonts(screen, SkinFontPath(programFolder, system->PathSeparator()), threadsShareDisplay);
     std::unique_ptr<Sleeper> exactWaits = CreatePlatformSleeper();
-    RealClock clock(options.timeScale, exactWaits.get());
+    // The labels' face is prepared from the start-up check's first wait on.
+    x11::FirstWaitAction waits(*exactWaits, [&fonts] { fonts.Start(); });
+    RealClock clock(options.timeScale, &waits);
     std::unique_ptr<HidPlatform> hid =
         simulate ? std::make_unique<SimulatedMouse>(profile, clock) : CreateNativeHidPlatform();
     Console console(std::cerr, false);
@@ -128,12 +133,10 @@ int main(int argc, char** argv) {
 
     BmpCodec codec;
     // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
-    const std::string programFolder = GetProgramFolder(*system);
     SkinSet skins(codec, programFolder, system->PathSeparator(), SkinSet::Loading::EachOnFirstUse);
     bool finishedWell = false;
     {
-        x11::X11UpdaterWindow window(screen, skins, ui, SkinFontPath(programFolder, system->PathSeparator()),
-                                     threadsShareDisplay);
+        x11::X11UpdaterWindow window(screen, skins, ui, fonts);
         UpdaterContext context(window, clock, ui, *system, *hid);
         context.link.SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
         finishedWell = window.Run(context);

@@ -111,6 +111,12 @@ FontPreparation::FontPreparation(const Screen24& screen, const std::string& skin
     // first asks for it: left alone, fontconfig would load the system's
     // whole configuration for it. Fontconfig keeps it to the process's end.
     FcConfigSetCurrent(FcConfigCreate());
+}
+
+void FontPreparation::Start() {
+    std::lock_guard<std::mutex> hold(startLock_);
+    if (started_) return;
+    started_ = true;
     try {
         worker_ = std::thread([this] { Prepare(); });
     } catch (const std::system_error&) {
@@ -120,7 +126,8 @@ FontPreparation::FontPreparation(const Screen24& screen, const std::string& skin
 }
 
 FontPreparation::~FontPreparation() {
-    Wait();
+    // A preparation that never started is not started now.
+    if (worker_.joinable()) worker_.join();
     if (skinFont_ != nullptr) XftFontClose(screen_.display, skinFont_);
     if (skinFace_ != nullptr) FcPatternDestroy(skinFace_);
 }
@@ -142,6 +149,7 @@ void FontPreparation::OpenSkinFace() {
 }
 
 void FontPreparation::Wait() {
+    Start();
     if (worker_.joinable()) worker_.join();
 }
 

@@ -5,6 +5,7 @@
 // and the program's messages draw with it.
 #include <X11/Xft/Xft.h>
 
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -31,16 +32,16 @@ private:
     XftFont* font_;
 };
 
-// Finds the labels' face on a thread of its own, while the start-up check
-// waits: the skin's font file when the skin folder has one, else an open
-// face named by its file, each in a fontconfig configuration that holds
-// that file alone (registered for this process only). The system's font
-// configuration is loaded only when none of the files is there. Where Xlib
-// may be called from more than one thread, the thread also opens the face
-// on the display, so that the first screen's labels draw at once; else it
-// opens on the UI thread when first asked for. Xft keeps its state without
-// a lock: no Xft call may run beside the preparation, so the UI thread
-// waits for it before its first one.
+// Finds the labels' face on a thread of its own, started while the
+// start-up check waits: the skin's font file when the skin folder has one,
+// else an open face named by its file, each in a fontconfig configuration
+// that holds that file alone (registered for this process only). The
+// system's font configuration is loaded only when none of the files is
+// there. Where Xlib may be called from more than one thread, the thread
+// also opens the face on the display, so that the first screen's labels
+// draw at once; else it opens on the UI thread when first asked for. Xft
+// keeps its state without a lock: no Xft call may run beside the
+// preparation, so the UI thread waits for it before its first one.
 class FontPreparation {
 public:
     FontPreparation(const Screen24& screen, const std::string& skinFontPath, bool openOnThread);
@@ -53,7 +54,10 @@ public:
     // open face that the skin images are drawn with (null when nothing
     // matched or opened, and after the first call).
     XftFont* TakeSkinFont();
-    // Waits for the preparation to end.
+    // Starts the preparation on its thread; later calls do nothing. Any
+    // thread may call it.
+    void Start();
+    // Waits for the preparation to end, starting it first if nothing has.
     void Wait();
 
 private:
@@ -65,6 +69,8 @@ private:
     bool openOnThread_;
     FcPattern* skinFace_ = nullptr;
     XftFont* skinFont_ = nullptr;
+    std::mutex startLock_;
+    bool started_ = false;
     std::thread worker_;
 };
 

@@ -50,12 +50,8 @@ void AskForStartUpAtoms(Display* display) {
 }  // namespace
 
 X11UpdaterWindow::X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui,
-                                   const std::string& skinFontPath, bool threadsShareDisplay)
-    : screen_(screen),
-      display_(screen.display),
-      skins_(skins),
-      ui_(ui),
-      fontPreparation_(screen, skinFontPath, threadsShareDisplay) {
+                                   FontPreparation& fonts)
+    : screen_(screen), display_(screen.display), skins_(skins), ui_(ui), fontPreparation_(fonts) {
     CreateWindow();
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
 }

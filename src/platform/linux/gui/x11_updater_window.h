@@ -29,11 +29,8 @@ constexpr const char* kProgramTitle = "ZELTARUpdater";
 
 class X11UpdaterWindow : public View {
 public:
-    // skinFontPath: the skin's own font file, used for the labels when it is
-    // there. threadsShareDisplay: Xlib's threads are initialised, so that
-    // the labels' face may open on the display from a thread of its own.
-    X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui, const std::string& skinFontPath,
-                     bool threadsShareDisplay);
+    // fonts: the labels' face, prepared on the side (it must outlive the window).
+    X11UpdaterWindow(const Screen24& screen, SkinSet& skins, PipeUiDispatcher& ui, FontPreparation& fonts);
     ~X11UpdaterWindow() override;
     X11UpdaterWindow(const X11UpdaterWindow&) = delete;
     X11UpdaterWindow& operator=(const X11UpdaterWindow&) = delete;
@@ -102,7 +99,7 @@ private:
     Atom deleteAtom_ = None;
     // Opened when first drawn with: a run that never shows a message draws
     // with the skin's face only.
-    FontPreparation fontPreparation_;
+    FontPreparation& fontPreparation_;
     std::unique_ptr<TextFont> initialFont_;
     std::unique_ptr<TextFont> skinFont_;
 
