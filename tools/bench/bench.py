@@ -407,7 +407,8 @@ class Bench:
             waits = first_waits / (1000 if self.quick else 1)
             if not self.quick:
                 self.add("X window: time to first window / mandated waits before it", shown, waits, "s",
-                         note=f"over by {(shown - waits) * 1000:.1f} ms (target: within 20 ms)")
+                         note=f"over by {(shown - waits) * 1000:.1f} ms (target: within 20 ms, "
+                              f"{'met' if shown - waits <= 0.020 else 'NOT met'})")
             xlogo = shutil.which("xlogo")
             if xlogo:
                 trivial = self.median_first_window([xlogo])
