@@ -44,7 +44,8 @@ class InputFile {
 public:
     virtual ~InputFile() = default;
     virtual uint64_t Size() = 0;
-    // Reads up to n bytes from the current position; returns the count read.
+    // Reads n bytes from the current position, fewer only at the end of the
+    // file or on an error; returns the count read.
     virtual size_t Read(void* buffer, size_t n) = 0;
     // Moves the read position to an absolute offset; false on failure.
     virtual bool Seek(uint64_t offset) = 0;

@@ -1,7 +1,6 @@
 #include "skin/bmp_decoder.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/byte_order.h"
 
@@ -17,39 +16,9 @@ constexpr uint32_t kCompressionNone = 0;
 // then needs no buffer of its file's size beside its pixels.
 constexpr size_t kBandBytes = 32 * 1024;
 
-// A file held in memory.
-class MemoryFile : public InputFile {
-public:
-    MemoryFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    uint64_t Size() override { return size_; }
-    size_t Read(void* buffer, size_t n) override {
-        const size_t count = std::min(n, size_ - position_);
-        if (count > 0) std::memcpy(buffer, data_ + position_, count);
-        position_ += count;
-        return count;
-    }
-    bool Seek(uint64_t offset) override {
-        if (offset > size_) return false;
-        position_ = static_cast<size_t>(offset);
-        return true;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t position_ = 0;
-};
-
 // n bytes at offset, all of them or false.
 bool ReadAt(InputFile& file, uint64_t offset, uint8_t* into, size_t n) {
-    if (!file.Seek(offset)) return false;
-    size_t got = 0;
-    while (got < n) {
-        const size_t now = file.Read(into + got, n - got);
-        if (now == 0) return false;
-        got += now;
-    }
-    return true;
+    return file.Seek(offset) && file.Read(into, n) == n;
 }
 
 // Where the pixel rows lie and how they are laid out.
@@ -108,12 +77,6 @@ bool AreaInside(const BmpArea& area, const Layout& layout) {
 }
 
 }  // namespace
-
-BmpResult DecodeBmp(const uint8_t* data, size_t size, RgbPixels& out, const BmpArea* area) {
-    if (data == nullptr) return BmpResult::NotBmp;
-    MemoryFile file(data, size);
-    return DecodeBmp(file, area, out);
-}
 
 BmpResult DecodeBmp(InputFile& file, const BmpArea* area, RgbPixels& out) {
     Layout layout;

@@ -2,9 +2,8 @@
 // Decodes the skin's bitmaps: uncompressed 24- and 32-bit BMP files, bottom-up
 // or top-down. Every size and offset in the file is checked against the
 // bytes at hand before a pixel is read, so a damaged file is refused and
-// never read past its end. The pixel rows are read a band at a time, from
-// memory or straight from a file, and an area of the image can be decoded
-// without the rest.
+// never read past its end. The pixel rows are read straight from the file a
+// band at a time, and an area of the image can be decoded without the rest.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -47,8 +46,5 @@ constexpr int kBmpMaxDimension = 16384;
 // whole file is checked all the same, so that a damaged file is refused
 // whichever part is asked for. out is only changed when the result is Ok.
 BmpResult DecodeBmp(InputFile& file, const BmpArea* area, RgbPixels& out);
-
-// The same for a file held in memory.
-BmpResult DecodeBmp(const uint8_t* data, size_t size, RgbPixels& out, const BmpArea* area = nullptr);
 
 }  // namespace zeltar

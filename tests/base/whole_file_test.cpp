@@ -10,7 +10,7 @@ namespace zeltar::test {
 namespace {
 
 // A file whose claimed size may differ from its content (sysfs attributes
-// claim 4096 bytes), answering each read with at most pieceBytes.
+// claim 4096 bytes), answering each read with all it has left.
 class ClaimingFile : public InputFile {
 public:
     ClaimingFile(std::string content, uint64_t claimedSize) : content_(std::move(content)), claimed_(claimedSize) {}

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/byte_input_file.h"
 #include "fuzz/fuzz_target.h"
 #include "skin/bmp_decoder.h"
 
@@ -10,9 +11,9 @@ using namespace zeltar;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly the input's size, so that a read past it is caught.
-    const std::vector<uint8_t> bytes(data, data + size);
+    ByteInputFile file(std::vector<uint8_t>(data, data + size));
     RgbPixels pixels;
-    if (DecodeBmp(bytes.data(), bytes.size(), pixels) == BmpResult::Ok) {
+    if (DecodeBmp(file, nullptr, pixels) == BmpResult::Ok) {
         if (pixels.width <= 0 || pixels.height <= 0 || pixels.width > kBmpMaxDimension ||
             pixels.height > kBmpMaxDimension) {
             std::abort();
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const BmpArea area{static_cast<int>(size % 7), static_cast<int>(size % 5), 1 + static_cast<int>(size % 11),
                        1 + static_cast<int>(size % 3)};
     RgbPixels piece;
-    if (DecodeBmp(bytes.data(), bytes.size(), piece, &area) == BmpResult::Ok) {
+    if (DecodeBmp(file, &area, piece) == BmpResult::Ok) {
         if (piece.width != area.width || piece.height != area.height) std::abort();
         if (piece.pixels.size() != static_cast<size_t>(area.width) * static_cast<size_t>(area.height)) std::abort();
     }

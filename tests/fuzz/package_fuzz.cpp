@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
-#include "package/byte_input_file.h"
+#include "base/byte_input_file.h"
 #include "package/firmware_package.h"
 
 using namespace zeltar;

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_input_file.h"
 #include "skin/bmp_codec.h"
 #include "skin/bmp_decoder.h"
 
 namespace zeltar {
 namespace {
+
+// The image of a file held in memory, whole or an area of it.
+BmpResult Decode(const std::vector<uint8_t>& file, RgbPixels& out, const BmpArea* area = nullptr) {
+    ByteInputFile input(file);
+    return DecodeBmp(input, area, out);
+}
 
 void PutU16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     b[at] = static_cast<uint8_t>(v);
@@ -65,7 +72,7 @@ TEST_P(BmpDecodeWellFormed, DecodesEveryPixelInPlace) {
     const WellFormed& c = GetParam();
     std::vector<uint8_t> file = MakeBmp(c.width, c.height, c.bits, c.topDown);
     RgbPixels pixels;
-    ASSERT_EQ(DecodeBmp(file.data(), file.size(), pixels), BmpResult::Ok);
+    ASSERT_EQ(Decode(file, pixels), BmpResult::Ok);
     ASSERT_EQ(pixels.width, c.width);
     ASSERT_EQ(pixels.height, c.height);
     for (int y = 0; y < c.height; ++y) {
@@ -97,7 +104,7 @@ TEST_P(BmpDecodeMalformed, IsRefusedAndLeavesTheOutputAlone) {
     std::vector<uint8_t> exact(file.begin(), file.end());
     RgbPixels pixels;
     pixels.width = 7;
-    EXPECT_EQ(DecodeBmp(exact.data(), exact.size(), pixels), GetParam().expected);
+    EXPECT_EQ(Decode(exact, pixels), GetParam().expected);
     EXPECT_EQ(pixels.width, 7);
     EXPECT_TRUE(pixels.pixels.empty());
 }
@@ -143,7 +150,7 @@ TEST(BmpDecodeArea, DecodesTheAreaAloneFromEveryLayout) {
     for (const AreaCase& c : cases) {
         const std::vector<uint8_t> file = MakeBmp(c.width, c.height, c.bits, c.topDown);
         RgbPixels pixels;
-        ASSERT_EQ(DecodeBmp(file.data(), file.size(), pixels, &c.area), BmpResult::Ok) << c.what;
+        ASSERT_EQ(Decode(file, pixels, &c.area), BmpResult::Ok) << c.what;
         ASSERT_EQ(pixels.width, c.area.width) << c.what;
         ASSERT_EQ(pixels.height, c.area.height) << c.what;
         for (int y = 0; y < c.area.height; ++y) {
@@ -165,7 +172,7 @@ TEST(BmpDecodeArea, RefusesAnAreaOutsideTheImageAndADamagedFileForAnyArea) {
     for (const BmpArea& area : outside) {
         RgbPixels pixels;
         pixels.width = 7;
-        EXPECT_EQ(DecodeBmp(file.data(), file.size(), pixels, &area), BmpResult::AreaOutside)
+        EXPECT_EQ(Decode(file, pixels, &area), BmpResult::AreaOutside)
             << area.x << "," << area.y << " " << area.width << "x" << area.height;
         EXPECT_EQ(pixels.width, 7);
     }
@@ -173,7 +180,7 @@ TEST(BmpDecodeArea, RefusesAnAreaOutsideTheImageAndADamagedFileForAnyArea) {
     const std::vector<uint8_t> cut(file.begin(), file.end() - 1);
     const BmpArea bottomRow{0, 4, 6, 1};
     RgbPixels pixels;
-    EXPECT_EQ(DecodeBmp(cut.data(), cut.size(), pixels, &bottomRow), BmpResult::Truncated);
+    EXPECT_EQ(Decode(cut, pixels, &bottomRow), BmpResult::Truncated);
 }
 
 TEST(BmpCodec, LoadsAFileAndRefusesMissingOrDamagedOnes) {
@@ -215,7 +222,7 @@ TEST(BmpCodec, LoadsAFileAndRefusesMissingOrDamagedOnes) {
 TEST(BmpCodec, CutCopiesTheAreaAndRefusesOneOutside) {
     std::vector<uint8_t> file = MakeBmp(6, 5, 32, false);
     RgbPixels pixels;
-    ASSERT_EQ(DecodeBmp(file.data(), file.size(), pixels), BmpResult::Ok);
+    ASSERT_EQ(Decode(file, pixels), BmpResult::Ok);
     PixelImage source(pixels);
     BmpCodec codec;
 

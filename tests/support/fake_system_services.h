@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/system_services.h"
-#include "package/byte_input_file.h"
+#include "base/byte_input_file.h"
 #include "package/ini_file.h"
 
 namespace zeltar {

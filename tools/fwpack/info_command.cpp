@@ -5,7 +5,7 @@
 #include "base/byte_order.h"
 #include "base/byte_sum.h"
 #include "base/version_text.h"
-#include "package/byte_input_file.h"
+#include "base/byte_input_file.h"
 #include "package/firmware_package.h"
 
 namespace zeltar::fwpack {

@@ -1,6 +1,7 @@
 #pragma once
 // An InputFile over bytes held in memory: the package tool checks packages
-// it has read itself, and tests feed the loader without touching the disk.
+// it has read itself, and tests feed the package loader and the skin's
+// decoder without touching the disk.
 #include <algorithm>
 #include <cstring>
 #include <string>
