@@ -240,6 +240,8 @@ void TracingClock::ContinueWaitMs(uint32_t ms) {
     inner_.ContinueWaitMs(ms);
 }
 
+void TracingClock::NoteDeviceExchange() { inner_.NoteDeviceExchange(); }
+
 uint64_t TracingClock::NowMs() { return inner_.NowMs(); }
 
 bool TracingClock::Sleeps() const { return inner_.Sleeps(); }

@@ -87,12 +87,14 @@ private:
     std::string collected_;
 };
 
-// Records each wait, then waits on the inner clock.
+// Records each wait, then waits on the inner clock; the note of an
+// exchange with the mouse reaches the inner clock untouched.
 class TracingClock : public Clock {
 public:
     TracingClock(Clock& inner, TraceWriter& trace);
     void WaitMs(uint32_t ms) override;
     void ContinueWaitMs(uint32_t ms) override;
+    void NoteDeviceExchange() override;
     uint64_t NowMs() override;
     bool Sleeps() const override;
 

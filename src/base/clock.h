@@ -33,10 +33,12 @@ public:
     // ended, it counts from that end, so what the thread did in between
     // (showing progress) is not added to the mouse's pause; otherwise it
     // is WaitMs. Meant for a wait that follows one of the same thread's.
-    virtual void ContinueWaitMs(uint32_t ms) { WaitMs(ms); }
+    // Pure, like NoteDeviceExchange: a clock that wraps another must pass
+    // both on, or the mouse's pause after a block is cut short.
+    virtual void ContinueWaitMs(uint32_t ms) = 0;
     // The calling thread has just exchanged a report with the mouse (or
     // looked for it): a wait that follows starts afresh.
-    virtual void NoteDeviceExchange() {}
+    virtual void NoteDeviceExchange() = 0;
     // Milliseconds since the clock was created.
     virtual uint64_t NowMs() = 0;
     // False for clocks whose waits return at once (virtual time).
@@ -78,6 +80,9 @@ private:
 class VirtualClock : public Clock {
 public:
     void WaitMs(uint32_t ms) override;
+    // Virtual time passes only in waits, so a continued wait is a whole one.
+    void ContinueWaitMs(uint32_t ms) override { WaitMs(ms); }
+    void NoteDeviceExchange() override {}
     uint64_t NowMs() override;
     bool Sleeps() const override { return false; }
     // Moves time forward without recording a wait (a test's own passage of time).

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/trace_reader.h"
@@ -117,12 +119,43 @@ class SleepingClock : public Clock {
 public:
     explicit SleepingClock(const std::ostringstream& out) : out_(out) {}
     void WaitMs(uint32_t) override { seenAtSleep.push_back(out_.str()); }
+    void ContinueWaitMs(uint32_t ms) override { WaitMs(ms); }
+    void NoteDeviceExchange() override {}
     uint64_t NowMs() override { return 0; }
     std::vector<std::string> seenAtSleep;
 
 private:
     const std::ostringstream& out_;
 };
+
+// Records each sleep the real clock asks for, and sleeps it.
+class RecordingSleeper : public Sleeper {
+public:
+    void SleepMicroseconds(uint64_t microseconds) override {
+        slept.push_back(microseconds);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+        while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
+    }
+    std::vector<uint64_t> slept;
+};
+
+// The pause after a block counts from the mouse's answer: the note that a
+// report was exchanged must pass through the trace to the real clock, or
+// the time the answer took is taken off the pause.
+TEST(TracingClock, PassesTheNoteOfAnExchangeOnSoTheNextPauseIsWhole) {
+    RecordingSleeper sleeper;
+    RealClock real(1.0, &sleeper);
+    std::ostringstream out;
+    TraceWriter trace(out, real);
+    TracingClock tracing(real, trace);
+
+    tracing.WaitMs(60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the answer is read
+    tracing.NoteDeviceExchange();
+    tracing.ContinueWaitMs(70);
+
+    EXPECT_EQ(sleeper.slept, (std::vector<uint64_t>{60000, 70000}));
+}
 
 TEST(TraceWriter, CollectsBurstsAndHasEveryLineOutBeforeTheProgramSitsStill) {
     const uint8_t report[] = {0x51, 0x06};
