@@ -1,7 +1,8 @@
 #pragma once
 // The screens of the updater. Each is named after the two-digit number of
 // the skin image set it is drawn from, and that number is its value; set 08
-// is loaded with the skin but no screen shows it.
+// is loaded with the skin but no screen shows it. What a screen says is
+// painted into its images: the wording lives in tools/skingen/skin.json.
 namespace zeltar {
 
 enum class ScreenId : int {

@@ -1,7 +1,8 @@
 #pragma once
 // The 32 files of the skin folder, in load order. A slot number (1..32) is
 // a file's place in this table; screens name skin pieces by slot, and each
-// front end loads the images behind the slots in its own way.
+// front end loads the images behind the slots in its own way. The build
+// draws the files, wording and buttons included, from tools/skingen/skin.json.
 #include <array>
 #include <string>
 
