@@ -10,7 +10,6 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "support/fake_system_services.h"
 #include "support/no_hid_interfaces.h"
 #include "support/recording_view.h"
+#include "support/scratch_folder.h"
 
 namespace zeltar {
 namespace flow_testing {
@@ -166,24 +166,17 @@ protected:
     FlowTest() : view(clock) {}
 
     void SetUp() override {
-        std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zeltar_flow_" + std::to_string(random()) + "_" + std::to_string(random()));
-        std::filesystem::create_directories(folder_ / "data");
-        system_.SetProgramFolder(folder_.string());
-        system_.SetAppDataFolder((folder_ / "data").string());
+        std::filesystem::create_directories(folder_.Join("data"));
+        system_.SetProgramFolder(folder_.Path());
+        system_.SetAppDataFolder(folder_.Join("data"));
     }
 
-    void TearDown() override {
-        context.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { context.reset(); }
 
     FakeSystemServices& Sys() { return system_; }
 
     void WriteFile(const std::string& name, const std::string& bytes) {
-        std::ofstream out(folder_ / name, std::ios::binary);
+        std::ofstream out(folder_.Join(name), std::ios::binary);
         out << bytes;
     }
     void WriteConfig(const std::string& version = "3.08", const std::string& name = "fw_3.08.bin") {
@@ -285,7 +278,7 @@ protected:
     std::unique_ptr<UpdaterContext> context;
 
 private:
-    std::filesystem::path folder_;
+    test::ScratchFolder folder_;
     std::mutex findMutex_;
     std::vector<std::pair<uint16_t, bool>> finds_;
     std::mutex logMutex_;

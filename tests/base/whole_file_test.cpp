@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/whole_file.h"
+#include "support/scratch_folder.h"
 
 namespace zeltar::test {
 namespace {
@@ -62,7 +63,8 @@ TEST(ReadWholeFile, AFileAtAPathIsReadByteForByteWithinTheLimit) {
     // Longer than one read of a piece, and with the bytes that text reading would change.
     std::string content("a\r\nb\nc\0d\x1a" "e\xff", 11);
     content.append(100 * 1024, 'x');
-    const std::string path = ::testing::TempDir() + "whole-file-bytes.bin";
+    ScratchFolder folder;
+    const std::string path = folder.Join("bytes.bin");
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
@@ -78,12 +80,12 @@ TEST(ReadWholeFile, AFileAtAPathIsReadByteForByteWithinTheLimit) {
         EXPECT_EQ(ReadWholeFile(path, bytes, c.maxBytes), c.read) << c.maxBytes;
         EXPECT_EQ(bytes, c.read ? content : "before") << c.maxBytes;
     }
-    std::remove(path.c_str());
 }
 
 TEST(ReadWholeFile, AMissingFileIsNotRead) {
     std::string bytes = "before";
-    EXPECT_FALSE(ReadWholeFile(::testing::TempDir() + "no-such-file", bytes, kNoSizeLimit));
+    ScratchFolder folder;
+    EXPECT_FALSE(ReadWholeFile(folder.Join("no-such-file"), bytes, kNoSizeLimit));
     EXPECT_EQ(bytes, "before");
 }
 

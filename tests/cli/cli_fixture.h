@@ -3,7 +3,6 @@
 // simulated mouse and a trace file made for each test.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "support/trace_reader.h"
 #include "package/firmware_package.h"
 #include "support/fake_system_services.h"
+#include "support/scratch_folder.h"
 
 namespace zeltar::test {
 
@@ -30,22 +30,13 @@ struct CliResult {
 class CliFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zeltar-cli-" + std::string(info->name()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "program");
-        std::filesystem::create_directories(folder_ / "appdata");
+        std::filesystem::create_directories(Path("program"));
+        std::filesystem::create_directories(Path("appdata"));
         // The log stays inside the test's folder.
         system_.SetAppDataFolder(Path("appdata"));
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
 
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string Path(const std::string& name) const { return folder_.Join(name); }
     std::string ProgramFolder() const { return Path("program"); }
     // A file in the program folder as the updater writes its path.
     std::string ProgramFolderPath(const std::string& name) const {
@@ -130,7 +121,7 @@ protected:
     FakeSystemServices system_;
 
 private:
-    std::filesystem::path folder_;
+    ScratchFolder folder_;
 };
 
 // Events of one kind, in order.

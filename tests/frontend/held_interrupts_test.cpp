@@ -12,6 +12,7 @@
 
 #include "base/whole_file.h"
 #include "frontend/native_platform.h"
+#include "support/scratch_folder.h"
 
 namespace zeltar::test {
 namespace {
@@ -24,7 +25,8 @@ struct ChildEnd {
 };
 
 ChildEnd RunInChild(const std::function<void()>& body) {
-    const std::string errPath = ::testing::TempDir() + "held_interrupts_err_" + std::to_string(getpid()) + ".txt";
+    const ScratchFolder folder;
+    const std::string errPath = folder.Join("err.txt");
     const pid_t child = fork();
     if (child == 0) {
         const int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -40,7 +42,6 @@ ChildEnd RunInChild(const std::function<void()>& body) {
     if (child <= 0) return end;
     waitpid(child, &end.status, 0);
     ReadWholeFile(errPath, end.err, kNoSizeLimit);
-    unlink(errPath.c_str());
     return end;
 }
 

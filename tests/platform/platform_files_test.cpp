@@ -9,6 +9,7 @@
 
 #include "base/system_services.h"
 #include "support/fake_system_services.h"
+#include "support/scratch_folder.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

@@ -16,6 +16,7 @@
 
 #include "platform/linux/flock_named_lock.h"
 #include "support/fake_system_services.h"
+#include "support/scratch_folder.h"
 #include "support/scoped_env.h"
 #endif
 
@@ -32,7 +33,7 @@ std::string TestLockName() {
 class SingleInstance : public ::testing::Test {
 #ifdef __linux__
 protected:
-    ScratchFolder runtime_;
+    test::ScratchFolder runtime_;
     test::ScopedEnv runtimeFolder_{"XDG_RUNTIME_DIR", runtime_.Path().c_str()};
 #endif
 };

@@ -1,11 +1,11 @@
 // Reading the simulated mouse's profile.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "base/system_services.h"
 #include "sim/simulated_mouse.h"
+#include "support/scratch_folder.h"
 
 namespace zeltar::test {
 namespace {
@@ -201,18 +201,19 @@ TEST_F(SimProfileFileTest, LoadLeavesThePathToTheCaller) {
     EXPECT_FALSE(LoadSimProfile(*system_, "no-such-profile.ini", profile, error));
     EXPECT_EQ(error, "cannot read the mouse profile");
 
-    const std::string path = ::testing::TempDir() + "sim_profile_test_bad.ini";
+    ScratchFolder folder;
+    const std::string path = folder.Join("bad.ini");
     {
         std::ofstream file(path, std::ios::binary);
         file << "[Mouse]\nColour=red\n";
     }
     EXPECT_FALSE(LoadSimProfile(*system_, path, profile, error));
     EXPECT_EQ(error, "line 2: unknown key Colour in section [Mouse]");
-    std::remove(path.c_str());
 }
 
 TEST_F(SimProfileFileTest, LoadReadsAFile) {
-    const std::string path = ::testing::TempDir() + "sim_profile_test.ini";
+    ScratchFolder folder;
+    const std::string path = folder.Join("mouse.ini");
     {
         std::ofstream file(path, std::ios::binary);
         file << "[Mouse]\r\nModelCode=R500\r\nVersion=305\r\n";
@@ -221,7 +222,6 @@ TEST_F(SimProfileFileTest, LoadReadsAFile) {
     std::string error;
     EXPECT_TRUE(LoadSimProfile(*system_, path, profile, error)) << error;
     EXPECT_EQ(profile.version, 305);
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "base/byte_input_file.h"
 #include "skin/bmp_codec.h"
 #include "skin/bmp_decoder.h"
+#include "support/scratch_folder.h"
 
 namespace zeltar {
 namespace {
@@ -184,8 +184,10 @@ TEST(BmpDecodeArea, RefusesAnAreaOutsideTheImageAndADamagedFileForAnyArea) {
 }
 
 TEST(BmpCodec, LoadsAFileAndRefusesMissingOrDamagedOnes) {
-    const std::string good = ::testing::TempDir() + "bmp_codec_good.bmp";
-    const std::string bad = ::testing::TempDir() + "bmp_codec_bad.bmp";
+    test::ScratchFolder folder;
+    const std::string good = folder.Join("good.bmp");
+    const std::string bad = folder.Join("bad.bmp");
+    const std::string missing = folder.Join("missing.bmp");
     std::vector<uint8_t> file = MakeBmp(4, 3, 24, false);
     std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
     file.resize(file.size() - 5);
@@ -197,7 +199,7 @@ TEST(BmpCodec, LoadsAFileAndRefusesMissingOrDamagedOnes) {
     EXPECT_EQ(image->Width(), 4);
     EXPECT_EQ(image->Height(), 3);
     EXPECT_EQ(codec.LoadImageFile(bad), nullptr);
-    EXPECT_EQ(codec.LoadImageFile(::testing::TempDir() + "bmp_codec_missing.bmp"), nullptr);
+    EXPECT_EQ(codec.LoadImageFile(missing), nullptr);
 
     // An area alone: the file's pixels, or a report of what was wrong.
     bool fileRead = false;
@@ -210,13 +212,11 @@ TEST(BmpCodec, LoadsAFileAndRefusesMissingOrDamagedOnes) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(piece.At(x, 0), Expected(x + 1, 2));
     EXPECT_EQ(codec.LoadImageFileArea(good, 2, 0, 3, 1, fileRead), nullptr);
     EXPECT_TRUE(fileRead) << "the area leaves the image";
-    for (const std::string& path : {bad, ::testing::TempDir() + "bmp_codec_missing.bmp"}) {
+    for (const std::string& path : {bad, missing}) {
         fileRead = true;
         EXPECT_EQ(codec.LoadImageFileArea(path, 0, 0, 1, 1, fileRead), nullptr) << path;
         EXPECT_FALSE(fileRead) << path;
     }
-    std::remove(good.c_str());
-    std::remove(bad.c_str());
 }
 
 TEST(BmpCodec, CutCopiesTheAreaAndRefusesOneOutside) {

@@ -4,15 +4,12 @@
 // search that only knows the titles the test lists (and notes each query).
 // Each test sets what it needs on top: the executable's path or the program
 // folder, the data folder, a fixed local time, or one file in memory that
-// every path names. ScratchFolder gives a test a folder of its own.
-#include <filesystem>
+// every path names.
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -112,34 +109,6 @@ private:
     std::optional<std::string> memoryFile_;
     std::set<std::string> windows_;
     std::vector<std::string> windowQueries_;
-};
-
-// A fresh folder under the system's temp folder, removed with everything in
-// it when the object goes. Path() never ends with a separator.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::random_device random;
-        const auto base = std::filesystem::temp_directory_path();
-        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            const auto candidate = base / ("zeltar-test-" + std::to_string(random()));
-            std::error_code error;
-            if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code error;
-        if (!path_.empty()) std::filesystem::remove_all(path_, error);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string Path() const { return path_.string(); }
-    // path joined with the given relative path, in the platform's form.
-    std::string Join(const std::string& relative) const { return (path_ / relative).make_preferred().string(); }
-
-private:
-    std::filesystem::path path_;
 };
 
 }  // namespace zeltar

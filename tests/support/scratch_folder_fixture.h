@@ -10,6 +10,7 @@
 
 #include "log/clog.h"
 #include "support/fake_system_services.h"
+#include "support/scratch_folder.h"
 
 namespace zeltar::test {
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "node_folder.h"
+#include "support/scratch_folder.h"
 
 namespace zeltar::test {
 namespace {
@@ -27,12 +28,8 @@ protected:
     void SetUp() override {
         // Device nodes are root's to make.
         if (::geteuid() != 0) GTEST_SKIP() << "needs root to make device nodes";
-        base_ = fs::temp_directory_path() / ("zeltar-node-folder-" + std::to_string(::getpid()));
         fs::create_directories(base_ / "class");
         fs::create_directories(base_ / "nodes");
-    }
-    void TearDown() override {
-        if (!base_.empty()) fs::remove_all(base_);
     }
 
     // A hidraw node in the fake sysfs class folder.
@@ -43,7 +40,8 @@ protected:
         std::ofstream(base_ / "class" / name / "dev") << number << "\n";
     }
 
-    fs::path base_;
+    ScratchFolder scratch_;
+    const fs::path base_{scratch_.Path()};
 };
 
 TEST_F(NodeFolderTest, MakesOnlyTheNodeOfItsOwnDeviceAndRemovesIt) {

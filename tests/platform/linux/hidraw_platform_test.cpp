@@ -11,6 +11,7 @@
 #include "platform/linux/hidraw_errors.h"
 #include "platform/linux/hidraw_platform.h"
 #include "platform/linux/hidraw_sysfs.h"
+#include "support/scratch_folder.h"
 
 namespace zeltar::test {
 namespace {
@@ -88,25 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
 class HidrawTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = ::testing::TempDir() + "hidraw_tree_" + std::to_string(::getpid());
-        classFolder_ = root_ + "/class";
-        deviceFolder_ = root_ + "/dev";
-        ::mkdir(root_.c_str(), 0700);
+        classFolder_ = root_.Join("class");
+        deviceFolder_ = root_.Join("dev");
         ::mkdir(classFolder_.c_str(), 0700);
         ::mkdir(deviceFolder_.c_str(), 0700);
-    }
-    void TearDown() override {
-        for (const auto& path : made_) ::unlink(path.c_str());
-        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) ::rmdir(it->c_str());
-        ::rmdir(deviceFolder_.c_str());
-        ::rmdir(classFolder_.c_str());
-        ::rmdir(root_.c_str());
     }
 
     void Write(const std::string& path, const std::string& bytes, mode_t mode = 0600) {
         std::ofstream(path, std::ios::binary) << bytes;
         ::chmod(path.c_str(), mode);
-        made_.push_back(path);
     }
 
     void AddNode(const std::string& node, const std::string& hidId, const std::vector<uint8_t>& descriptor,
@@ -114,15 +105,13 @@ protected:
         const std::string folder = classFolder_ + "/" + node;
         ::mkdir(folder.c_str(), 0700);
         ::mkdir((folder + "/device").c_str(), 0700);
-        folders_.push_back(folder);
-        folders_.push_back(folder + "/device");
         Write(folder + "/device/uevent", "HID_ID=" + hidId + "\n");
         Write(folder + "/device/report_descriptor", std::string(descriptor.begin(), descriptor.end()));
         Write(deviceFolder_ + "/" + node, "", mode);
     }
 
-    std::string root_, classFolder_, deviceFolder_;
-    std::vector<std::string> made_, folders_;
+    ScratchFolder root_;
+    std::string classFolder_, deviceFolder_;
     VirtualClock clock_;
 };
 
