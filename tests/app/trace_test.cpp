@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/trace_reader.h"
+#include "support/recording_sleeper.h"
 #include "support/recording_view.h"
 
 namespace zeltar {
@@ -128,22 +129,11 @@ private:
     const std::ostringstream& out_;
 };
 
-// Records each sleep the real clock asks for, and sleeps it.
-class RecordingSleeper : public Sleeper {
-public:
-    void SleepMicroseconds(uint64_t microseconds) override {
-        slept.push_back(microseconds);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
-        while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
-    }
-    std::vector<uint64_t> slept;
-};
-
 // The pause after a block counts from the mouse's answer: the note that a
 // report was exchanged must pass through the trace to the real clock, or
 // the time the answer took is taken off the pause.
 TEST(TracingClock, PassesTheNoteOfAnExchangeOnSoTheNextPauseIsWhole) {
-    RecordingSleeper sleeper;
+    test::RecordingSleeper sleeper;
     RealClock real(1.0, &sleeper);
     std::ostringstream out;
     TraceWriter trace(out, real);

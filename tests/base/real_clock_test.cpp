@@ -6,22 +6,14 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "support/recording_sleeper.h"
 
 namespace zeltar {
 namespace {
 
-class RecordingSleeper : public Sleeper {
-public:
-    explicit RecordingSleeper(std::vector<uint64_t>& slept) : slept_(slept) {}
-    void SleepMicroseconds(uint64_t microseconds) override { slept_.push_back(microseconds); }
-
-private:
-    std::vector<uint64_t>& slept_;
-};
-
 TEST(RealClock, WaitsThroughItsSleeperScaledToMicroseconds) {
-    std::vector<uint64_t> slept;
-    RecordingSleeper sleeper(slept);
+    test::RecordingSleeper sleeper;
+    const std::vector<uint64_t>& slept = sleeper.slept;
     RealClock demo(4, &sleeper);
     demo.WaitMs(70);
     RealClock clock(1.0, &sleeper);
@@ -36,26 +28,10 @@ TEST(RealClock, WaitsThroughItsSleeperScaledToMicroseconds) {
     EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(5));
 }
 
-// Records each sleep and sleeps it too, as a platform's sleeper would.
-class SleepingRecorder : public Sleeper {
-public:
-    explicit SleepingRecorder(std::vector<uint64_t>& slept) : slept_(slept) {}
-    void SleepMicroseconds(uint64_t microseconds) override {
-        slept_.push_back(microseconds);
-        // Never short, as a platform's sleeper must be (the standard sleep
-        // may end a tick early on some runtimes).
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
-        while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
-    }
-
-private:
-    std::vector<uint64_t>& slept_;
-};
-
 TEST(RealClock, AContinuedWaitCountsFromThePreviousWaitUnlessTheMouseWasTalkedToSince) {
     using namespace std::chrono_literals;
-    std::vector<uint64_t> slept;
-    SleepingRecorder sleeper(slept);
+    test::RecordingSleeper sleeper;
+    std::vector<uint64_t>& slept = sleeper.slept;
     RealClock clock(1.0, &sleeper);
 
     const auto begun = std::chrono::steady_clock::now();
