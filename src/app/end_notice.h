@@ -30,7 +30,8 @@ std::string UnconfirmedUpdateNotice(int32_t reported, const FirmwareImage& packa
 // The strip's colours, 0xRRGGBB.
 constexpr uint32_t kEndNoticeFill = 0x3A2F14;
 constexpr uint32_t kEndNoticeTextColour = 0xF5C86A;
-// The text's left edge inside the strip, as the skin's wording keeps from the window's edge.
+// The text keeps this far from the strip's left and right edges, as the skin's wording keeps from
+// the window's edge.
 constexpr int kEndNoticeTextLeft = 20;
 
 }  // namespace zeltar
