@@ -138,6 +138,11 @@ void RunStep(View& view, ScreenId screen, const LayoutStep& step, const ScreenTe
     }
 }
 
+// Between the bar (or the text) and the footer, which holds a warning.
+constexpr SkinRect kNoticeAboveFooter{0, 123, 375, 143};
+// The footer left of the large OK button, with room for two lines.
+constexpr SkinRect kNoticeInFooter{0, 144, 312, 175};
+
 }  // namespace
 
 const Placement& PlacementOf(PlacementId id) {
@@ -158,6 +163,10 @@ void LayOutScreen(View& view, ScreenId screen, const ScreenTexts& texts) {
     if (steps == nullptr) return;
     view.BeginScreen(screen);
     for (const LayoutStep& step : *steps) RunStep(view, screen, step, texts);
+}
+
+SkinRect NoticeAreaOf(ScreenId screen) {
+    return screen == ScreenId::Screen10 || screen == ScreenId::Screen07 ? kNoticeAboveFooter : kNoticeInFooter;
 }
 
 }  // namespace zeltar

@@ -68,6 +68,11 @@ struct ScreenTexts {
 // Every screen has a layout.
 const std::vector<LayoutStep>& ScreenSteps(ScreenId screen);
 
+// Where the screen shows the notice strip: an area with no lettering of its
+// skin set, button, label or bar under it, so that a notice never hides the
+// screen's own words (screens 10 and 07 warn in their footers).
+SkinRect NoticeAreaOf(ScreenId screen);
+
 // Lays screen out on view: BeginScreen, then its steps in order.
 void LayOutScreen(View& view, ScreenId screen, const ScreenTexts& texts);
 

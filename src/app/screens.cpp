@@ -13,6 +13,7 @@ void LayOut(UpdaterContext& ctx, ScreenId screen) {
     ctx.ui.RunOnUi([&ctx, screen] {
         const ScreenTexts texts{ctx.configuredVersion, ctx.deviceVersionText, ctx.firmware.fileVersionText};
         LayOutScreen(ctx.view, screen, texts);
+        ctx.ScreenShown(screen);
     });
 }
 
@@ -53,9 +54,13 @@ void ShowScreen09(UpdaterContext& ctx) {
     const bool versionRead = QueryFirmwareVersion(ctx.link, record).Done();
     if (versionRead) ctx.versionAfterUpdate = FirmwareVersionOf(record);
     const std::string text = versionRead ? VersionText(FirmwareVersionOf(record)) : std::string(kUnknownVersionText);
-    ctx.ui.RunOnUi([&ctx, &text] {
+    const int32_t reported = ctx.versionAfterUpdate.load();
+    const bool confirmed = reported == ctx.firmware.fileFirmwareVersion;
+    ctx.ui.RunOnUi([&ctx, &text, confirmed, reported] {
         ctx.view.SetLabelSkinFont(ControlId::DeviceLabel);
         ctx.view.SetLabelText(ControlId::DeviceLabel, text);
+        // Screen 09 reads as a finished update whatever the label shows.
+        if (!confirmed) ctx.AnnounceUnconfirmedUpdate(reported);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/end_notice.h"
+#include "app/screen_layouts.h"
 
 namespace zeltar {
 
@@ -82,16 +83,42 @@ void UpdaterContext::RequestEndByUser() {
     if (!waits) {
         CarryOutEnd();
     } else if (announce) {
-        view.SetNotice(Notice{kEndNoticeArea, kEndWaitsNotice});
+        ShowNotice(kEndWaitsNotice);
     }
+}
+
+void UpdaterContext::ScreenShown(ScreenId screen) {
+    shownScreen_ = screen;
+    if (!notice_.empty()) view.SetNotice(Notice{NoticeAreaOf(screen), notice_});
+}
+
+void UpdaterContext::ShowNotice(const std::string& text) {
+    notice_ = text;
+    view.SetNotice(Notice{NoticeAreaOf(shownScreen_), notice_});
+}
+
+void UpdaterContext::AnnounceUnconfirmedUpdate(int32_t reported) {
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        updateUnconfirmed_ = true;
+    }
+    ShowNotice(UnconfirmedUpdateNotice(reported, firmware));
+}
+
+bool UpdaterContext::UpdateUnconfirmed() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return updateUnconfirmed_;
 }
 
 bool UpdaterContext::AnnounceResultBeforeEnd() {
     {
         std::lock_guard<std::mutex> lock(stateMutex_);
         if (!userWaitsForEnd_ || destroying_) return false;
+        // The result stays for its moment, but a warning about it is not
+        // replaced by the announcement of the end.
+        if (updateUnconfirmed_) return true;
     }
-    view.SetNotice(Notice{kEndNoticeArea, kEndingNotice});
+    ShowNotice(kEndingNotice);
     return true;
 }
 

@@ -105,6 +105,14 @@ public:
     // UI thread: the user wants the program to end. As RequestEnd; a wait
     // for the worker is announced with a notice (see end_notice.h).
     void RequestEndByUser();
+    // UI thread: a screen has been laid out; a notice shown moves to where
+    // that screen has room for it.
+    void ScreenShown(ScreenId screen);
+    // UI thread: screen 09's check read another version than the package's
+    // (or none): the window says so, and keeps saying it until the end.
+    void AnnounceUnconfirmedUpdate(int32_t reported);
+    // True once screen 09's check has read another version than the package's.
+    bool UpdateUnconfirmed() const;
     // True once the end has been carried out.
     bool Ended() const;
 
@@ -112,6 +120,8 @@ private:
     // UI thread, once the worker's body is done: true when the user waits
     // for the end, after announcing that the result stays for a moment.
     bool AnnounceResultBeforeEnd();
+    // UI thread: text on the notice strip of the screen shown.
+    void ShowNotice(const std::string& text);
     void OnWorkerEnded();
     void CarryOutEnd();
 
@@ -122,6 +132,10 @@ private:
     bool userWaitsForEnd_ = false;
     bool ended_ = false;
     bool destroying_ = false;
+    bool updateUnconfirmed_ = false;
+    // The notice and the screen it stands on; UI thread only.
+    std::string notice_;
+    ScreenId shownScreen_ = ScreenId::Screen01;
     std::function<void()> workerFinished_;
     std::thread worker_;
 };

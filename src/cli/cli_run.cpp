@@ -10,12 +10,12 @@
 #include "base/clock.h"
 #include "base/exit_codes.h"
 #include "base/printable_text.h"
+#include "app/end_notice.h"
 #include "app/single_instance.h"
 #include "app/startup_check.h"
 #include "app/trace.h"
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
-#include "base/version_text.h"
 #include "frontend/access_notice.h"
 #include "cli/cli_options.h"
 #include "frontend/console.h"
@@ -62,13 +62,9 @@ bool AcceptOffer(UpdaterContext& ctx, const CliOptions& options, const CliHost& 
 // Screen 09 says "Successfully update" whatever the mouse reports when it
 // is back; the exit status also asks for the package's version on it.
 bool UpdateConfirmed(const UpdaterContext& ctx, const CliHost& host) {
-    const int32_t reported = ctx.versionAfterUpdate.load();
-    if (reported == ctx.firmware.fileFirmwareVersion) return true;
-    const std::string what = reported == UpdaterContext::kNoVersionAfterUpdate
-                                 ? std::string("no firmware version")
-                                 : "firmware " + VersionText(static_cast<uint16_t>(reported));
-    *host.err << kProgramName << ": after the update the mouse reports " << what << ", expected "
-              << ctx.firmware.fileVersionText << "\n";
+    const std::string unconfirmed = UnconfirmedUpdateText(ctx.versionAfterUpdate.load(), ctx.firmware);
+    if (unconfirmed.empty()) return true;
+    *host.err << kProgramName << ": " << unconfirmed << "\n";
     return false;
 }
 

@@ -101,6 +101,11 @@ bool SetModelCode(const std::string& text, SimProfile& profile, std::string& why
     return true;
 }
 
+bool SetText(const std::string& text, SimProfile& profile, std::string&) {
+    profile.stateFile = text;
+    return true;
+}
+
 bool SetBlockList(const std::string& text, SimProfile& profile, std::string& why) {
     std::vector<int> blocks;
     size_t start = 0;
@@ -138,6 +143,7 @@ const ProfileKey kProfileKeys[] = {
     {"Mouse", "RebootDelayMs", SetNumber<&SimProfile::rebootDelayMs, -1, kMaxInt32>},
     {"Mouse", "CommandCollection", SetFlag<kCommandCollectionWords>},
     {"Mouse", "ReplugDelayMs", SetNumber<&SimProfile::replugDelayMs, -1, kMaxInt32>},
+    {"Mouse", "StateFile", SetText},
     {"Faults", "ModelCodeStatus", SetNumber<&SimProfile::modelCodeStatus, 0, 0xFF>},
     {"Faults", "VersionStatus", SetNumber<&SimProfile::versionStatus, 0, 0xFF>},
     {"Faults", "VersionStatusAfterUpdate", SetNumber<&SimProfile::versionStatusAfterUpdate, 0, 0xFF>},
@@ -157,6 +163,13 @@ const ProfileKey kProfileKeys[] = {
     {"Faults", "ShortReplyCount", SetNumber<&SimProfile::shortReplyCount, 0, kMaxCount>},
     {"Faults", "UnansweredReads", SetNumber<&SimProfile::unansweredReads, 0, kMaxCount>},
     {"Faults", "UnplugAtBlockWrite", SetNumber<&SimProfile::unplugAtBlockWrite, 0, kMaxCount>},
+    {"Faults", "FaultsFromExchange", SetNumber<&SimProfile::faultsFromExchange, 0, kMaxCount>},
+    {"Faults", "UnansweredSends", SetNumber<&SimProfile::unansweredSends, 0, kMaxCount>},
+    {"Faults", "WrongStatus", SetNumber<&SimProfile::wrongStatus, 0, 0xFF>},
+    {"Faults", "WrongStatusCount", SetNumber<&SimProfile::wrongStatusCount, 0, kMaxCount>},
+    {"Faults", "BusyFromExchange", SetNumber<&SimProfile::busyFromExchange, 0, kMaxCount>},
+    {"Faults", "UnplugAtExchange", SetNumber<&SimProfile::unplugAtExchange, 0, kMaxCount>},
+    {"Faults", "PowerLossAtExchange", SetNumber<&SimProfile::powerLossAtExchange, 0, kMaxCount>},
 };
 
 bool IsKnownSection(const std::string& section) {
@@ -235,7 +248,8 @@ bool BuildProfile(const IniFile& ini, SimProfile& profile, std::string& error) {
     if (!ApplyErrorCount(ini, "SendError", "SendErrorCount", built.sendError, built.sendErrorCount, error) ||
         !ApplyErrorCount(ini, "ReadError", "ReadErrorCount", built.readError, built.readErrorCount, error) ||
         !ApplyErrorCount(ini, "ShortReplyLength", "ShortReplyCount", static_cast<uint32_t>(built.shortReplyLength),
-                         built.shortReplyCount, error))
+                         built.shortReplyCount, error) ||
+        !ApplyErrorCount(ini, "WrongStatus", "WrongStatusCount", built.wrongStatus, built.wrongStatusCount, error))
         return false;
     profile = built;
     return true;
@@ -245,6 +259,20 @@ bool BuildProfile(const IniFile& ini, SimProfile& profile, std::string& error) {
 
 bool ParseSimProfile(const std::string& text, SimProfile& profile, std::string& error) {
     return BuildProfile(IniFile::Parse(text), profile, error);
+}
+
+std::string SimMouseProfileText(const SimProfile& profile) {
+    const auto line = [](const char* key, const std::string& value) { return std::string(key) + " = " + value + "\n"; };
+    const auto number = [&line](const char* key, int64_t value) { return line(key, std::to_string(value)); };
+    return "[Mouse]\n" + number("Present", profile.present ? 1 : 0) +
+           line("Mode", profile.startInBootloader ? kModeWords.whenTrue : kModeWords.whenFalse) +
+           line("ModelCode", "\"" + profile.modelCode + "\"") + number("Version", profile.version) +
+           number("VersionAfterUpdate", profile.versionAfterUpdate) +
+           number("BootloaderDelayMs", profile.bootloaderDelayMs) + number("RebootDelayMs", profile.rebootDelayMs) +
+           line("CommandCollection", profile.commandCollectionSecond ? kCommandCollectionWords.whenTrue
+                                                                     : kCommandCollectionWords.whenFalse) +
+           number("ReplugDelayMs", profile.replugDelayMs) +
+           (profile.stateFile.empty() ? std::string() : line("StateFile", "\"" + profile.stateFile + "\""));
 }
 
 bool LoadSimProfile(SystemServices& system, const std::string& path, SimProfile& profile, std::string& error) {

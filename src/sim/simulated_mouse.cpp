@@ -1,6 +1,8 @@
 #include "sim/simulated_mouse.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -55,6 +57,8 @@ struct SimulatedMouse::State {
     mutable std::mutex mutex;
 
     Phase phase = Phase::kNormal;
+    // The mode an unplugged (or powerless) mouse comes back in.
+    Phase returnPhase = Phase::kBootloader;
     uint64_t phaseEndsAtMs = 0;
     bool phaseEndless = false;
     // Every restart makes the handles of the earlier run stale.
@@ -72,7 +76,10 @@ struct SimulatedMouse::State {
     int readErrorsLeft = 0;
     int shortRepliesLeft = 0;
     int unansweredReadsLeft = 0;
+    int unansweredSendsLeft = 0;
+    int wrongStatusesLeft = 0;
     int blockWritesSeen = 0;
+    int exchangesSeen = 0;
 
     void EnterPhase(Phase next, int32_t delayMs) {
         phase = next;
@@ -92,11 +99,58 @@ struct SimulatedMouse::State {
             application.InstallUpdate();
             EnterPhase(Phase::kNormal, 0);
         } else if (phase == Phase::kUnplugged) {
-            EnterPhase(Phase::kBootloader, 0);
+            EnterPhase(returnPhase, 0);
         }
     }
 
-    bool FaultsArmed() const { return blockWritesSeen >= profile.faultsFromBlockWrite; }
+    bool FaultsArmed() const {
+        return blockWritesSeen >= profile.faultsFromBlockWrite && exchangesSeen >= profile.faultsFromExchange;
+    }
+
+    // The mode the mouse is in, or comes back in after a restart under way.
+    Phase ModeItReturnsIn() const {
+        switch (phase) {
+            case Phase::kNormal:
+            case Phase::kRebooting: return Phase::kNormal;
+            case Phase::kStartingBootloader:
+            case Phase::kBootloader: return Phase::kBootloader;
+            case Phase::kUnplugged: return returnPhase;
+        }
+        return Phase::kNormal;
+    }
+
+    // The transfer in flight is cut; the mouse comes back in `back`.
+    SimBusReply Vanish(Phase back) {
+        returnPhase = back;
+        EnterPhase(Phase::kUnplugged, profile.replugDelayMs);
+        return {SimBusOutcome::kUnplugged, 0, {}};
+    }
+
+    // A bootloader that has accepted the complete command has a whole new
+    // firmware: the restart runs it. Otherwise the request in flight is lost.
+    SimBusReply LosePower() {
+        const bool completed = std::any_of(answers.begin(), answers.end(),
+                                           [](const auto& waiting) { return waiting.second.restartWhenRead; });
+        if (phase == Phase::kBootloader && completed) {
+            application.InstallUpdate();
+            return Vanish(Phase::kNormal);
+        }
+        return Vanish(ModeItReturnsIn());
+    }
+
+    // Counts the exchange; an unplug or a power loss set for it cuts it.
+    bool CutAtExchange(SimBusReply& cut) {
+        ++exchangesSeen;
+        if (exchangesSeen == profile.unplugAtExchange) {
+            cut = Vanish(ModeItReturnsIn());
+            return true;
+        }
+        if (exchangesSeen == profile.powerLossAtExchange) {
+            cut = LosePower();
+            return true;
+        }
+        return false;
+    }
 
     SimBusReply Refuse(uint32_t code) const { return {SimBusOutcome::kFailed, code, {}}; }
 
@@ -104,16 +158,20 @@ struct SimulatedMouse::State {
         CatchUpWithClock();
         if (!PresentInterfaces()) return Refuse(kErrorDeviceNotConnected);
         if (request.empty() || ReportLength(request[0]) != request.size()) return Refuse(kErrorInvalidParameter);
+        if (SimBusReply cut; CutAtExchange(cut)) return cut;
         if (phase == Phase::kBootloader && bootloader.IsBlockWrite(request)) {
             ++blockWritesSeen;
-            if (blockWritesSeen == profile.unplugAtBlockWrite) {
-                EnterPhase(Phase::kUnplugged, profile.replugDelayMs);
-                return {SimBusOutcome::kUnplugged, 0, {}};
-            }
+            if (blockWritesSeen == profile.unplugAtBlockWrite) return Vanish(Phase::kBootloader);
         }
-        if (sendErrorsLeft > 0 && FaultsArmed()) {
-            --sendErrorsLeft;
-            return Refuse(profile.sendError);
+        if (FaultsArmed()) {
+            if (unansweredSendsLeft > 0) {
+                --unansweredSendsLeft;
+                return {SimBusOutcome::kSilent, 0, {}};
+            }
+            if (sendErrorsLeft > 0) {
+                --sendErrorsLeft;
+                return Refuse(profile.sendError);
+            }
         }
         SimAnswer answer;
         const bool complete = phase == Phase::kBootloader && bootloader.IsComplete(request);
@@ -134,6 +192,7 @@ struct SimulatedMouse::State {
         if (!PresentInterfaces()) return Refuse(kErrorDeviceNotConnected);
         const size_t length = ReportLength(reportId);
         if (length == 0) return Refuse(kErrorInvalidParameter);
+        if (SimBusReply cut; CutAtExchange(cut)) return cut;
         if (FaultsArmed()) {
             if (unansweredReadsLeft > 0) {
                 --unansweredReadsLeft;
@@ -145,7 +204,10 @@ struct SimulatedMouse::State {
             }
         }
         SimBusReply reply{SimBusOutcome::kAnswered, 0, NewSimResponse(reportId, length, 0)};
-        if (reportId == busyReportId && busyReadsLeft > 0) {
+        const bool busyForEver = profile.busyFromExchange > 0 && exchangesSeen >= profile.busyFromExchange;
+        if (busyForEver) {
+            reply.report[kStatusOffset] = kStatusBusy;
+        } else if (reportId == busyReportId && busyReadsLeft > 0) {
             --busyReadsLeft;
             reply.report[kStatusOffset] = kStatusBusy;
         } else if (auto waiting = answers.find(reportId); waiting != answers.end()) {
@@ -156,6 +218,10 @@ struct SimulatedMouse::State {
                 else
                     EnterPhase(Phase::kStartingBootloader, profile.bootloaderDelayMs);
             }
+        }
+        if (wrongStatusesLeft > 0 && FaultsArmed()) {
+            --wrongStatusesLeft;
+            reply.report[kStatusOffset] = profile.wrongStatus;
         }
         if (shortRepliesLeft > 0 && FaultsArmed() && profile.shortReplyLength < reply.report.size()) {
             --shortRepliesLeft;
@@ -217,10 +283,24 @@ SimulatedMouse::SimulatedMouse(const SimProfile& profile, Clock& clock)
     state_->readErrorsLeft = profile.readError ? profile.readErrorCount : 0;
     state_->shortRepliesLeft = profile.shortReplyLength > 0 ? profile.shortReplyCount : 0;
     state_->unansweredReadsLeft = profile.unansweredReads;
+    state_->unansweredSendsLeft = profile.unansweredSends;
+    state_->wrongStatusesLeft = profile.wrongStatus ? profile.wrongStatusCount : 0;
     if (profile.startInBootloader) state_->phase = Phase::kBootloader;
 }
 
-SimulatedMouse::~SimulatedMouse() = default;
+// A mouse left behind is written out whole or not at all: a profile cut
+// short would start the next run from a mouse that never was.
+SimulatedMouse::~SimulatedMouse() {
+    const std::string& path = state_->profile.stateFile;
+    if (path.empty()) return;
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << SimMouseProfileText(LeftBehind());
+        if (!out.flush()) return;
+    }
+    std::rename(partial.c_str(), path.c_str());
+}
 
 std::vector<std::string> SimulatedMouse::ListInterfaces() {
     std::lock_guard<std::mutex> lock(state_->mutex);
@@ -369,6 +449,25 @@ int SimulatedMouse::CompletedUpdates() const {
 std::vector<uint8_t> SimulatedMouse::HeldBlock(uint8_t blockNumber) const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->bootloader.HeldBlock(blockNumber);
+}
+
+SimProfile SimulatedMouse::LeftBehind() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    const SimProfile& p = state_->profile;
+    SimProfile left;
+    left.present = p.present;
+    left.startInBootloader = state_->ModeItReturnsIn() == Phase::kBootloader;
+    left.modelCode = p.modelCode;
+    left.version = state_->application.Version();
+    // A firmware restarting after the complete command is the new one already.
+    if (state_->phase == Phase::kRebooting) left.version = p.versionAfterUpdate;
+    left.versionAfterUpdate = p.versionAfterUpdate;
+    left.bootloaderDelayMs = p.bootloaderDelayMs;
+    left.rebootDelayMs = p.rebootDelayMs;
+    left.commandCollectionSecond = p.commandCollectionSecond;
+    left.replugDelayMs = p.replugDelayMs;
+    left.stateFile = p.stateFile;
+    return left;
 }
 
 }  // namespace zeltar

@@ -26,7 +26,11 @@ struct SimProfile {
     // the report descriptors of zeltar-uhid-mouse show it: the simulated
     // seam lists one interface per top-level collection, as Windows does.
     bool commandCollectionSecond = false;
-    int32_t replugDelayMs = 2000;  // after an unplug, until the bootloader is back; -1 = never
+    int32_t replugDelayMs = 2000;  // after an unplug or a power loss, until the mouse is back; -1 = never
+    // Where the mouse is left when the simulation ends: a profile of the
+    // mouse as it would come back (mode and firmware, no faults), so that a
+    // later run can start from there. Empty: nowhere.
+    std::string stateFile;
     // [Faults]
     uint8_t modelCodeStatus = 1;
     uint8_t versionStatus = 1;
@@ -51,7 +55,25 @@ struct SimProfile {
     int shortReplyCount = 0;
     int unansweredReads = 0;      // feature reads the mouse never answers
     int unplugAtBlockWrite = 0;   // the mouse vanishes at this block write, then comes back in its bootloader
+    // Exchanges are the feature transfers on the bus, sends and reads alike,
+    // counted from 1 over the mouse's life. 0: the counted faults (errors,
+    // short, unanswered and wrong answers) act from the start; N: they wait
+    // for the N-th exchange as well.
+    int faultsFromExchange = 0;
+    int unansweredSends = 0;      // set reports the mouse never acknowledges
+    uint8_t wrongStatus = 0;      // an answer's status byte replaced by this (0: none)
+    int wrongStatusCount = 0;
+    int busyFromExchange = 0;     // from this exchange on, every read answers busy
+    int unplugAtExchange = 0;     // the mouse vanishes at this exchange, then comes back in the mode it was in
+    // The mouse loses its power at this exchange and restarts after
+    // ReplugDelayMs: in its bootloader, with what it had written, once its
+    // bootloader ran (in its firmware when the bootloader had accepted the
+    // complete command), else in its firmware.
+    int powerLossAtExchange = 0;
 };
+
+// The profile text of a profile's [Mouse] section (its faults left out).
+std::string SimMouseProfileText(const SimProfile& profile);
 
 // Reads a profile file; false with a message naming the offending section,
 // key or value, as PrintableText shows them. The message leaves the file's
@@ -115,6 +137,9 @@ public:
     int CompletedUpdates() const;
     // The data the bootloader holds under a block number; empty when none.
     std::vector<uint8_t> HeldBlock(uint8_t blockNumber) const;
+    // The mouse as a later run finds it: the mode it is in or comes back in,
+    // and the firmware it runs, without the faults.
+    SimProfile LeftBehind() const;
 
 private:
     bool Deliver(const SimBusReply& reply, uint8_t* buffer, size_t length);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "app/screen_layouts.h"
 #include "app/screens.h"
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
@@ -328,6 +329,40 @@ TEST_F(FlashTest, UnreadableVersionAfterTheUpdateShowsDashes) {
     EXPECT_EQ(view.Control(ControlId::DeviceLabel).text, "-.--");
     EXPECT_EQ(context->updateMode, kUpdateModeCompleted);
 }
+
+// Screen 09 reads as a finished update whatever its label shows: the window
+// says in words when the mouse does not report the package's version, on
+// screen 09's strip, at once.
+struct ReturnedVersionCase {
+    const char* name;
+    uint16_t versionAfterUpdate;
+    uint8_t versionStatusAfterUpdate;
+    const char* notice;
+};
+
+class ReturnedVersion : public FlashTest, public ::testing::WithParamInterface<ReturnedVersionCase> {};
+
+TEST_P(ReturnedVersion, AnUpdateTheMouseDoesNotConfirmIsSaidInWords) {
+    const ReturnedVersionCase& c = GetParam();
+    SimProfile profile = Mouse("R500", 307, c.versionAfterUpdate);
+    profile.versionStatusAfterUpdate = c.versionStatusAfterUpdate;
+    UpdateWith(profile, 4);
+    EXPECT_EQ(view.LastScreen(), 9);
+    EXPECT_EQ(view.CurrentNotice().text, c.notice);
+    const bool unconfirmed = *c.notice != '\0';
+    EXPECT_EQ(context->UpdateUnconfirmed(), unconfirmed);
+    if (unconfirmed) {
+        EXPECT_EQ(view.CurrentNotice().area, NoticeAreaOf(ScreenId::Screen09));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, ReturnedVersion,
+    ::testing::Values(
+        ReturnedVersionCase{"OldVersion", 307, 1, "After the update the mouse reports firmware 3.07, expected 3.08"},
+        ReturnedVersionCase{"NoVersion", 308, 2, "After the update the mouse reports no firmware version, expected 3.08"},
+        ReturnedVersionCase{"PackagesVersion", 308, 1, ""}),
+    [](const ::testing::TestParamInfo<ReturnedVersionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FlashTest, BlockCountZeroSendsStartAndCompleteOnly) {
     SimProfile profile = Mouse("R500", 307, 308);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/end_notice.h"
+#include "app/screen_layouts.h"
 #include "app/screens.h"
 #include "app/startup_check.h"
 #include "app/flow_fixture.h"
@@ -61,6 +62,12 @@ public:
     void SetNotice(const Notice& notice) override {
         Note();
         RecordingView::SetNotice(notice);
+        std::lock_guard<std::mutex> lock(mutex_);
+        noticeAreas_.push_back(notice.area);
+    }
+    std::vector<SkinRect> NoticeAreas() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return noticeAreas_;
     }
     void EndDialog() override {
         Note();
@@ -78,6 +85,7 @@ private:
     }
     std::mutex mutex_;
     std::set<std::thread::id> threads_;
+    std::vector<SkinRect> noticeAreas_;
 };
 
 class WorkerTest : public ::testing::Test {
@@ -99,9 +107,9 @@ TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread)
     CloseUpdater(context);
     EXPECT_FALSE(context.Ended());
     EXPECT_EQ(view.EndDialogCount(), 0);
-    // The wait is announced at once, over the footer.
+    // The wait is announced at once, where the screen shown has room.
     EXPECT_EQ(view.Calls(), std::vector<std::string>{std::string("notice ") + kEndWaitsNotice});
-    EXPECT_EQ(view.CurrentNotice().area, kEndNoticeArea);
+    EXPECT_EQ(view.CurrentNotice().area, NoticeAreaOf(ScreenId::Screen01));
     // The system's close and Escape arrive the same way; still one notice and one end.
     CloseUpdater(context);
     EXPECT_EQ(view.Calls().size(), 1u);
@@ -114,6 +122,49 @@ TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread)
     EXPECT_EQ(view.EndDialogCount(), 1);
     EXPECT_EQ(view.Threads(), std::set<std::thread::id>{std::this_thread::get_id()});
     EXPECT_FALSE(context.WorkerRunning());
+}
+
+// Screens 10 and 07 warn in their footers: a notice stands where each
+// screen it is shown on has room, and moves when the screen changes.
+TEST_F(WorkerTest, TheNoticeMovesToWhereEachScreenHasRoom) {
+    Gate gate;
+    UpdaterContext context(view, clock, ui, system, noMouse);
+    ShowScreen10(context);
+    ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext& c) {
+        gate.Wait();
+        ShowScreen07(c);
+        ShowScreen06(c);
+    }));
+    CloseUpdater(context);
+    gate.Open();
+    ui.ProcessUntil([&] { return context.Ended(); });
+    EXPECT_EQ(view.NoticeAreas(),
+              (std::vector<SkinRect>{NoticeAreaOf(ScreenId::Screen10), NoticeAreaOf(ScreenId::Screen07),
+                                     NoticeAreaOf(ScreenId::Screen06), NoticeAreaOf(ScreenId::Screen06)}));
+    EXPECT_FALSE(NoticeAreaOf(ScreenId::Screen10) == NoticeAreaOf(ScreenId::Screen06));
+}
+
+// The end's announcement does not replace the warning that the mouse did
+// not confirm the update; the result still stays for its moment.
+TEST_F(WorkerTest, AnUnconfirmedUpdatesWarningStaysUntilTheEnd) {
+    Gate gate;
+    UpdaterContext context(view, clock, ui, system, noMouse);
+    context.firmware.fileFirmwareVersion = 308;
+    context.firmware.fileVersionText = "3.08";
+    ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext& c) {
+        gate.Wait();
+        c.ui.RunOnUi([&c] { c.AnnounceUnconfirmedUpdate(307); });
+    }));
+    CloseUpdater(context);
+    gate.Open();
+    ui.ProcessUntil([&] { return context.Ended(); });
+    EXPECT_EQ(view.CurrentNotice().text, "After the update the mouse reports firmware 3.07, expected 3.08");
+    EXPECT_EQ(view.Calls(), (std::vector<std::string>{std::string("notice ") + kEndWaitsNotice,
+                                                      "notice After the update the mouse reports firmware 3.07, "
+                                                      "expected 3.08",
+                                                      "endDialog"}));
+    EXPECT_EQ(clock.Waits(), std::vector<uint32_t>{kResultShownBeforeEndMs});
+    EXPECT_TRUE(context.UpdateUnconfirmed());
 }
 
 // The terminal's own end after the worker (no user asked) says nothing and

@@ -44,6 +44,7 @@ TEST(SimProfile, EveryKeyWithDecimalAndHex) {
         "RebootDelayMs = 0\n"
         "CommandCollection = Second-On-Node\n"
         "ReplugDelayMs = 1500\n"
+        "StateFile = \"left mouse.ini\"\n"
         "[faults]\n"
         "ModelCodeStatus = 5\n"
         "VersionStatus = 0x09\n"
@@ -61,7 +62,13 @@ TEST(SimProfile, EveryKeyWithDecimalAndHex) {
         "FaultsFromBlockWrite = 3\n"
         "ShortReplyLength = 2\n"
         "UnansweredReads = 4\n"
-        "UnplugAtBlockWrite = 40\n";
+        "UnplugAtBlockWrite = 40\n"
+        "FaultsFromExchange = 7\n"
+        "UnansweredSends = 2\n"
+        "WrongStatus = 0x05\n"
+        "BusyFromExchange = 9\n"
+        "UnplugAtExchange = 11\n"
+        "PowerLossAtExchange = 12\n";
     SimProfile profile;
     std::string error;
     ASSERT_TRUE(ParseSimProfile(text, profile, error)) << error;
@@ -92,6 +99,38 @@ TEST(SimProfile, EveryKeyWithDecimalAndHex) {
     EXPECT_EQ(profile.shortReplyCount, 1) << "a short reply's length alone cuts the next reply";
     EXPECT_EQ(profile.unansweredReads, 4);
     EXPECT_EQ(profile.unplugAtBlockWrite, 40);
+    EXPECT_EQ(profile.stateFile, "left mouse.ini");
+    EXPECT_EQ(profile.faultsFromExchange, 7);
+    EXPECT_EQ(profile.unansweredSends, 2);
+    EXPECT_EQ(profile.wrongStatus, 5);
+    EXPECT_EQ(profile.wrongStatusCount, 1) << "a wrong status alone strikes the next answer";
+    EXPECT_EQ(profile.busyFromExchange, 9);
+    EXPECT_EQ(profile.unplugAtExchange, 11);
+    EXPECT_EQ(profile.powerLossAtExchange, 12);
+}
+
+TEST(SimProfile, MouseSectionTextReadsBackAsTheSameMouse) {
+    SimProfile mouse;
+    mouse.startInBootloader = true;
+    mouse.modelCode = "R5 ";
+    mouse.version = 307;
+    mouse.versionAfterUpdate = 308;
+    mouse.bootloaderDelayMs = -1;
+    mouse.commandCollectionSecond = true;
+    mouse.replugDelayMs = 0;
+    mouse.stateFile = "a folder/left.ini";
+    SimProfile read;
+    std::string error;
+    ASSERT_TRUE(ParseSimProfile(SimMouseProfileText(mouse), read, error)) << error;
+    EXPECT_TRUE(read.startInBootloader);
+    EXPECT_EQ(read.modelCode, "R5 ");
+    EXPECT_EQ(read.version, 307);
+    EXPECT_EQ(read.versionAfterUpdate, 308);
+    EXPECT_EQ(read.bootloaderDelayMs, -1);
+    EXPECT_EQ(read.rebootDelayMs, mouse.rebootDelayMs);
+    EXPECT_TRUE(read.commandCollectionSecond);
+    EXPECT_EQ(read.replugDelayMs, 0);
+    EXPECT_EQ(read.stateFile, "a folder/left.ini");
 }
 
 TEST(SimProfile, VersionAfterUpdateFollowsVersion) {

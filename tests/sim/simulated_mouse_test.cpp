@@ -1,7 +1,12 @@
 // The simulated mouse driven through the device link with a virtual clock.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <thread>
 
@@ -478,6 +483,113 @@ TEST_F(SimulatedMouseTest, UnpluggedAtABlockWriteAndBackInTheBootloader) {
     clock.Advance(1000);
     EXPECT_TRUE(sim.InBootloader());
     EXPECT_EQ(link->FindHidDevice(kBootloaderProductId), 1);
+}
+
+// On the bus: exchanges count sends and reads alike, from 1.
+TEST_F(SimulatedMouseTest, ExchangeFaultsStrikeTheirExchange) {
+    const uint8_t versionQuery[] = {kNormalReportId, kFirmwareVersionCommand.code};
+    std::vector<uint8_t> request(kShortReportLength, 0);
+    std::copy(std::begin(versionQuery), std::end(versionQuery), request.begin());
+    struct Row {
+        const char* faults;
+        SimBusOutcome fourth;  // how the fourth exchange, a read, ends
+        uint8_t fourthStatus;  // its status when answered
+    };
+    const Row rows[] = {
+        {"FaultsFromExchange=4\nReadError=31\n", SimBusOutcome::kFailed, 0},
+        {"FaultsFromExchange=4\nUnansweredReads=1\n", SimBusOutcome::kSilent, 0},
+        {"FaultsFromExchange=4\nWrongStatus=5\n", SimBusOutcome::kAnswered, 5},
+        {"BusyFromExchange=4\n", SimBusOutcome::kAnswered, 3},
+        {"UnplugAtExchange=4\n", SimBusOutcome::kUnplugged, 0},
+        {"PowerLossAtExchange=4\n", SimBusOutcome::kUnplugged, 0},
+    };
+    for (const Row& row : rows) {
+        link.reset();
+        auto& sim = Start(std::string("[Faults]\n") + row.faults);
+        ASSERT_EQ(sim.SetReportOnBus(request.data(), request.size()).outcome, SimBusOutcome::kAnswered) << row.faults;
+        ASSERT_EQ(sim.GetReportOnBus(kNormalReportId).report[kStatusOffset], kStatusDone) << row.faults;
+        ASSERT_EQ(sim.SetReportOnBus(request.data(), request.size()).outcome, SimBusOutcome::kAnswered) << row.faults;
+        const SimBusReply fourth = sim.GetReportOnBus(kNormalReportId);
+        EXPECT_EQ(fourth.outcome, row.fourth) << row.faults;
+        if (row.fourth == SimBusOutcome::kAnswered) {
+            EXPECT_EQ(fourth.report[kStatusOffset], row.fourthStatus) << row.faults;
+        }
+    }
+}
+
+TEST_F(SimulatedMouseTest, UnansweredSendFailsWhenTheKernelGivesUp) {
+    Start("[Faults]\nFaultsFromExchange=3\nUnansweredSends=1\n");
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
+    ModelCodeBytes code{};
+    ASSERT_EQ(QueryModelCode(*link, code), kDone);
+    clock.ClearWaits();
+    VersionRecord version{};
+    EXPECT_EQ(QueryFirmwareVersion(*link, version), kDone) << "the send is tried again";
+    EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{kUnansweredRequestTimeoutMs, 50}));
+}
+
+TEST_F(SimulatedMouseTest, UnpluggedInItsFirmwareIsLeftInItsFirmware) {
+    auto& sim = Start("[Mouse]\nReplugDelayMs=-1\n[Faults]\nUnplugAtExchange=1\n");
+    ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);
+    ModelCodeBytes code{};
+    EXPECT_NE(QueryModelCode(*link, code), kDone);
+    clock.Advance(60000);
+    EXPECT_TRUE(sim.Absent()) << "not back in this run";
+    const SimProfile left = sim.LeftBehind();
+    EXPECT_TRUE(left.present);
+    EXPECT_FALSE(left.startInBootloader);
+    EXPECT_EQ(left.version, profile.version);
+}
+
+// Power lost in the bootloader: it restarts there, holding what it had been
+// given, unless it had accepted the complete command.
+TEST_F(SimulatedMouseTest, PowerLossRestartsWhereTheWriteStood) {
+    for (const bool lostOnComplete : {false, true}) {
+        // Exchanges: the enter-bootloader request 1 and 2, start 3 and 4,
+        // the block's write 5 and 6, complete 7 and 8.
+        link.reset();
+        auto& sim = Start(std::string("[Mouse]\nVersionAfterUpdate=308\nReplugDelayMs=1000\n[Faults]\nPowerLossAtExchange=") +
+                          (lostOnComplete ? "8" : "6") + "\n");
+        EnterBootloader();
+        const auto image = TestImage(1);
+        ASSERT_EQ(SendBldrStart(*link, 1, ImageChecksum(image), kFifties), kDone);
+        const CommandResult written = WriteBlock(*link, image.data(), kFirstBlockNumber, kFifties);
+        if (lostOnComplete) {
+            ASSERT_EQ(written, kDone);
+            EXPECT_NE(SendBldrComplete(*link, kFifties), kDone) << "its answer was lost";
+        } else {
+            EXPECT_NE(written, kDone);
+        }
+        EXPECT_TRUE(sim.Absent());
+        clock.Advance(1000);
+        EXPECT_EQ(sim.InBootloader(), !lostOnComplete);
+        EXPECT_EQ(sim.CurrentVersion(), lostOnComplete ? 308 : 304);
+        EXPECT_EQ(sim.HeldBlock(kFirstBlockNumber).size(), kBlockSize) << "what it had written stays";
+        EXPECT_EQ(sim.LeftBehind().startInBootloader, !lostOnComplete);
+    }
+}
+
+TEST_F(SimulatedMouseTest, StateFileHoldsTheMouseAsItWasLeft) {
+    const auto path = std::filesystem::temp_directory_path() / ("zeltar-sim-left-" + std::to_string(::getpid()) + ".ini");
+    {
+        Start("[Mouse]\nModelCode=R300\nVersion=307\nVersionAfterUpdate=308\nStateFile=\"" + path.string() +
+              "\"\n[Faults]\nBusyReads=2\n");
+        EnterBootloader();
+        link.reset();
+        mouse.reset();
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    SimProfile left;
+    std::string error;
+    ASSERT_TRUE(ParseSimProfile(text, left, error)) << error << "\n" << text;
+    EXPECT_TRUE(left.startInBootloader);
+    EXPECT_EQ(left.modelCode, "R300");
+    EXPECT_EQ(left.version, 307);
+    EXPECT_EQ(left.versionAfterUpdate, 308);
+    EXPECT_EQ(left.busyReads, 0) << "the faults stay behind";
+    EXPECT_EQ(left.stateFile, path.string()) << "a run from there leaves its mouse in the same file";
 }
 
 }  // namespace

@@ -37,12 +37,24 @@ def _box_on_card_edge(raw):
     entry["card"] = [20, entry["labels"][0]["rect"][1], 355, 120]
 
 
+def _notice_over_footer_hint(raw):
+    entry = next(s for s in raw["sets"] if s.get("footer_hint"))
+    entry["notice"] = [0, 144, 312, 175]
+
+
+def _notice_over_button(raw):
+    entry = next(s for s in raw["sets"] if "ok_large" in s["buttons"])
+    entry["notice"] = [0, 144, 375, 175]
+
+
 # name, change to the description (or raw text), words the message must hold
 CASES = [
     ("rectangle leaves the image", _close_rect, "leaves the 375x175 image"),
     ("wording runs into a button",
      _set("text", [{"y": 165, "lines": ["A line along the foot of the screen, under the buttons"]}]),
      "runs into a button"),
+    ("notice strip over wording", _notice_over_footer_hint, "runs into a button, label, bar or notice strip"),
+    ("notice strip over a button", _notice_over_button, "the notice strip runs into a button"),
     ("wording leaves the image",
      _set("text", [{"y": 70, "lines": ["A line far too long to fit on this screen at any reasonable size of the type"]}]),
      "does not fit"),

@@ -73,6 +73,7 @@ class SkinSet:
     progress: Rect = None
     card: Rect = None
     footer_hint: str = ""
+    notice: Rect = None             # where the program may lay a strip of its own wording
     package_caption: bool = True    # false where no package version can stand (nothing was read)
 
     def file_name(self, state):
@@ -87,6 +88,8 @@ class SkinSet:
         rects += [label.rect for label in self.labels]
         if self.progress:
             rects.append(self.progress)
+        if self.notice:
+            rects.append(self.notice)
         return rects
 
 
@@ -173,12 +176,14 @@ def _skin_set(raw, placements, width, height):
     labels = [_label(label, where, width, height) for label in _require(raw, "labels", where)]
     progress = raw.get("progress")
     card = raw.get("card")
+    notice = raw.get("notice")
     skin_set = SkinSet(number=number, name=str(_require(raw, "name", where)), states=states,
                        icon=icon, headline=str(_require(raw, "headline", where)), text=text,
                        buttons=buttons, labels=labels,
                        progress=_rect(progress, where, width, height) if progress else None,
                        card=_rect(card, where, width, height) if card else None,
                        footer_hint=str(raw.get("footer_hint", "")),
+                       notice=_rect(notice, where, width, height) if notice else None,
                        package_caption=bool(raw.get("package_caption", True)))
     if skin_set.card:
         # The card's edge and rounded corners must stay clear of the boxes that
@@ -189,6 +194,11 @@ def _skin_set(raw, placements, width, height):
             if not (r.left >= inner.left + 4 and r.right <= inner.right - 4
                     and r.top >= inner.top + 2 and r.bottom <= inner.bottom - 2):
                 raise DescriptionError(f"{where}: version box {list(r.as_box())} is not well inside the card")
+    if skin_set.notice:
+        controls = [button.rect for button in buttons] + [label.rect for label in labels]
+        controls += [skin_set.progress] if skin_set.progress else []
+        if any(skin_set.notice.intersects(rect) for rect in controls):
+            raise DescriptionError(f"{where}: the notice strip runs into a button, label or bar")
     if "Hover" not in states and (buttons or progress):
         raise DescriptionError(f"{where}: a set with buttons or a progress bar needs a Hover image")
     return skin_set

@@ -164,7 +164,7 @@ class SetPainter:
                     or box.top < 0 or box.bottom > self.d.height):
                 raise DescriptionError(f"{where}: \"{text}\" does not fit in the image")
             if any(box.intersects(rect) for rect in reserved):
-                raise DescriptionError(f"{where}: \"{text}\" runs into a button, label or bar")
+                raise DescriptionError(f"{where}: \"{text}\" runs into a button, label, bar or notice strip")
             draw.text(xy, text, font=font, fill=colour, anchor=anchor)
 
         put((HEADLINE_X, HEADLINE_BASELINE), skin_set.headline,

@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
         x11::X11UpdaterWindow window(screen, skins, ui, fonts);
         UpdaterContext context(window, clock, ui, *system, *hid);
         context.link.SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
-        finishedWell = window.Run(context);
+        // Screen 09 that read another version than the package's is no success.
+        finishedWell = window.Run(context) && !context.UpdateUnconfirmed();
     }
     return finishedWell ? kExitSuccess : kExitFailure;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/end_notice.h"
+#include "base/word_wrap.h"
 #include "app/startup_check.h"
 #include "platform/linux/gui/frame_painter.h"
 #include "platform/linux/gui/window_icon.h"
@@ -343,13 +344,19 @@ void X11UpdaterWindow::DrawNotice(const ControlRect& area) {
     XSetForeground(display_, gc_, PixelOf(screen_, kEndNoticeFill));
     XFillRectangle(display_, frame_, gc_, cut.x, cut.y, static_cast<unsigned>(cut.width),
                    static_cast<unsigned>(cut.height));
-    const TextFont& font = InitialFont();
+    // The labels' face: the strip's longer words take two lines of it.
+    const TextFont& font = SkinFont();
     if (!font.Usable()) return;
     const XRectangle clip{static_cast<short>(cut.x), static_cast<short>(cut.y), static_cast<unsigned short>(cut.width),
                           static_cast<unsigned short>(cut.height)};
-    const int top = notice.y + (notice.height - font.Height()) / 2;
-    frameText_->Draw(font, kEndNoticeTextColour, notice.x + kEndNoticeTextLeft, top + font.Ascent(), notice_.text,
-                     &clip);
+    const std::vector<std::string> lines =
+        WrapWords(notice_.text, notice.width - 2 * kEndNoticeTextLeft,
+                  [&font](const std::string& line) { return font.Width(line); });
+    int top = notice.y + (notice.height - font.Height() * static_cast<int>(lines.size())) / 2;
+    for (const std::string& line : lines) {
+        frameText_->Draw(font, kEndNoticeTextColour, notice.x + kEndNoticeTextLeft, top + font.Ascent(), line, &clip);
+        top += font.Height();
+    }
 }
 
 void X11UpdaterWindow::CopyToWindow(const ControlRect& area) {

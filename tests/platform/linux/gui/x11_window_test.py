@@ -28,8 +28,10 @@ LABELS_09 = [(240, 5, 290, 20), (171, 77, 201, 88)]
 LABELS_10 = [(240, 5, 290, 20), (22, 105, 356, 122)]
 OK_05 = (256, 151, 311, 174)
 OK_09 = (316, 149, 374, 175)
-# The strip that says the window closes when the update has finished, and its colour.
-NOTICE = (0, 144, 312, 175)
+# The notice strip of each screen it can stand on, and its colour: above the
+# footer on 10 and 07, whose footers warn; in the footer beside OK on 09 and 06.
+NOTICE_ABOVE_FOOTER = (0, 123, 375, 143)
+NOTICE_IN_FOOTER = (0, 144, 312, 175)
 NOTICE_FILL = (0x3A, 0x2F, 0x14)
 
 
@@ -169,13 +171,22 @@ def shows(env, window, skin, labels, path):
     return differences(shot, skin, labels) == 0 and shot
 
 
-def shows_with_notice(env, window, skin, labels, path):
-    """As shows, with the notice strip drawn over the footer."""
-    shot = shows(env, window, skin, labels + [NOTICE], path)
-    left, top, right, bottom = NOTICE
-    if shot and all(shot.getpixel(p) == NOTICE_FILL for p in ((left + 2, top + 2), (right - 3, bottom - 3))):
-        return shot
-    return None
+def shows_with_notice(env, window, skin, labels, path, notice):
+    """As shows, with the notice strip and words on it at notice. Outside
+    the strip the screen is its skin pixel for pixel, so the strip covers
+    none of its wording (the footers' warnings included); inside it, the
+    skin has no wording to cover."""
+    shot = shows(env, window, skin, labels + [notice], path)
+    left, top, right, bottom = notice
+    # The skin's background there changes from row to row only: no lettering.
+    under = skin.crop(notice)
+    if any(len(set(under.getpixel((x, y)) for x in range(under.width))) > 1 for y in range(under.height)):
+        raise Failure("the skin has lettering under the notice strip %s" % (notice,))
+    if not shot or not all(shot.getpixel(p) == NOTICE_FILL for p in ((left + 2, top + 2), (right - 3, bottom - 3))):
+        return None
+    strip = shot.crop(notice)
+    words = sum(1 for pixel in strip.getdata() if pixel != NOTICE_FILL)
+    return shot if words > 20 else None
 
 
 def describe_differences(shot, skin, skipped):
@@ -353,19 +364,55 @@ def close_while_writing_scenario(run_updater, env, work, skins, managed):
     run(env, "xdotool", "key", "--window", window, "Escape")
     wait_for("the notice on screen 10 after Escape", 5,
              lambda: shows_with_notice(env, window, skin("10 Firmware update Normal.bmp"), LABELS_10,
-                                       os.path.join(work, "10-closing.png")))
+                                       os.path.join(work, "10-closing.png"), NOTICE_ABOVE_FOOTER))
     if updater.poll() is not None:
         raise Failure("Escape on screen 10 ended the program during the update")
+    wait_for("screen 07 with the notice above its footer's warning", 40,
+             lambda: shows_with_notice(env, window, skin("07 Update Completed Normal.bmp"), LABELS_02,
+                                       os.path.join(work, "07-closing.png"), NOTICE_ABOVE_FOOTER), 0.25)
     # The device label is not skipped: it must show the skin's empty box.
     wait_for("screen 09 with the notice and no version yet", 40,
              lambda: shows_with_notice(env, window, skin("09 Successfully update Normal.bmp"), LABELS_09[:1],
-                                       os.path.join(work, "09-checking.png")), 0.25)
+                                       os.path.join(work, "09-checking.png"), NOTICE_IN_FOOTER), 0.25)
     wait_for("screen 06 with the notice", 30,
              lambda: shows_with_notice(env, window, skin("06 encountered problem Normal.bmp"), LABELS_02,
-                                       os.path.join(work, "06-closing.png")), 0.25)
+                                       os.path.join(work, "06-closing.png"), NOTICE_IN_FOOTER), 0.25)
     wait_for_exit(updater, 1, "the result of the update was shown")
-    print("Escape on 10 was answered with the notice; 09 showed no version while checking; "
-          "06 stayed a moment and the window closed by itself")
+    print("Escape on 10 was answered with the notice, above the footer's warning on 10 and 07; 09 showed no "
+          "version while checking; 06 stayed a moment and the window closed by itself")
+
+
+def unconfirmed_scenario(run_updater, env, work, skins, managed):
+    """A mouse back on its old version: screen 09 as its skin has it, with
+    the notice that says so at once in its footer; OK then ends the program
+    with status 1."""
+    from PIL import Image
+
+    def skin(name):
+        return Image.open(os.path.join(skins, name)).convert("RGB")
+
+    normal_05 = skin("05 Update firmware Normal.bmp")
+    hover_05 = skin("05 Update firmware Hover.bmp")
+    normal_09 = skin("09 Successfully update Normal.bmp")
+    hover_09 = skin("09 Successfully update Hover.bmp")
+    profile = os.path.join(work, "old-version-after.ini")
+    with open(profile, "w") as file:
+        file.write("[Mouse]\nModelCode=R500\nVersion=307\nVersionAfterUpdate=307\nBootloaderDelayMs=500\n"
+                   "RebootDelayMs=500\n")
+    updater = run_updater(profile)
+    window = wait_for("the window", 15, lambda: updater.poll() is None and find_window(env, TITLE))
+    wait_for("screen 05 drawn from its skin", 20,
+             lambda: shows(env, window, normal_05, LABELS_05, os.path.join(work, "05.png")))
+    shot_path = os.path.join(work, "shot.png")
+    press_button(env, window, OK_05, hover_05, lambda: differences(grab(env, window, shot_path), normal_05,
+                                                                   LABELS_05 + [OK_05]) != 0, shot_path)
+    run(env, "xdotool", "mousemove", "0", "0")
+    wait_for("screen 09 with the notice of the old version", 40,
+             lambda: shows_with_notice(env, window, normal_09, LABELS_09, os.path.join(work, "09-old.png"),
+                                       NOTICE_IN_FOOTER), 0.25)
+    press_button(env, window, OK_09, hover_09, lambda: updater.poll() is not None, shot_path)
+    wait_for_exit(updater, 1, "OK on screen 09 with the old version")
+    print("screen 09 said in its footer that the mouse reports its old version; OK ended with status 1")
 
 
 def close_scenario(run_updater, env, work, skins, managed):
@@ -457,7 +504,7 @@ def no_mouse_scenario(run_updater, env, work, skins, managed):
 
 SCENARIOS = {"update": update_scenario, "close-while-writing": close_while_writing_scenario,
              "missing-skin": missing_skin_scenario, "no-mouse": no_mouse_scenario,
-             "close": close_scenario, "skin-font": skin_font_scenario}
+             "close": close_scenario, "skin-font": skin_font_scenario, "unconfirmed": unconfirmed_scenario}
 
 
 def main():
