@@ -2,6 +2,7 @@
 
 #include "app/device_detection.h"
 #include "app/screens.h"
+#include "app/write_hold.h"
 #include "base/byte_order.h"
 #include "device/bootloader_commands.h"
 #include "device/commands.h"
@@ -15,6 +16,7 @@ namespace {
 // closes the device link and drops the offer) and ends the sequence.
 int Fail(UpdaterContext& ctx, const char* message) {
     ctx.log.Write("%s", message);
+    LetSleepAndShutdownGo(ctx);
     ShowScreen06(ctx);
     return 0;
 }
@@ -49,6 +51,7 @@ bool ConfirmsBlock(const std::string& modelCode, int index) {
 }
 
 int EnterBootloaderAndFlash(UpdaterContext& ctx) {
+    HoldOffSleepAndShutdown(ctx);
     if (!SendBlRequest(ctx.link).Answered()) return Fail(ctx, kMsgBlRequestFailed);
     // The application firmware's handle is of no further use.
     ctx.link.CloseHidDevice();
@@ -87,6 +90,7 @@ int FlashFirmware(UpdaterContext& ctx) {
 
     ctx.clock.ContinueWaitMs(kBeforeCompleteWaitMs);
     if (!SendBldrComplete(ctx.link, ids).Done()) return Fail(ctx, kMsgCompleteFailed);
+    LetSleepAndShutdownGo(ctx);
     ShowScreen07(ctx);
     ctx.clock.WaitMs(kCompletedScreenMs);
     ShowScreen09(ctx);
@@ -102,7 +106,10 @@ void StartEnterBootloaderWorker(UpdaterContext& ctx) {
 void StartFlashOnlyWorker(UpdaterContext& ctx) {
     if (ctx.WorkerStarted()) return;
     ShowScreen10(ctx);
-    ctx.StartWorker([](UpdaterContext& c) { FlashFirmware(c); });
+    ctx.StartWorker([](UpdaterContext& c) {
+        HoldOffSleepAndShutdown(c);
+        FlashFirmware(c);
+    });
 }
 
 }  // namespace zeltar

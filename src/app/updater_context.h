@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -83,6 +84,9 @@ public:
     // did not come back or did not answer.
     static constexpr int32_t kNoVersionAfterUpdate = -1;
     std::atomic<int32_t> versionAfterUpdate{kNoVersionAfterUpdate};
+    // Sleep and shutdown held off while the mouse is written (write_hold.h);
+    // UI thread only.
+    std::unique_ptr<SleepShutdownHold> sleepShutdownHold;
 
     // Starts the flash worker running body; false (and nothing started) when
     // a worker has already been started in this run, or when the run has

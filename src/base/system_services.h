@@ -1,7 +1,7 @@
 #pragma once
 // The operating-system services that the core needs besides the HID bus:
-// files and folders, the INI lookup, the named log lock, local time and the
-// search for another program's window. Each platform implements this once
+// files and folders, the INI lookup, the named log lock, local time, the
+// search for another program's window and holding off sleep and shutdown. Each platform implements this once
 // (src/platform/linux, src/platform/win32); tests may wrap or replace it.
 // There is no process-wide instance: each program makes its services where
 // it starts and hands them by reference to whatever uses them.
@@ -51,6 +51,14 @@ public:
     virtual bool Seek(uint64_t offset) = 0;
 };
 
+// While it lives, the machine neither sleeps, hibernates nor shuts down
+// (as far as the system lets a program hold that off): the mouse is being
+// written, and cut off half way it would be left in its bootloader.
+class SleepShutdownHold {
+public:
+    virtual ~SleepShutdownHold() = default;
+};
+
 class SystemServices {
 public:
     virtual ~SystemServices() = default;
@@ -81,6 +89,12 @@ public:
 
     // True when a top-level window with exactly this title exists.
     virtual bool TopLevelWindowExists(const std::string& title) = 0;
+
+    // Holds off sleep, hibernation and shutdown until the hold goes. Null
+    // when the system offers no way to, with why set to a short phrase for
+    // the log. Taken and let go on the UI thread: Windows ties the refusal
+    // of a shutdown to a window of that thread.
+    virtual std::unique_ptr<SleepShutdownHold> HoldOffSleepAndShutdown(std::string& why) = 0;
 };
 
 // The running platform's services (defined by the platform layer, so only

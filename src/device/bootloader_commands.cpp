@@ -24,7 +24,6 @@ constexpr size_t kReadBackSumOffset = 6;
 constexpr size_t kStartCountOffset = kPayloadOffset;
 constexpr size_t kStartChecksumOffset = kPayloadOffset + 1;
 constexpr int kMaxStartBlockCount = 255;  // the count travels in one byte
-constexpr uint32_t kConfirmWaitMs = 30;
 constexpr int kRewrites = 10;
 
 // A request answered by a short response on the short id, with nothing to hand over.

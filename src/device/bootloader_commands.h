@@ -13,6 +13,9 @@ namespace zeltar {
 // firmware ignores the request unless it carries this value.
 constexpr uint32_t kEnterBootloaderGuard = 0x5A17B007;
 
+// The confirmation's pause between a block's read-back and its verdict.
+constexpr uint32_t kConfirmWaitMs = 30;
+
 using BldrInfoRecord = std::array<uint8_t, 48>;
 
 uint16_t BlockSum(const uint8_t* block);

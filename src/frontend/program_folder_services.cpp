@@ -62,4 +62,8 @@ bool ProgramFolderServices::TopLevelWindowExists(const std::string& title) {
     return inner_.TopLevelWindowExists(title);
 }
 
+std::unique_ptr<SleepShutdownHold> ProgramFolderServices::HoldOffSleepAndShutdown(std::string& why) {
+    return inner_.HoldOffSleepAndShutdown(why);
+}
+
 }  // namespace zeltar

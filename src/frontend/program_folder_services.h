@@ -25,6 +25,7 @@ public:
     std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override;
     LocalTime Now() override;
     bool TopLevelWindowExists(const std::string& title) override;
+    std::unique_ptr<SleepShutdownHold> HoldOffSleepAndShutdown(std::string& why) override;
 
 private:
     SystemServices& inner_;

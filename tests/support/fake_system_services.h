@@ -1,10 +1,12 @@
 #pragma once
 // The one SystemServices of the tests. By default it is the platform's
 // files, folders, profile lookup, named locks and local time, with a window
-// search that only knows the titles the test lists (and notes each query).
+// search that only knows the titles the test lists (and notes each query),
+// and sleep and shutdown holds that are only noted, never asked of the system.
 // Each test sets what it needs on top: the executable's path or the program
 // folder, the data folder, a fixed local time, or one file in memory that
 // every path names.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,6 +47,22 @@ public:
     std::vector<std::string> WindowQueries() {
         std::lock_guard<std::mutex> lock(mutex_);
         return windowQueries_;
+    }
+    // From now on no sleep and shutdown hold is given, for this reason.
+    void RefuseHolds(const std::string& why) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holdRefusal_ = why;
+    }
+    // Told of each hold as it is taken (true) and let go (false), on the
+    // thread that does it.
+    void SetHoldObserver(std::function<void(bool)> observer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holdObserver_ = std::move(observer);
+    }
+    // Every hold taken (true) and let go (false), in order.
+    std::vector<bool> HoldChanges() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return holdChanges_;
     }
     // From now on every path names one file that holds bytes, in memory:
     // it can be read but nothing can be written or created, and no lock is
@@ -95,7 +113,40 @@ public:
         return windows_.count(title) != 0;
     }
 
+    std::unique_ptr<SleepShutdownHold> HoldOffSleepAndShutdown(std::string& why) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (holdRefusal_) {
+                why = *holdRefusal_;
+                return nullptr;
+            }
+        }
+        NoteHold(true);
+        return std::make_unique<NotedHold>(*this);
+    }
+
 private:
+    class NotedHold : public SleepShutdownHold {
+    public:
+        explicit NotedHold(FakeSystemServices& owner) : owner_(owner) {}
+        ~NotedHold() override { owner_.NoteHold(false); }
+        NotedHold(const NotedHold&) = delete;
+        NotedHold& operator=(const NotedHold&) = delete;
+
+    private:
+        FakeSystemServices& owner_;
+    };
+
+    void NoteHold(bool held) {
+        std::function<void(bool)> observer;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            holdChanges_.push_back(held);
+            observer = holdObserver_;
+        }
+        if (observer) observer(held);
+    }
+
     bool InMemory() {
         std::lock_guard<std::mutex> lock(mutex_);
         return memoryFile_.has_value();
@@ -109,6 +160,9 @@ private:
     std::optional<std::string> memoryFile_;
     std::set<std::string> windows_;
     std::vector<std::string> windowQueries_;
+    std::optional<std::string> holdRefusal_;
+    std::function<void(bool)> holdObserver_;
+    std::vector<bool> holdChanges_;
 };
 
 }  // namespace zeltar

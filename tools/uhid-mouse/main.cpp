@@ -4,7 +4,10 @@
 // (0x1315), swaps them when the model restarts, and answers their feature
 // reports from the model until it is told to stop (SIGTERM or SIGINT). With
 // --node-folder it also keeps its own hidraw nodes, and only those, in DIR:
-// several mice can then serve programs that each see one of them.
+// several mice can then serve programs that each see one of them. The
+// mouse times the waits the updater owes it on its own clock: each short
+// one is a line "zeltar-uhid-mouse: short wait: ..." on standard output,
+// and a last line, once told to stop, says how many were timed and short.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 
 #include "base/clock.h"
 #include "base/system_services.h"
+#include "mandated_waits.h"
 #include "node_folder.h"
 #include "sim/simulated_mouse.h"
 #include "uhid_device.h"
@@ -69,17 +73,25 @@ bool Answers(const SimBusReply& reply) {
     return reply.outcome == SimBusOutcome::kAnswered || reply.outcome == SimBusOutcome::kFailed;
 }
 
+void ReportShortWait(const std::optional<ShortWait>& wait) {
+    if (!wait) return;
+    std::printf("zeltar-uhid-mouse: %s\n", Describe(*wait).c_str());
+    std::fflush(stdout);
+}
+
 // Answers one request; false when it was left unanswered or was no request.
-bool Serve(UhidDevice& device, const uhid_event& event, SimulatedMouse& mouse) {
+bool Serve(UhidDevice& device, const uhid_event& event, SimulatedMouse& mouse, MandatedWaits& waits, Clock& clock) {
     if (event.type == UHID_GET_REPORT) {
         const auto& request = event.u.get_report;
         if (!device.CarriesCommands() || request.rtype != UHID_FEATURE_REPORT) {
             device.AnswerGet(request.id, EIO, {});
             return true;
         }
+        ReportShortWait(waits.Read(clock.NowMs()));
         SimBusReply reply = mouse.GetReportOnBus(request.rnum);
         if (!Answers(reply)) return false;
         device.AnswerGet(request.id, BusError(reply), reply.report);
+        waits.Answered(clock.NowMs());
         return true;
     }
     if (event.type == UHID_SET_REPORT) {
@@ -88,6 +100,7 @@ bool Serve(UhidDevice& device, const uhid_event& event, SimulatedMouse& mouse) {
             device.AnswerSet(request.id, EIO);
             return true;
         }
+        ReportShortWait(waits.Request(request.data, request.size, mouse.InBootloader(), clock.NowMs()));
         SimBusReply reply = mouse.SetReportOnBus(request.data, request.size);
         if (!Answers(reply)) return false;
         device.AnswerSet(request.id, BusError(reply));
@@ -107,6 +120,7 @@ int Run(const char* profilePath, const char* nodeFolderPath) {
     }
     RealClock clock;
     SimulatedMouse mouse(profile, clock);
+    MandatedWaits waits;
     StopOnSignals();
 
     std::vector<std::unique_ptr<UhidDevice>> devices;
@@ -134,6 +148,7 @@ int Run(const char* profilePath, const char* nodeFolderPath) {
             std::printf("zeltar-uhid-mouse: %s\n", ModeName(mode));
             std::fflush(stdout);
             shown = mode;
+            waits.ModeShown(mode == MouseMode::kBootloader, clock.NowMs());
         }
         std::vector<pollfd> fds;
         for (const auto& device : devices) fds.push_back({device->Fd(), POLLIN, 0});
@@ -145,10 +160,11 @@ int Run(const char* profilePath, const char* nodeFolderPath) {
             if (!(fds[i].revents & POLLIN)) continue;
             uhid_event event;
             while (devices[i]->Read(event)) {
-                if (Serve(*devices[i], event, mouse)) lastAnswerMs = clock.NowMs();
+                if (Serve(*devices[i], event, mouse, waits, clock)) lastAnswerMs = clock.NowMs();
             }
         }
     }
+    std::printf("zeltar-uhid-mouse: %d waits timed, %d short\n", waits.Timed(), waits.Short());
     return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "package/ini_file.h"
 #include "platform/linux/flock_named_lock.h"
+#include "platform/linux/logind_inhibitor.h"
 #include "platform/linux/posix_files.h"
 #include "platform/linux/x11_window_search.h"
 
@@ -91,5 +92,9 @@ bool LinuxSystemServices::TopLevelWindowExists(const std::string& title) {
 }
 
 std::unique_ptr<SystemServices> CreatePlatformSystemServices() { return std::make_unique<LinuxSystemServices>(); }
+
+std::unique_ptr<SleepShutdownHold> LinuxSystemServices::HoldOffSleepAndShutdown(std::string& why) {
+    return InhibitSleepAndShutdown(why);
+}
 
 }  // namespace zeltar

@@ -1,6 +1,7 @@
 #pragma once
 // The system services on Linux: POSIX files and folders, the XDG base
-// folders, the INI reader, a flock named lock and the X11 window search.
+// folders, the INI reader, a flock named lock, the X11 window search and
+// logind's inhibitor lock.
 #include "base/system_services.h"
 
 struct _XDisplay;
@@ -30,6 +31,7 @@ public:
     std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override;
     LocalTime Now() override;
     bool TopLevelWindowExists(const std::string& title) override;
+    std::unique_ptr<SleepShutdownHold> HoldOffSleepAndShutdown(std::string& why) override;
 
 private:
     _XDisplay* searchDisplay_ = nullptr;

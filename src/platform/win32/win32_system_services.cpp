@@ -9,6 +9,7 @@
 #include "platform/win32/event_named_lock.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_write_hold.h"
 
 namespace zeltar {
 
@@ -106,6 +107,10 @@ bool Win32SystemServices::TopLevelWindowExists(const std::string& title) {
     TitleSearch search{Utf8ToWide(title), false};
     EnumWindows(HasExactTitle, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::unique_ptr<SleepShutdownHold> Win32SystemServices::HoldOffSleepAndShutdown(std::string&) {
+    return HoldOffSleepAndShutdownOnThisThread();
 }
 
 std::unique_ptr<SystemServices> CreatePlatformSystemServices() { return std::make_unique<Win32SystemServices>(); }

@@ -24,6 +24,9 @@ public:
     LocalTime Now() override;
     // EnumWindows: true when a top-level window has exactly this title.
     bool TopLevelWindowExists(const std::string& title) override;
+    // The thread's execution state, and its dialog's refusal of the end of
+    // the session (win32_write_hold.h). The system always gives it.
+    std::unique_ptr<SleepShutdownHold> HoldOffSleepAndShutdown(std::string& why) override;
 };
 
 }  // namespace zeltar

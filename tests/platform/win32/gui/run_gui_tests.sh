@@ -371,6 +371,33 @@ test_close_while_writing() {
   echo "close: the program ended by itself after the result"
 }
 
+# The session may end before the update and after it, but not while the
+# mouse is written: the window refuses WM_QUERYENDSESSION from the
+# enter-bootloader request until the write has ended.
+end_session_answer() {
+  wine "$helpers/zeltar_window_probe.exe" --query-end-session "$main_title" 2>/dev/null | tr -d '\r'
+}
+end_session_is() { [[ "$(end_session_answer)" == "endsession $1" ]]; }
+
+test_end_session_while_writing() {
+  make_folder ending "[Mouse]" "ModelCode=R500" "Version=307" "BootloaderDelayMs=500" "RebootDelayMs=500"
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
+  local demo=$PID
+  find_window "$demo" "$main_title" 30 || fail "no updater window"
+  wait_screen 05 15 || fail "screen 05 does not show its skin"
+  end_session_is 1 || fail "before the update the session may not end: $(end_session_answer)"
+  echo "end of session: accepted on screen 05"
+  click_at 283 162
+  wait_screen 10 10 || fail "OK does not show screen 10"
+  until_ok 5 end_session_is 0 || fail "while the mouse is written the session may end: $(end_session_answer)"
+  echo "end of session: refused while the mouse is written"
+  wait_screen 09 90 || fail "screen 09 does not follow the flash"
+  end_session_is 1 || fail "after the update the session may not end: $(end_session_answer)"
+  echo "end of session: accepted again on screen 09"
+  click_at 361 11
+  wait_exit "$demo" 15 || fail "Close does not end the program"
+}
+
 # A second copy ends at once, without a window, and leaves the first alone.
 test_second_instance() {
   make_folder second "${normal_mouse[@]}" "Version=307"
@@ -434,6 +461,7 @@ test_product_without_mouse() {
 case "$scenario" in
   update_flow) test_update_flow ;;
   close_while_writing) test_close_while_writing ;;
+  end_session_while_writing) test_end_session_while_writing ;;
   start_screens) test_start_screens ;;
   second_instance) test_second_instance ;;
   missing_skin) test_missing_skin ;;

@@ -3,6 +3,9 @@
 //   style 0x90000048
 //   exstyle 0x00040000
 //   text <the text of one child control>
+// With --query-end-session first, it asks the window whether the session
+// may end (WM_QUERYENDSESSION, as the system asks at shut down) and prints
+//   endsession 1        (or 0 for a refusal)
 // Exit code 1 when no window has that title.
 #include <windows.h>
 #include <shellapi.h>
@@ -33,12 +36,20 @@ BOOL CALLBACK PrintChildText(HWND child, LPARAM) {
 int main() {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (arguments == nullptr || count != 2) {
-        std::fprintf(stderr, "usage: zeltar_window_probe TITLE\n");
+    const bool queryEndSession =
+        arguments != nullptr && count == 3 && std::wstring(arguments[1]) == L"--query-end-session";
+    if (arguments == nullptr || (count != 2 && !queryEndSession)) {
+        std::fprintf(stderr, "usage: zeltar_window_probe [--query-end-session] TITLE\n");
         return 2;
     }
-    HWND window = FindWindowW(nullptr, arguments[1]);
+    HWND window = FindWindowW(nullptr, arguments[count - 1]);
     if (window == nullptr) return 1;
+    if (queryEndSession) {
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) == 0) return 1;
+        std::printf("endsession %d\n", answer != 0 ? 1 : 0);
+        return 0;
+    }
     std::printf("style 0x%08lX\n", static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
     std::printf("exstyle 0x%08lX\n", static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)));
     EnumChildWindows(window, &PrintChildText, 0);

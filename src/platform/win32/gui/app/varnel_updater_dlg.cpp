@@ -5,6 +5,7 @@
 #include "platform/win32/gui/app/resource_ids.h"
 #include "app/startup_check.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_write_hold.h"
 
 namespace zeltar::gui {
 
@@ -35,6 +36,7 @@ struct DialogMaps {
         {WM_ERASEBKGND, &Dlg::OnEraseBkgnd},
         {WM_SYSCOMMAND, &Dlg::OnSysCommand},
         {WM_LBUTTONDOWN, &Dlg::OnLButtonDown},
+        {WM_QUERYENDSESSION, &Dlg::OnQueryEndSession},
     };
     static constexpr CommandEntry<Dlg> commands[] = {
         {BN_CLICKED, IDC_CLOSE_BUTTON, &Dlg::OnCloseClicked},
@@ -148,6 +150,10 @@ void CVarnelUpdaterDlg::OnSysCommand(Message& message) {
 void CVarnelUpdaterDlg::OnLButtonDown(Message& message) {
     SendMessageW(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
     message.handled = false;  // the press still reaches the default processing
+}
+
+void CVarnelUpdaterDlg::OnQueryEndSession(Message& message) {
+    message.result = EndSessionHeldOff(Handle()) ? FALSE : TRUE;
 }
 
 void CVarnelUpdaterDlg::OnCloseClicked() { CloseUpdater(*context_); }

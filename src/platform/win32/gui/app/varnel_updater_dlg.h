@@ -58,6 +58,8 @@ private:
     void OnEraseBkgnd(Message& message);
     void OnSysCommand(Message& message);
     void OnLButtonDown(Message& message);
+    // While the mouse is written the session may not end (win32_write_hold.h).
+    void OnQueryEndSession(Message& message);
     void OnCloseClicked();
     void OnOkClicked();
     void OnCancelClicked();
