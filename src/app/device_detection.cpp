@@ -48,7 +48,12 @@ int ReadDeviceIdentity(UpdaterContext& ctx, int deviceMode) {
     }
     StoreModelCode(ctx, QueryModelCode(ctx.link, code), code);
     VersionRecord record{};
-    if (!QueryFirmwareVersion(ctx.link, record).Done()) return 0;
+    const CommandResult version = QueryFirmwareVersion(ctx.link, record);
+    if (!version.Done()) {
+        // Kept for the front ends that report the run; the log stays as it is.
+        ctx.RecordFailureCause(CauseOfCommand(kStepFirmwareVersion, version));
+        return 0;
+    }
     ctx.deviceFirmwareVersion = FirmwareVersionOf(record);
     ctx.deviceVersionText = VersionText(ctx.deviceFirmwareVersion);
     return 1;

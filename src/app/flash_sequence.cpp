@@ -1,5 +1,9 @@
 #include "app/flash_sequence.h"
 
+#include <cstdio>
+#include <string>
+#include <utility>
+
 #include "app/device_detection.h"
 #include "app/screens.h"
 #include "app/write_hold.h"
@@ -12,13 +16,38 @@ namespace zeltar {
 
 namespace {
 
-// Every failure writes its one line, shows the problem screen (which also
-// closes the device link and drops the offer) and ends the sequence.
-int Fail(UpdaterContext& ctx, const char* message) {
+// Every failure writes its one line and then its cause, shows the problem
+// screen (which also closes the device link and drops the offer) and ends
+// the sequence.
+int Fail(UpdaterContext& ctx, const char* message, const FailureCause& cause) {
     ctx.log.Write("%s", message);
+    ctx.log.Write("%s", CauseLine(cause).c_str());
+    ctx.RecordFailureCause(cause);
     LetSleepAndShutdownGo(ctx);
     ShowScreen06(ctx);
     return 0;
+}
+
+FailureCause CheckCause(const char* step, std::string what) {
+    FailureCause cause;
+    cause.step = step;
+    cause.what = std::move(what);
+    return cause;
+}
+
+// The bootloader's search gives no answer to explain, only how often it
+// looked, and whether the user may not open what it found.
+FailureCause SearchCause(UpdaterContext& ctx) {
+    FailureCause cause = CheckCause(kStepBootloaderSearch, "not found");
+    cause.fault = ctx.link.LastFindFault();
+    cause.tries = kPatientBootloaderSearch.attempts;
+    return cause;
+}
+
+std::string Hex16(uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04x", value);
+    return text;
 }
 
 // An image whose block count does not fit its buffer would send memory
@@ -27,11 +56,14 @@ bool ImageIsSendable(const FirmwareImage& image) {
     return image.imageBuffer != nullptr && image.blockCount <= kMaxBlocks;
 }
 
-CommandResult WriteAndConfirm(UpdaterContext& ctx, int index, const ReportIdPair& ids) {
+// The result of the block's write, or of its confirmation; step names which.
+CommandResult WriteAndConfirm(UpdaterContext& ctx, int index, const ReportIdPair& ids, const char*& step) {
     const uint8_t* block = ctx.firmware.Block(index);
     const uint8_t number = BlockNumberOf(index);
+    step = kStepWrite;
     const CommandResult written = WriteBlock(ctx.link, block, number, ids);
     if (!written.Done() || !ConfirmsBlock(ctx.modelCodeText, index)) return written;
+    step = kStepConfirm;
     return MakeSureBlock(ctx.link, block, number, ids);
 }
 
@@ -52,18 +84,25 @@ bool ConfirmsBlock(const std::string& modelCode, int index) {
 
 int EnterBootloaderAndFlash(UpdaterContext& ctx) {
     HoldOffSleepAndShutdown(ctx);
-    if (!SendBlRequest(ctx.link).Answered()) return Fail(ctx, kMsgBlRequestFailed);
+    const CommandResult request = SendBlRequest(ctx.link);
+    if (!request.Answered()) return Fail(ctx, kMsgBlRequestFailed, CauseOfCommand(kStepBootloaderRequest, request));
     // The application firmware's handle is of no further use.
     ctx.link.CloseHidDevice();
-    if (!SearchOnSchedule(ctx, kBootloaderProductId, kPatientBootloaderSearch)) return Fail(ctx, kMsgOpenBldrFailed);
+    if (!SearchOnSchedule(ctx, kBootloaderProductId, kPatientBootloaderSearch))
+        return Fail(ctx, kMsgOpenBldrFailed, SearchCause(ctx));
     ctx.clock.WaitMs(kBootloaderSettleMs);
 
     const ReportIdPair ids = ReportIdPairFor(ctx.modelCodeText);
-    if (!SendBldrEcho(ctx.link, ctx.firmware.Block(0), ids).Done()) return Fail(ctx, kMsgEchoFailed);
+    const CommandResult echo = SendBldrEcho(ctx.link, ctx.firmware.Block(0), ids);
+    if (!echo.Done()) return Fail(ctx, kMsgEchoFailed, CauseOfCommand(kStepEcho, echo));
     BldrInfoRecord info{};
-    if (!GetBldrInfo(ctx.link, info, ids).Done()) return Fail(ctx, kMsgInfoFailed);
-    if (RecordWord(info, 0) != kVendorId || RecordWord(info, 2) != kBootloaderProductId) {
-        return Fail(ctx, kMsgInfoVidPidFailed);
+    const CommandResult infoResult = GetBldrInfo(ctx.link, info, ids);
+    if (!infoResult.Done()) return Fail(ctx, kMsgInfoFailed, CauseOfCommand(kStepBootloaderInfo, infoResult));
+    const uint16_t vendorId = RecordWord(info, 0);
+    const uint16_t productId = RecordWord(info, 2);
+    if (vendorId != kVendorId || productId != kBootloaderProductId) {
+        return Fail(ctx, kMsgInfoVidPidFailed,
+                    CheckCause(kStepBootloaderInfo, "reports vendor " + Hex16(vendorId) + " product " + Hex16(productId)));
     }
     ctx.clock.WaitMs(kChecksToStartWaitMs);
     FlashFirmware(ctx);
@@ -73,23 +112,26 @@ int EnterBootloaderAndFlash(UpdaterContext& ctx) {
 int FlashFirmware(UpdaterContext& ctx) {
     FirmwareImage& image = ctx.firmware;
     const ReportIdPair ids = ReportIdPairFor(ctx.modelCodeText);
-    if (!ImageIsSendable(image)) return Fail(ctx, kMsgStartFailed);
-    if (!SendBldrStart(ctx.link, image.blockCount, image.imageChecksum, ids).Done())
-        return Fail(ctx, kMsgStartFailed);
+    if (!ImageIsSendable(image))
+        return Fail(ctx, kMsgStartFailed, CheckCause(kStepStart, "the image's blocks do not fit its buffer"));
+    const CommandResult start = SendBldrStart(ctx.link, image.blockCount, image.imageChecksum, ids);
+    if (!start.Done()) return Fail(ctx, kMsgStartFailed, CauseOfCommand(kStepStart, start));
     ctx.progressPercent = kProgressAfterStart;
 
     for (int index = 0; index < image.blockCount; ++index) {
-        const CommandResult result = WriteAndConfirm(ctx, index, ids);
+        const char* step = kStepWrite;
+        const CommandResult result = WriteAndConfirm(ctx, index, ids, step);
         // The failed block's progress is shown too, before the failure.
         ShowProgress(ctx, ProgressAfterBlock(index, image.blockCount));
         // After a confirmed block this pause follows the confirmation's own
         // wait, and the progress shown in between takes nothing from it.
         ctx.clock.ContinueWaitMs(kAfterBlockWaitMs);
-        if (!result.Done()) return Fail(ctx, kMsgBlockFailed);
+        if (!result.Done()) return Fail(ctx, kMsgBlockFailed, CauseOfCommand(step, result, index));
     }
 
     ctx.clock.ContinueWaitMs(kBeforeCompleteWaitMs);
-    if (!SendBldrComplete(ctx.link, ids).Done()) return Fail(ctx, kMsgCompleteFailed);
+    const CommandResult complete = SendBldrComplete(ctx.link, ids);
+    if (!complete.Done()) return Fail(ctx, kMsgCompleteFailed, CauseOfCommand(kStepComplete, complete));
     LetSleepAndShutdownGo(ctx);
     ShowScreen07(ctx);
     ctx.clock.WaitMs(kCompletedScreenMs);

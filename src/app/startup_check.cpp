@@ -47,6 +47,7 @@ void RunStartupCheck(UpdaterContext& ctx) {
         return;
     }
     ctx.configuredVersion = configuredVersion;
+    ctx.packageName = packageName;
     // The loader joins the name to the program folder.
     const std::string packagePath = std::string(1, ctx.system.PathSeparator()) + packageName;
 
@@ -55,6 +56,7 @@ void RunStartupCheck(UpdaterContext& ctx) {
         ShowScreen02(ctx);
         return;
     }
+    ctx.deviceModeFound = deviceMode;
     if (ReadDeviceIdentity(ctx, deviceMode) == 0) {
         ShowScreen06(ctx);
         return;
@@ -73,9 +75,9 @@ void RunStartupCheck(UpdaterContext& ctx) {
 
     if (deviceMode == kDeviceModeNormal) {
         CompareVersions(ctx);
-    } else {
+    } else if (!ctx.checkOnly) {
         // A mouse waiting in its bootloader (an interrupted update) is
-        // flashed at once, without asking.
+        // flashed at once, without asking; a check only reports it.
         StartFlashOnlyWorker(ctx);
     }
 }

@@ -77,6 +77,13 @@ void AppendNumber(std::string& out, Integer value) {
 
 void AppendBool(std::string& out, bool value) { out += value ? "true" : "false"; }
 
+// ,"<field>": before the field's value.
+void AppendFieldName(std::string& line, const char* field) {
+    line += ",\"";
+    line += field;
+    line += "\":";
+}
+
 // Collected lines are written once they reach this size, so that a long run
 // on virtual time holds little memory and writes in large pieces.
 constexpr size_t kCollectLimit = 64 * 1024;
@@ -107,6 +114,27 @@ const char* TraceLabelName(ControlId id) {
     }
 }
 
+void AppendCauseFields(std::string& out, const FailureCause& cause) {
+    AppendFieldName(out, "step");
+    AppendJsonString(out, cause.step);
+    if (cause.block >= 0) {
+        AppendFieldName(out, "block");
+        AppendNumber(out, cause.block);
+    }
+    AppendFieldName(out, "what");
+    AppendJsonString(out, cause.what);
+    AppendFieldName(out, "error");
+    AppendJsonString(out, HidErrorName(cause.fault.error));
+    if (cause.fault.numberKind != HidNumberKind::kNone) {
+        AppendFieldName(out, "number_kind");
+        AppendJsonString(out, HidNumberKindName(cause.fault.numberKind));
+        AppendFieldName(out, "number");
+        AppendNumber(out, cause.fault.number);
+    }
+    AppendFieldName(out, "tries");
+    AppendNumber(out, cause.tries);
+}
+
 TraceWriter::TraceWriter(std::ostream& out, Clock& clock) : out_(out), clock_(clock) {}
 
 TraceWriter::~TraceWriter() { Flush(); }
@@ -125,15 +153,6 @@ void TraceWriter::Emit(const char* event, Delivery delivery, AppendFields append
     collected_ += "}\n";
     if (delivery == Delivery::Flush || collected_.size() >= kCollectLimit) WriteCollectedLocked();
 }
-
-namespace {
-// ,"<field>": before the field's value.
-void AppendFieldName(std::string& line, const char* field) {
-    line += ",\"";
-    line += field;
-    line += "\":";
-}
-}  // namespace
 
 template <typename Integer>
 void TraceWriter::EmitNumber(const char* event, Delivery delivery, const char* field, Integer value) {
@@ -219,6 +238,10 @@ void TraceWriter::GetFeature(bool ok, const uint8_t* data, size_t length) {
 
 void TraceWriter::Message(const std::string& text) { EmitText("message", Delivery::Flush, "text", text); }
 
+void TraceWriter::Cause(const FailureCause& cause) {
+    Emit("cause", Delivery::Flush, [&](std::string& line) { AppendCauseFields(line, cause); });
+}
+
 void TraceWriter::Exit(int code) { EmitNumber("exit", Delivery::Flush, "code", code); }
 
 TracingClock::TracingClock(Clock& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
@@ -249,12 +272,16 @@ bool TracingClock::Sleeps() const { return inner_.Sleeps(); }
 namespace {
 // Per thread, as the backends keep it.
 thread_local uint32_t tracedLastError = 0;
+thread_local HidFault tracedLastFault;
 }  // namespace
 
 TracingHidPlatform::TracingHidPlatform(HidPlatform& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
 
 bool TracingHidPlatform::Keep(bool ok) {
-    if (!ok) tracedLastError = inner_.LastError();
+    if (!ok) {
+        tracedLastError = inner_.LastError();
+        tracedLastFault = inner_.LastFault();
+    }
     return ok;
 }
 
@@ -287,6 +314,8 @@ bool TracingHidPlatform::GetFeature(HidHandle handle, uint8_t* buffer, size_t le
 }
 
 uint32_t TracingHidPlatform::LastError() { return tracedLastError; }
+
+HidFault TracingHidPlatform::LastFault() { return tracedLastFault; }
 
 void TracingHidPlatform::Close(HidHandle handle) { inner_.Close(handle); }
 

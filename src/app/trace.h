@@ -14,6 +14,7 @@
 
 #include "base/clock.h"
 #include "base/view.h"
+#include "app/failure_cause.h"
 #include "device/hid_platform.h"
 
 namespace zeltar {
@@ -28,6 +29,11 @@ void AppendJsonString(std::string& out, const std::string& text);
 std::string HexBytes(const uint8_t* data, size_t length);
 // The same, appended to out.
 void AppendHexBytes(std::string& out, const uint8_t* data, size_t length);
+
+// The fields of a failure's cause, each with its leading comma: "step",
+// "block" (where there is one), "what", "error", "number_kind" and "number"
+// (where there is one), "tries".
+void AppendCauseFields(std::string& out, const FailureCause& cause);
 
 // The trace's name of a version label: "configured", "device" or "file";
 // empty for controls that are not labels.
@@ -58,6 +64,8 @@ public:
     void SetFeature(bool ok, const uint8_t* data, size_t length);
     void GetFeature(bool ok, const uint8_t* data, size_t length);
     void Message(const std::string& text);
+    // Why the run failed, by AppendCauseFields.
+    void Cause(const FailureCause& cause);
     // The last event of a run.
     void Exit(int code);
 
@@ -116,10 +124,11 @@ public:
     bool GetCollection(HidHandle handle, uint16_t& usagePage, uint16_t& usage) override;
     bool SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) override;
     bool GetFeature(HidHandle handle, uint8_t* buffer, size_t length) override;
-    // The error of the last failed call on this thread, taken from the inner
+    // The error and the fault of the last failed call on this thread, taken from the inner
     // backend right after that call, before the trace wrote anything (writing
     // a file may change the system's own last-error value).
     uint32_t LastError() override;
+    HidFault LastFault() override;
     void Close(HidHandle handle) override;
     bool SawAccessDenied() const override;
 

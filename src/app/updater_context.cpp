@@ -19,6 +19,15 @@ UpdaterContext::~UpdaterContext() {
     JoinWorker();
 }
 
+void UpdaterContext::RecordFailureCause(const FailureCause& cause) {
+    failureCause_ = cause;
+    if (causeObserver_) causeObserver_(cause);
+}
+
+void UpdaterContext::SetFailureCauseObserver(std::function<void(const FailureCause&)> observer) {
+    causeObserver_ = std::move(observer);
+}
+
 bool UpdaterContext::StartWorker(const std::function<void(UpdaterContext&)>& body) {
     {
         std::lock_guard<std::mutex> lock(stateMutex_);

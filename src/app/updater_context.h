@@ -29,6 +29,7 @@
 #include <string>
 #include <thread>
 
+#include "app/failure_cause.h"
 #include "app/ui_dispatcher.h"
 #include "base/clock.h"
 #include "base/system_services.h"
@@ -87,6 +88,21 @@ public:
     // Sleep and shutdown held off while the mouse is written (write_hold.h);
     // UI thread only.
     std::unique_ptr<SleepShutdownHold> sleepShutdownHold;
+    // What the start-up check found and read, for front ends that report
+    // the run: the mode the mouse was found in (kDeviceModeNone until then)
+    // and the package's file name from config.ini (empty until then).
+    int deviceModeFound = kDeviceModeNone;
+    std::string packageName;
+    // Only look: the start-up check stops at the offer and does not flash a
+    // mouse found in its bootloader.
+    bool checkOnly = false;
+
+    // Why the run failed, when an exchange with the mouse did: kept by the
+    // thread that failed before it shows the failure's screen, and handed to
+    // the observer (traces). Read it once the run has ended.
+    void RecordFailureCause(const FailureCause& cause);
+    const FailureCause& LastFailureCause() const { return failureCause_; }
+    void SetFailureCauseObserver(std::function<void(const FailureCause&)> observer);
 
     // Starts the flash worker running body; false (and nothing started) when
     // a worker has already been started in this run, or when the run has
@@ -141,6 +157,8 @@ private:
     std::string notice_;
     ScreenId shownScreen_ = ScreenId::Screen01;
     std::function<void()> workerFinished_;
+    FailureCause failureCause_;
+    std::function<void(const FailureCause&)> causeObserver_;
     std::thread worker_;
 };
 

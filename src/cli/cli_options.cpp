@@ -12,24 +12,39 @@ namespace {
 constexpr OptionSpec kYesOption{"--yes"};
 constexpr OptionSpec kVirtualTimeOption{"--virtual-time"};
 constexpr OptionSpec kTraceOption{"--trace", "FILE"};
+constexpr OptionSpec kCheckOption{"--check"};
+constexpr OptionSpec kJsonOption{"--json"};
 
 }  // namespace
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error) {
     static const CommandLineSyntax kSyntax{{kYesOption, kProgramFolderOption, kSimulateOption, kVirtualTimeOption,
-                                            kTraceOption, kHelpOption, kVersionOption}};
+                                            kTraceOption, kCheckOption, kJsonOption, kHelpOption, kVersionOption}};
     CommandLine line;
     if (!ParseCommandLine(args, kSyntax, line, error)) return false;
     error = OnlyWith(line, kVirtualTimeOption, kSimulateOption);
     if (!error.empty()) return false;
+    if (line.Has(kCheckOption) && line.Has(kYesOption)) {
+        error = "--check accepts no update: it cannot go with --yes";
+        return false;
+    }
     options.yes = line.Has(kYesOption);
     options.programFolder = line.Value(kProgramFolderOption);
     options.simulateProfile = line.Value(kSimulateOption);
     options.virtualTime = line.Has(kVirtualTimeOption);
     options.traceFile = line.Value(kTraceOption);
+    options.check = line.Has(kCheckOption);
+    options.json = line.Has(kJsonOption);
     options.help = line.Has(kHelpOption);
     options.version = line.Has(kVersionOption);
     return true;
+}
+
+bool AsksForJson(const std::vector<std::string>& args) {
+    for (const auto& arg : args) {
+        if (arg == kJsonOption.name) return true;
+    }
+    return false;
 }
 
 std::string CliUsage() {
@@ -47,14 +62,18 @@ std::string CliUsage() {
            "  --virtual-time         with --simulate: do not sleep, let waits pass on a\n"
            "                         virtual clock\n"
            "  --trace FILE           write every event of the run to FILE (JSON Lines)\n"
+           "  --check                only find the mouse and compare its version with\n"
+           "                         the package's; never enter the bootloader\n"
+           "  --json                 at the end print one JSON object on stdout with the\n"
+           "                         result; the other output goes to stderr\n"
            "  --help                 show this text\n"
            "  --version              show the program's version\n"
            "\n"
            "A value that begins with '-' is given after '=', e.g. --trace=-run.jsonl.\n"
            "\n"
            "Exit status: 0 the mouse is up to date, or was updated and reports the\n"
-           "package's version; 2 the offered update was declined; 1 any other end;\n"
-           "64 a usage error.\n";
+           "package's version; 2 the offered update was declined, or with --check an\n"
+           "update or downgrade would be offered; 1 any other end; 64 a usage error.\n";
 }
 
 std::string CliVersion() { return std::string("zeltar-updater-cli ") + ZELTAR_VERSION_TEXT + "\n"; }

@@ -11,6 +11,8 @@ struct CliOptions {
     std::string simulateProfile;  // --simulate PROFILE; empty: the platform's HID backend
     bool virtualTime = false;     // --virtual-time (only with --simulate)
     std::string traceFile;        // --trace FILE; empty: no trace
+    bool check = false;           // --check: stop at the offer, touch nothing
+    bool json = false;            // --json: one JSON object on stdout at the end
     bool help = false;
     bool version = false;
 };
@@ -21,6 +23,10 @@ struct CliOptions {
 // an option given twice, a stray argument or a combination that makes no
 // sense.
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error);
+
+// Whether the arguments ask for --json, read without parsing them (a usage
+// error is reported in JSON too).
+bool AsksForJson(const std::vector<std::string>& args);
 
 // The --help text.
 std::string CliUsage();

@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -20,6 +21,7 @@
 #include "cli/cli_options.h"
 #include "frontend/console.h"
 #include "frontend/program_folder_services.h"
+#include "cli/run_report.h"
 #include "cli/terminal_view.h"
 #include "sim/simulated_mouse.h"
 
@@ -75,8 +77,13 @@ void ExplainRefusedFile(const UpdaterContext& ctx, const CliHost& host) {
     *host.err << kProgramName << ": " << PrintableText(ctx.refusedFile) << ": " << ctx.refusalCause << "\n";
 }
 
+bool IsOfferScreen(std::optional<ScreenId> screen) {
+    return screen == ScreenId::Screen04 || screen == ScreenId::Screen05;
+}
+
 int ExitCodeFor(std::optional<ScreenId> lastScreen, bool declined, const UpdaterContext& ctx, const CliHost& host) {
     if (declined) return kExitDeclined;
+    if (ctx.checkOnly && IsOfferScreen(lastScreen)) return kExitUpdateAvailable;
     if (!lastScreen || !IsSuccessScreen(*lastScreen)) return kExitFailure;
     return *lastScreen != ScreenId::Screen09 || UpdateConfirmed(ctx, host) ? kExitSuccess : kExitFailure;
 }
@@ -88,6 +95,52 @@ const char* FolderProblem(const std::string& folder) {
     if (!std::filesystem::exists(status)) return "does not exist";
     if (!std::filesystem::is_directory(status)) return "is not a folder";
     return nullptr;
+}
+
+constexpr const char* kBootloaderUnderCheck =
+    "the mouse waits in its bootloader after an interrupted update; run without --check to finish the update";
+
+const char* DeviceModeName(int mode) {
+    switch (mode) {
+        case kDeviceModeNormal: return "normal";
+        case kDeviceModeBootloader: return "bootloader";
+        default: return "none";
+    }
+}
+
+// The status of a run that reached a screen, or ended without one.
+const char* StatusOf(std::optional<ScreenId> lastScreen, bool declined, int code) {
+    if (declined) return "declined";
+    if (!lastScreen) return "failed";
+    switch (*lastScreen) {
+        case ScreenId::Screen01:
+        case ScreenId::Screen11: return "refused";
+        case ScreenId::Screen02: return "no-mouse";
+        case ScreenId::Screen03: return "up-to-date";
+        case ScreenId::Screen04:
+        case ScreenId::Screen05: return "update-available";
+        case ScreenId::Screen09: return code == kExitSuccess ? "updated" : "failed";
+        default: return "failed";
+    }
+}
+
+void FillReport(RunReport& report, const UpdaterContext& ctx, std::optional<ScreenId> lastScreen, bool declined,
+                int code) {
+    report.status = StatusOf(lastScreen, declined, code);
+    if (lastScreen) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%02d", ScreenNumber(*lastScreen));
+        report.screen = digits;
+    }
+    report.mouseMode = DeviceModeName(ctx.deviceModeFound);
+    report.modelCode = ctx.modelCodeText;
+    report.versionBefore = ctx.deviceVersionText;
+    const int32_t after = ctx.versionAfterUpdate.load();
+    if (after != UpdaterContext::kNoVersionAfterUpdate) report.versionAfter = VersionText(static_cast<uint16_t>(after));
+    report.packageFile = ctx.packageName;
+    report.packageVersion = ctx.firmware.fileVersionText;
+    if (!ctx.refusedFile.empty()) report.reason = PrintableText(ctx.refusedFile) + ": " + ctx.refusalCause;
+    report.cause = ctx.LastFailureCause();
 }
 
 // Keeps the terminal's interrupts from ending the process while the flash
@@ -110,7 +163,7 @@ private:
 
 // One updater run on the terminal, from the start-up check to its end.
 int RunUpdater(const CliOptions& options, const CliHost& host, SystemServices& system, HidPlatform& backend,
-               Clock& baseClock, TraceWriter* trace) {
+               Clock& baseClock, TraceWriter* trace, RunReport& report) {
     std::unique_ptr<TracingClock> tracingClock;
     std::unique_ptr<TracingHidPlatform> tracingHid;
     if (trace) {
@@ -136,12 +189,17 @@ int RunUpdater(const CliOptions& options, const CliHost& host, SystemServices& s
             if (trace) trace->Find(productId, found);
             accessNotice.AfterFind(found);
         });
-        if (trace) ctx.log.SetLineObserver([trace](const std::string& line) { trace->LogLine(line); });
+        if (trace) {
+            ctx.log.SetLineObserver([trace](const std::string& line) { trace->LogLine(line); });
+            ctx.SetFailureCauseObserver([trace](const FailureCause& cause) { trace->Cause(cause); });
+        }
+        ctx.checkOnly = options.check;
         ctx.SetWorkerFinishedHook([&ui] { ui.Wake(); });
 
         RunStartupCheck(ctx);
         int32_t mode = ctx.updateMode.load();
-        if (!ctx.Ended() && !ctx.WorkerStarted() && (mode == kUpdateModeDowngrade || mode == kUpdateModeUpdate)) {
+        const bool offered = mode == kUpdateModeDowngrade || mode == kUpdateModeUpdate;
+        if (!ctx.Ended() && !ctx.WorkerStarted() && offered && !options.check) {
             if (AcceptOffer(ctx, options, host, console)) {
                 ConfirmUpdate(ctx);
             } else {
@@ -155,30 +213,21 @@ int RunUpdater(const CliOptions& options, const CliHost& host, SystemServices& s
         if (!ctx.Ended()) ctx.RequestEnd();
         ui.ProcessUntil([&ctx] { return ctx.Ended(); });
         if (terminal.LastScreen() == ScreenId::Screen01) ExplainRefusedFile(ctx, host);
+        if (ctx.LastFailureCause().Present()) *host.err << kProgramName << ": " << CauseLine(ctx.LastFailureCause()) << "\n";
+        if (ctx.checkOnly && ctx.deviceModeFound == kDeviceModeBootloader && !terminal.LastScreen()) {
+            *host.err << kProgramName << ": " << kBootloaderUnderCheck << "\n";
+            report.reason = kBootloaderUnderCheck;
+        }
         code = ExitCodeFor(terminal.LastScreen(), declined, ctx, host);
+        FillReport(report, ctx, terminal.LastScreen(), declined, code);
     }
     return code;
 }
 
-}  // namespace
-
-int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
+// A run with its options read: from the program folder's check to the end.
+int RunWithOptions(const CliOptions& options, const CliHost& host, RunReport& report) {
     std::ostream& err = *host.err;
-    CliOptions options;
     std::string error;
-    if (!ParseCliOptions(args, options, error)) {
-        err << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
-        return kExitUsage;
-    }
-    if (options.help) {
-        *host.out << CliUsage();
-        return kExitSuccess;
-    }
-    if (options.version) {
-        *host.out << CliVersion();
-        return kExitSuccess;
-    }
-
     SystemServices* system = host.system;
     std::unique_ptr<ProgramFolderServices> folderServices;
     if (!options.programFolder.empty()) {
@@ -208,7 +257,9 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
     if (!simulate) {
         instance = host.acquireSingleInstance();
         if (!instance) {
-            err << kProgramName << ": " << DescribeRunningInstance(kSingleInstanceName) << "\n";
+            report.status = "refused";
+            report.reason = DescribeRunningInstance(kSingleInstanceName);
+            err << kProgramName << ": " << report.reason << "\n";
             return kExitFailure;
         }
     }
@@ -230,7 +281,7 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
     std::unique_ptr<HidPlatform> backend =
         simulate ? std::make_unique<SimulatedMouse>(profile, baseClock) : host.openHidBackend();
     if (backend) {
-        code = RunUpdater(options, host, *system, *backend, baseClock, trace.get());
+        code = RunUpdater(options, host, *system, *backend, baseClock, trace.get(), report);
     } else {
         err << kProgramName << ": the system's HID interface cannot be used\n";
     }
@@ -239,6 +290,49 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
         trace->Exit(code);
         if (!trace->Good()) err << kProgramName << ": the trace file " << options.traceFile << " is incomplete\n";
     }
+    return code;
+}
+
+// Where the run did not say: a usage error, or a failure before the mouse.
+const char* StatusOfExitCode(int code) { return code == kExitUsage ? "usage" : "failed"; }
+
+void PrintReport(RunReport& report, int code, std::ostream& out) {
+    report.exitCode = code;
+    if (report.status.empty()) report.status = StatusOfExitCode(code);
+    out << RunReportJson(report) << "\n";
+    out.flush();
+}
+
+}  // namespace
+
+int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
+    CliOptions options;
+    std::string error;
+    RunReport report;
+    if (!ParseCliOptions(args, options, error)) {
+        *host.err << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
+        if (AsksForJson(args)) {
+            report.reason = error;
+            PrintReport(report, kExitUsage, *host.out);
+        }
+        return kExitUsage;
+    }
+    if (options.help) {
+        *host.out << CliUsage();
+        return kExitSuccess;
+    }
+    if (options.version) {
+        *host.out << CliVersion();
+        return kExitSuccess;
+    }
+    if (!options.json) return RunWithOptions(options, host, report);
+
+    // The JSON object is all that stdout carries; the words go to stderr.
+    CliHost quiet = host;
+    quiet.out = host.err;
+    quiet.outIsTerminal = false;
+    const int code = RunWithOptions(options, quiet, report);
+    PrintReport(report, code, *host.out);
     return code;
 }
 

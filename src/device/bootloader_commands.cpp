@@ -12,7 +12,10 @@ namespace zeltar {
 
 namespace {
 
-constexpr CommandResult kCheckFailed = CommandResult::Failure(CommandOutcome::kCheckFailed);
+// What a failed check found.
+constexpr const char* kEchoDiffers = "the echo differs from the block";
+constexpr const char* kCountTooLarge = "the block count does not fit its byte";
+constexpr const char* kNoRewriteDone = "the read-back differs and no rewrite was done";
 
 // Request and response fields of the bootloader commands.
 constexpr size_t kGuardOffset = 4;
@@ -53,7 +56,7 @@ CommandResult SendBldrEcho(DeviceLink& link, const uint8_t* block, const ReportI
     const CommandResult result =
         ExchangeCommand(link, request, kEchoCommand.waitMs, ids.longId, kLongReportLength, response);
     if (result.Answered() && !std::equal(block, block + kBlockSize, response.begin() + kPayloadOffset))
-        return kCheckFailed;
+        return CommandResult::CheckFailure(kEchoDiffers);
     return result;
 }
 
@@ -68,7 +71,7 @@ CommandResult GetBldrInfo(DeviceLink& link, BldrInfoRecord& record, const Report
 
 CommandResult SendBldrStart(DeviceLink& link, int32_t blockCount, uint32_t imageChecksum, const ReportIdPair& ids) {
     // A count that does not fit its byte would announce the wrong image.
-    if (blockCount < 0 || blockCount > kMaxStartBlockCount) return kCheckFailed;
+    if (blockCount < 0 || blockCount > kMaxStartBlockCount) return CommandResult::CheckFailure(kCountTooLarge);
     auto request = NewRequest(ids.shortId, kBldrStartCommand.code, kShortReportLength);
     request[kStartCountOffset] = static_cast<uint8_t>(blockCount);
     StoreLe32(request.data() + kStartChecksumOffset, imageChecksum);
@@ -100,11 +103,16 @@ CommandResult MakeSureBlock(DeviceLink& link, const uint8_t* block, uint8_t bloc
     if (!read.Done()) return read;
     link.WaitMs(kConfirmWaitMs);
     if (LoadLe16(readBack.data() + kReadBackSumOffset) == sum) return read;
+    CommandResult written = read;
     for (int rewrite = 0; rewrite < kRewrites; ++rewrite) {
-        const CommandResult written = WriteBlock(link, block, blockNumber, ids);
+        written = WriteBlock(link, block, blockNumber, ids);
         if (written.Done()) return written;
     }
-    return kCheckFailed;
+    // The last rewrite says why; the tries are the rewrites.
+    CommandResult failed = CommandResult::CheckFailure(kNoRewriteDone);
+    failed.fault = written.fault;
+    failed.tries = kRewrites;
+    return failed;
 }
 
 CommandResult SendBldrComplete(DeviceLink& link, const ReportIdPair& ids) {

@@ -37,13 +37,20 @@ std::vector<uint8_t> NewRequest(uint8_t reportId, uint8_t commandCode, uint32_t 
 CommandResult ExchangeCommand(DeviceLink& link, std::vector<uint8_t>& request, uint32_t waitMs, uint8_t responseId,
                               uint32_t responseLength, std::vector<uint8_t>& response) {
     const int sent = link.SetFeatureReport(request.data(), static_cast<uint32_t>(request.size()));
+    const TransportRecord sending = link.LastTransport();
     link.WaitMs(waitMs);
-    if (!sent) return CommandResult::Failure(CommandOutcome::kSendFailed);
-    response.assign(responseLength, 0);
-    response[0] = responseId;
-    if (!link.GetFeatureReport(response.data(), responseLength))
-        return CommandResult::Failure(CommandOutcome::kReadFailed);
-    return CommandResult::Answer(response[kStatusOffset]);
+    CommandResult result = CommandResult::Failure(CommandOutcome::kSendFailed);
+    if (sent) {
+        response.assign(responseLength, 0);
+        response[0] = responseId;
+        result = link.GetFeatureReport(response.data(), responseLength)
+                     ? CommandResult::Answer(response[kStatusOffset])
+                     : CommandResult::Failure(CommandOutcome::kReadFailed);
+    }
+    const TransportRecord& transport = sent ? link.LastTransport() : sending;
+    result.tries = transport.tries;
+    result.fault = result.Answered() ? (result.Done() ? HidFault{} : FaultOfStatus(result.status)) : transport.fault;
+    return result;
 }
 
 CommandResult QueryModelCode(DeviceLink& link, ModelCodeBytes& code) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "device/hid_error.h"
+
 namespace zeltar {
 
 class DeviceLink;
@@ -60,15 +62,26 @@ enum class CommandOutcome : uint8_t { kSendFailed, kReadFailed, kCheckFailed, kA
 struct CommandResult {
     CommandOutcome outcome;
     uint8_t status;  // the response's status byte when answered, else 0
+    // Why a command did not end done, for the log: the HID layer's fault
+    // of the failed transfer or the status of the answer, and the tries the
+    // transport made at it; for a failed check, what did not match (and
+    // the fault and tries of its last exchange where it had any).
+    HidFault fault{};
+    int tries = 0;
+    const char* check = nullptr;
 
     static constexpr CommandResult Answer(uint8_t status) { return {CommandOutcome::kAnswered, status}; }
     static constexpr CommandResult Failure(CommandOutcome outcome) { return {outcome, 0}; }
+    static constexpr CommandResult CheckFailure(const char* check) {
+        return {CommandOutcome::kCheckFailed, 0, HidFault{}, 0, check};
+    }
 
     bool Answered() const { return outcome == CommandOutcome::kAnswered; }
     // The device answered, and its status is done.
     bool Done() const { return Answered() && status == kStatusDone; }
 };
 
+// Results compare by outcome and status: the cause only explains them.
 inline bool operator==(const CommandResult& a, const CommandResult& b) {
     return a.outcome == b.outcome && a.status == b.status;
 }

@@ -80,6 +80,8 @@ int DeviceLink::FindHidDevice(uint16_t productId) {
         }
     }
     const bool found = handle_.IsOpen();
+    lastFindFault_ = HidFault{};
+    if (!found && platform_.SawAccessDenied()) lastFindFault_.error = HidError::kAccessDenied;
     clock_.NoteDeviceExchange();
     if (findObserver_) findObserver_(productId, found);
     return found ? 1 : 0;
@@ -90,14 +92,20 @@ void DeviceLink::CloseHidDevice() {
     clock_.NoteDeviceExchange();
 }
 
+bool DeviceLink::Attempt(bool ok) {
+    clock_.NoteDeviceExchange();
+    ++last_.tries;
+    // Taken at once: the last failed call is this one.
+    last_.fault = ok ? HidFault{} : platform_.LastFault();
+    return ok;
+}
+
 int DeviceLink::SetFeatureReport(uint8_t* buffer, uint32_t length) {
+    last_ = TransportRecord{};
+    if (!handle_.IsOpen()) last_.fault.error = HidError::kDeviceGone;
     if (!handle_.IsOpen() || !buffer || length == 0) return 0;
     const std::vector<uint8_t> original(buffer, buffer + length);
-    const auto send = [&] {
-        const bool sent = platform_.SetFeature(handle_.Get(), buffer, length);
-        clock_.NoteDeviceExchange();
-        return sent;
-    };
+    const auto send = [&] { return Attempt(platform_.SetFeature(handle_.Get(), buffer, length)); };
     if (send()) return 1;
     const bool sent = RetryAfterFailure(platform_, clock_, send, kSendRetries, buffer, original);
     // The caller gets its report back unchanged whatever the backend did.
@@ -106,13 +114,11 @@ int DeviceLink::SetFeatureReport(uint8_t* buffer, uint32_t length) {
 }
 
 int DeviceLink::GetFeatureReport(uint8_t* buffer, uint32_t length) {
+    last_ = TransportRecord{};
+    if (!handle_.IsOpen()) last_.fault.error = HidError::kDeviceGone;
     if (!handle_.IsOpen() || !buffer || length < 2) return 0;
     const std::vector<uint8_t> original(buffer, buffer + length);
-    const auto read = [&] {
-        const bool answered = platform_.GetFeature(handle_.Get(), buffer, length);
-        clock_.NoteDeviceExchange();
-        return answered;
-    };
+    const auto read = [&] { return Attempt(platform_.GetFeature(handle_.Get(), buffer, length)); };
     if (read()) {
         if (!IsBusyStatus(buffer[1]) || RunBusySchedule(clock_, read, buffer, original)) return 1;
     } else if (RetryAfterFailure(platform_, clock_, read, kReadRetries, buffer, original)) {

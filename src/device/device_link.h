@@ -16,6 +16,13 @@ constexpr uint16_t kBootloaderProductId = 0x1315;
 constexpr uint16_t kCommandUsagePage = 0xFF01;
 constexpr uint16_t kCommandUsage = 0x0002;
 
+// How the last transport call went: how many times the backend was asked,
+// and, when the call failed, why (as the backend saw its last attempt).
+struct TransportRecord {
+    HidFault fault;
+    int tries = 0;
+};
+
 class DeviceLink {
 public:
     // Hears every FindHidDevice: the product id and whether it was found.
@@ -34,18 +41,28 @@ public:
     // found and opened (the link then holds it), 0 otherwise. A handle held
     // from an earlier search is closed first.
     int FindHidDevice(uint16_t productId);
+    // Why the last FindHidDevice found nothing: access denied when the
+    // backend skipped the mouse because this user may not open it, else none.
+    const HidFault& LastFindFault() const { return lastFindFault_; }
     // Closes the held handle; closing none does nothing.
     void CloseHidDevice();
     // 1 sent, 0 failed; the buffer is the same on return as on entry.
     int SetFeatureReport(uint8_t* buffer, uint32_t length);
     // 1 with the report as the device sent it, 0 with the buffer unchanged.
     int GetFeatureReport(uint8_t* buffer, uint32_t length);
+    // The last SetFeatureReport or GetFeatureReport on this link.
+    const TransportRecord& LastTransport() const { return last_; }
 
 private:
+    // Counts an attempt, and keeps the backend's fault when it failed.
+    bool Attempt(bool ok);
+
     HidPlatform& platform_;
     Clock& clock_;
     ScopedHidHandle handle_;
     FindObserver findObserver_;
+    TransportRecord last_;
+    HidFault lastFindFault_;
 };
 
 }  // namespace zeltar

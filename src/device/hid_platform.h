@@ -1,12 +1,15 @@
 #pragma once
 // The HID platform operations that the device link needs. One backend per
 // platform (Linux hidraw, Windows SetupAPI/HID.dll) and the simulated mouse
-// implement it. Errors are reported as Windows error codes; every backend
-// maps its own errors onto them.
+// implement it. Errors are reported as Windows error codes, which decide
+// the transport's retries; every backend maps its own errors onto them, and
+// onto the HID layer's errors (hid_error.h), which say why a call failed.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "device/hid_error.h"
 
 namespace zeltar {
 
@@ -43,6 +46,9 @@ public:
     virtual bool GetFeature(HidHandle handle, uint8_t* buffer, size_t length) = 0;
     // Error code of the last failed call on this thread.
     virtual uint32_t LastError() = 0;
+    // Why the last failed call on this thread failed. A backend whose own
+    // codes are Win32 error codes needs nothing more than LastError.
+    virtual HidFault LastFault() { return FaultOfWindowsError(LastError()); }
     virtual void Close(HidHandle handle) = 0;
     // True when an interface was skipped during the last listing because the
     // user may not open it (the front ends then explain the udev rule).

@@ -66,8 +66,15 @@ protected:
         return static_cast<size_t>(std::count(waits.begin(), waits.end(), ms));
     }
 
-    void ExpectFailedWith(const char* message) {
+    // The failure line, its cause right after it, and the problem screen.
+    void ExpectFailedWith(const char* message, const std::string& cause) {
         EXPECT_EQ(FailureLines(), std::vector<std::string>{message});
+        const std::vector<std::string> messages = LogMessages();
+        const auto failure = std::find(messages.begin(), messages.end(), message);
+        ASSERT_NE(failure, messages.end());
+        ASSERT_NE(failure + 1, messages.end()) << "no cause after " << message;
+        EXPECT_EQ(*(failure + 1), cause);
+        EXPECT_EQ(CauseLine(context->LastFailureCause()), cause);
         // The whole line: time stamp, the optional elapsed piece, no tag, the message.
         const std::regex untagged(R"(\[[ \d]{2}-[ \d]{2} [ \d]{2}:[ \d]{2}:[ \d]{2}\.[ \d]{3}\],(\[-?\d+\],)?)" +
                                   std::string(message));
@@ -190,6 +197,7 @@ struct Failure {
     void (*arrange)(SimProfile&);
     uint8_t failReportId;  // 0: no send fails
     uint8_t failCommand;
+    const char* cause;
 };
 
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.what; }
@@ -207,7 +215,7 @@ TEST_P(FlashFailures, WriteTheirLineAndShowTheProblemScreen) {
     if (f.failReportId != 0) hid->FailSends(f.failReportId, f.failCommand);
     ConfirmUpdate(*context);
     FinishWorker();
-    ExpectFailedWith(f.message);
+    ExpectFailedWith(f.message, f.cause);
     const std::vector<int> screens = view.Screens();
     EXPECT_EQ(std::count(screens.begin(), screens.end(), 6), 1);
     EXPECT_EQ(std::count(screens.begin(), screens.end(), 7), 0);
@@ -219,16 +227,47 @@ TEST_P(FlashFailures, WriteTheirLineAndShowTheProblemScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Flow, FlashFailures,
     ::testing::Values(
-        Failure{"Request", kMsgBlRequestFailed, nullptr, kNormalReportId, kEnterBootloaderCommand.code},
-        Failure{"BootloaderNeverAppears", kMsgOpenBldrFailed, [](SimProfile& p) { p.bootloaderDelayMs = -1; }, 0, 0},
-        Failure{"EchoMismatch", kMsgEchoFailed, [](SimProfile& p) { p.echoCorrupt = true; }, 0, 0},
-        Failure{"EchoSend", kMsgEchoFailed, nullptr, 0x51, kEchoCommand.code},
-        Failure{"InfoSend", kMsgInfoFailed, nullptr, 0x50, kBldrInfoCommand.code},
-        Failure{"InfoWrongProductId", kMsgInfoVidPidFailed, [](SimProfile& p) { p.infoPid = 0x1316; }, 0, 0},
-        Failure{"InfoWrongVendorId", kMsgInfoVidPidFailed, [](SimProfile& p) { p.infoVid = 0x1234; }, 0, 0},
-        Failure{"Start", kMsgStartFailed, nullptr, 0x50, kBldrStartCommand.code},
-        Failure{"BlockWrite", kMsgBlockFailed, nullptr, 0x51, kWriteBlockCommand.code},
-        Failure{"Complete", kMsgCompleteFailed, nullptr, 0x50, kBldrCompleteCommand.code}),
+        Failure{"Request", kMsgBlRequestFailed, nullptr, kNormalReportId, kEnterBootloaderCommand.code,
+                "cause: bootloader request: request not sent (access denied, error 5) after 1 try"},
+        Failure{"BootloaderNeverAppears", kMsgOpenBldrFailed, [](SimProfile& p) { p.bootloaderDelayMs = -1; }, 0, 0,
+                "cause: bootloader search: not found after 301 tries"},
+        Failure{"EchoMismatch", kMsgEchoFailed, [](SimProfile& p) { p.echoCorrupt = true; }, 0, 0,
+                "cause: echo: the echo differs from the block"},
+        Failure{"EchoSend", kMsgEchoFailed, nullptr, 0x51, kEchoCommand.code,
+                "cause: echo: request not sent (access denied, error 5) after 1 try"},
+        Failure{"InfoSend", kMsgInfoFailed, nullptr, 0x50, kBldrInfoCommand.code,
+                "cause: bootloader info: request not sent (access denied, error 5) after 1 try"},
+        Failure{"InfoWrongProductId", kMsgInfoVidPidFailed, [](SimProfile& p) { p.infoPid = 0x1316; }, 0, 0,
+                "cause: bootloader info: reports vendor 0x22d4 product 0x1316"},
+        Failure{"InfoWrongVendorId", kMsgInfoVidPidFailed, [](SimProfile& p) { p.infoVid = 0x1234; }, 0, 0,
+                "cause: bootloader info: reports vendor 0x1234 product 0x1315"},
+        Failure{"Start", kMsgStartFailed, nullptr, 0x50, kBldrStartCommand.code,
+                "cause: start: request not sent (access denied, error 5) after 1 try"},
+        Failure{"BlockWrite", kMsgBlockFailed, nullptr, 0x51, kWriteBlockCommand.code,
+                "cause: block 0 write: request not sent (access denied, error 5) after 1 try"},
+        Failure{"Complete", kMsgCompleteFailed, nullptr, 0x50, kBldrCompleteCommand.code,
+                "cause: complete: request not sent (access denied, error 5) after 1 try"},
+        // The sum's mismatch comes from the mouse: the block is refused on every rewrite.
+        Failure{"RewritesRefused", kMsgBlockFailed,
+                [](SimProfile& p) {
+                    p.readbackMismatch = {27};
+                    p.rewriteStatus = 9;
+                },
+                0, 0, "cause: block 7 confirm: the read-back differs and no rewrite was done (refused, status 9) after 10 tries"},
+        Failure{"ReadsTimeOut", kMsgBlockFailed,
+                [](SimProfile& p) {
+                    p.faultsFromBlockWrite = 3;
+                    p.readError = 121;
+                    p.readErrorCount = 1000;
+                },
+                0, 0, "cause: block 2 write: no answer (time-out, error 121) after 1 try"},
+        Failure{"ReadsNotReady", kMsgBlockFailed,
+                [](SimProfile& p) {
+                    p.faultsFromBlockWrite = 3;
+                    p.readError = 21;
+                    p.readErrorCount = 1000;
+                },
+                0, 0, "cause: block 2 write: no answer (busy, error 21) after 5 tries"}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.what); });
 
 // The firmware's answer to the enter-bootloader request counts whatever its status.
@@ -248,7 +287,7 @@ TEST_F(FlashTest, BootloaderNeverAppearingCosts301SearchesASecondApart) {
     SimProfile profile = Mouse("R500", 307, 308);
     profile.bootloaderDelayMs = -1;
     UpdateWith(profile, 4);
-    ExpectFailedWith(kMsgOpenBldrFailed);
+    ExpectFailedWith(kMsgOpenBldrFailed, "cause: bootloader search: not found after 301 tries");
     // Three searches at start-up (normal mode only), then 301 for the bootloader.
     EXPECT_EQ(FindCount(kBootloaderProductId), 301);
     EXPECT_EQ(WaitsOf(kPatientBootloaderSearch.waitMs), 301u);
@@ -260,7 +299,9 @@ TEST_F(FlashTest, ReadBackMismatchWithFailingRewritesStopsAtThatBlock) {
     profile.readbackMismatch = {25};  // block index 5
     profile.rewriteStatus = 2;
     UpdateWith(profile, 12);
-    ExpectFailedWith(kMsgBlockFailed);
+    ExpectFailedWith(kMsgBlockFailed,
+                     "cause: block 5 confirm: the read-back differs and no rewrite was done (refused, status 2) "
+                     "after 10 tries");
     std::vector<uint8_t> written;
     for (const SentReport& r : SentWith(kWriteBlockCommand.code, 0x51)) written.push_back(r.argument);
     // Blocks 20 to 25, then the ten rewrites of 25; nothing later.

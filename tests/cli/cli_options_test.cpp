@@ -9,7 +9,7 @@ TEST(CliOptions, ReadsEveryOptionInBothSpellings) {
     CliOptions options;
     std::string error;
     ASSERT_TRUE(ParseCliOptions({"--yes", "--program-folder", "demo", "--simulate=r500.ini", "--virtual-time",
-                                 "--trace", "run.jsonl"},
+                                 "--trace", "run.jsonl", "--json"},
                                 options, error))
         << error;
     EXPECT_TRUE(options.yes);
@@ -17,6 +17,8 @@ TEST(CliOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.simulateProfile, "r500.ini");
     EXPECT_TRUE(options.virtualTime);
     EXPECT_EQ(options.traceFile, "run.jsonl");
+    EXPECT_TRUE(options.json);
+    EXPECT_FALSE(options.check);
     EXPECT_FALSE(options.help);
     EXPECT_FALSE(options.version);
 }
@@ -49,6 +51,8 @@ TEST(CliOptions, RefusesWhatItCannotUseWithAMessageThatNamesIt) {
         {{"--yes", "--yes"}, "more than once"},
         {{"--trace", "a", "--trace=b"}, "more than once"},
         {{"--virtual-time"}, "--simulate"},
+        {{"--check", "--yes"}, "--check"},
+        {{"--json=yes"}, "--json"},
     };
     for (const auto& c : cases) {
         CliOptions options;

@@ -248,16 +248,71 @@ TEST_F(CliRun, NoMouseShowsTheBootloaderMessageAndKeepsSearching) {
     EXPECT_NE(r.out.find("[02] Can not find"), std::string::npos);
 }
 
-TEST_F(CliRun, TheFlashFailureIsLoggedInTheTrace) {
+TEST_F(CliRun, TheFlashFailureAndItsCauseAreLoggedTracedAndPrinted) {
     MakeProgramFolder(308, 3);
     CliResult r = RunSimulated("[Mouse]\nMode=bootloader\n[Faults]\nReadbackMismatch=21\nRewriteStatus=5\n");
     EXPECT_EQ(r.code, 1);
-    bool logged = false;
-    for (const auto& e : EventsOf(r.trace, "log")) {
-        const std::string line = e.Get("line");
-        logged |= line.size() >= 21 && line.compare(line.size() - 21, 21, "makesure_block failed") == 0;
+    const std::string cause =
+        "cause: block 1 confirm: the read-back differs and no rewrite was done (refused, status 5) after 10 tries";
+    std::vector<std::string> lines;
+    for (const auto& e : EventsOf(r.trace, "log")) lines.push_back(e.Get("line"));
+    ASSERT_GE(lines.size(), 2u);
+    const auto endsWith = [](const std::string& line, const std::string& end) {
+        return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(endsWith(lines[lines.size() - 2], "makesure_block failed"));
+    EXPECT_TRUE(endsWith(lines.back(), cause));
+    const auto traced = EventsOf(r.trace, "cause");
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_EQ(traced[0].Get("step"), "confirm");
+    EXPECT_EQ(traced[0].Get("block"), "1");
+    EXPECT_EQ(traced[0].Get("error"), "refused");
+    EXPECT_EQ(traced[0].Get("number_kind"), "status");
+    EXPECT_EQ(traced[0].Get("number"), "5");
+    EXPECT_EQ(traced[0].Get("tries"), "10");
+    EXPECT_NE(r.err.find(cause + "\n"), std::string::npos) << r.err;
+}
+
+// A check stops at the offer: it never asks for the bootloader, and a mouse
+// already in its bootloader is reported, not flashed.
+TEST_F(CliRun, CheckNeverEntersTheBootloader) {
+    MakeProgramFolder(308, 3);
+    struct Case {
+        const char* profile;
+        int code;
+        std::vector<std::string> screens;
+    };
+    const Case cases[] = {
+        {"[Mouse]\nVersion=308\n", 0, {"03"}},
+        {kR500OneVersionBehind, 2, {"05"}},
+        {"[Mouse]\nVersion=309\n", 2, {"04"}},
+        {"[Mouse]\nMode=bootloader\n", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        CliResult r = RunSimulated(c.profile, {"--check"});
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(ScreensOf(r.trace), c.screens);
+        for (const auto& e : EventsOf(r.trace, "set_feature")) {
+            const auto data = HexToBytes(e.Get("data"));
+            ASSERT_GE(data.size(), 2u);
+            EXPECT_NE(data[1], kEnterBootloaderCommand.code) << "asked for the bootloader";
+            EXPECT_NE(data[1], kBldrStartCommand.code) << "started a flash";
+        }
     }
-    EXPECT_TRUE(logged);
+    CliResult bootloader = RunSimulated("[Mouse]\nMode=bootloader\n", {"--check"});
+    EXPECT_NE(bootloader.err.find("bootloader"), std::string::npos) << bootloader.err;
+}
+
+// With --json stdout carries the one object and nothing else.
+TEST_F(CliRun, JsonLeavesStdoutToTheResult) {
+    MakeProgramFolder(308, 3);
+    CliResult r = RunSimulated(kR500OneVersionBehind, {"--json", "--yes"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_EQ(r.out.rfind("{\"status\":\"updated\",\"exit_code\":0,\"screen\":\"09\",", 0), 0u) << r.out;
+    EXPECT_NE(r.err.find("[09] Successfully update"), std::string::npos) << "the screens go to stderr";
 }
 
 TEST_F(CliRun, MissingConfigurationEndsOnScreen01WithoutSearching) {
@@ -343,6 +398,12 @@ TEST_F(CliRun, UsageErrorsExitWith64AndAMessage) {
         EXPECT_EQ(r.code, 64) << args[0];
         EXPECT_NE(r.err.find("zeltar-updater-cli: "), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
+        // Asked for JSON, the usage error is reported in it as well.
+        std::vector<std::string> withJson = args;
+        withJson.push_back("--json");
+        CliResult json = Run(withJson);
+        EXPECT_EQ(json.code, 64) << args[0];
+        EXPECT_EQ(json.out.rfind("{\"status\":\"usage\",\"exit_code\":64,", 0), 0u) << json.out;
     }
 }
 

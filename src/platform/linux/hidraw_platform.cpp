@@ -18,6 +18,7 @@ namespace {
 
 // The last error belongs to the thread that made the failed call.
 thread_local uint32_t tLastError = 0;
+thread_local HidFault tLastFault;
 
 // The ioctl numbers carry the report length; the kernel accepts up to 4096.
 constexpr size_t kMaxFeatureLength = 4096;
@@ -33,6 +34,7 @@ HidrawPlatform::~HidrawPlatform() {
 
 bool HidrawPlatform::Fail(int err) {
     tLastError = HidrawErrorCode(err);
+    tLastFault = HidrawFault(err);
     return false;
 }
 
@@ -111,12 +113,15 @@ bool HidrawPlatform::GetFeature(HidHandle handle, uint8_t* buffer, size_t length
     // fails like one and is read again.
     if (static_cast<size_t>(received) < length) {
         tLastError = kErrorCrc;
+        tLastFault = {HidError::kShortAnswer, HidNumberKind::kBytes, received};
         return false;
     }
     return true;
 }
 
 uint32_t HidrawPlatform::LastError() { return tLastError; }
+
+HidFault HidrawPlatform::LastFault() { return tLastFault; }
 
 void HidrawPlatform::Close(HidHandle handle) {
     if (openNodes_.erase(handle)) ::close(static_cast<int>(handle));

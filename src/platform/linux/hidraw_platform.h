@@ -22,6 +22,8 @@ public:
     bool SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) override;
     bool GetFeature(HidHandle handle, uint8_t* buffer, size_t length) override;
     uint32_t LastError() override;
+    // errno, or the bytes of a short answer.
+    HidFault LastFault() override;
     void Close(HidHandle handle) override;
     // Only a node of the mouse's vendor counts: the nodes of other devices are
     // normally closed to users, and that is no reason to blame permissions.

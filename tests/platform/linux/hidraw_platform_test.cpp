@@ -21,32 +21,39 @@ struct ErrnoCase {
     int err;
     uint32_t code;
     bool retryable;
+    HidError error;
 };
 
 void PrintTo(const ErrnoCase& c, std::ostream* os) { *os << c.name; }
 
 class HidrawErrorTest : public ::testing::TestWithParam<ErrnoCase> {};
 
-TEST_P(HidrawErrorTest, MapsOntoTheTransportsCodes) {
+TEST_P(HidrawErrorTest, MapsOntoTheTransportsCodesAndTheHidErrors) {
     EXPECT_EQ(HidrawErrorCode(GetParam().err), GetParam().code);
     EXPECT_EQ(IsRetryableError(HidrawErrorCode(GetParam().err)), GetParam().retryable);
+    const HidFault expected{GetParam().error, HidNumberKind::kErrno, GetParam().err};
+    EXPECT_EQ(HidrawFault(GetParam().err), expected) << DescribeHidFault(HidrawFault(GetParam().err));
 }
 
 // The errno's own name names the case.
-#define ERRNO_CASE(err, code, retryable) ErrnoCase{#err, err, code, retryable}
+#define ERRNO_CASE(err, code, retryable, error) ErrnoCase{#err, err, code, retryable, HidError::error}
 
 INSTANTIATE_TEST_SUITE_P(
     Errno, HidrawErrorTest,
-    ::testing::Values(ERRNO_CASE(EPIPE, kErrorFunctionFailed, true), ERRNO_CASE(EPROTO, kErrorCrc, true),
-                      ERRNO_CASE(EILSEQ, kErrorCrc, true), ERRNO_CASE(ETIME, kErrorCrc, true),
-                      ERRNO_CASE(EOVERFLOW, kErrorCrc, true), ERRNO_CASE(ETIMEDOUT, kErrorNotReady, true),
-                      ERRNO_CASE(EAGAIN, kErrorNotReady, true), ERRNO_CASE(EBUSY, kErrorNotReady, true),
-                      ERRNO_CASE(EINTR, kErrorNotReady, true), ERRNO_CASE(EIO, kErrorWriteFault, true),
-                      ERRNO_CASE(EINVAL, kErrorInvalidParameter, true), ERRNO_CASE(EACCES, kErrorAccessDenied, false),
-                      ERRNO_CASE(EPERM, kErrorAccessDenied, false), ERRNO_CASE(ENODEV, kErrorDeviceNotConnected, false),
-                      ERRNO_CASE(ENXIO, kErrorDeviceNotConnected, false),
-                      ERRNO_CASE(ESHUTDOWN, kErrorDeviceNotConnected, false),
-                      ERRNO_CASE(ENOENT, kErrorGeneralFailure, false), ERRNO_CASE(ENOTTY, kErrorGeneralFailure, false)),
+    ::testing::Values(ERRNO_CASE(EPIPE, kErrorFunctionFailed, true, kIoError),
+                      ERRNO_CASE(EPROTO, kErrorCrc, true, kIoError), ERRNO_CASE(EILSEQ, kErrorCrc, true, kIoError),
+                      ERRNO_CASE(ETIME, kErrorCrc, true, kTimeout), ERRNO_CASE(EOVERFLOW, kErrorCrc, true, kIoError),
+                      ERRNO_CASE(ETIMEDOUT, kErrorNotReady, true, kTimeout),
+                      ERRNO_CASE(EAGAIN, kErrorNotReady, true, kBusy), ERRNO_CASE(EBUSY, kErrorNotReady, true, kBusy),
+                      ERRNO_CASE(EINTR, kErrorNotReady, true, kOther), ERRNO_CASE(EIO, kErrorWriteFault, true, kIoError),
+                      ERRNO_CASE(EINVAL, kErrorInvalidParameter, true, kOther),
+                      ERRNO_CASE(EACCES, kErrorAccessDenied, false, kAccessDenied),
+                      ERRNO_CASE(EPERM, kErrorAccessDenied, false, kAccessDenied),
+                      ERRNO_CASE(ENODEV, kErrorDeviceNotConnected, false, kDeviceGone),
+                      ERRNO_CASE(ENXIO, kErrorDeviceNotConnected, false, kDeviceGone),
+                      ERRNO_CASE(ESHUTDOWN, kErrorDeviceNotConnected, false, kDeviceGone),
+                      ERRNO_CASE(ENOENT, kErrorDeviceNotConnected, false, kDeviceGone),
+                      ERRNO_CASE(ENOTTY, kErrorGeneralFailure, false, kOther)),
     [](const auto& info) { return std::string(info.param.name); });
 
 #undef ERRNO_CASE
