@@ -13,6 +13,10 @@ BUTTON_STYLES = ("primary", "secondary", "close")
 # Systems whose wording of a screen may differ from the default (Windows) one,
 # where a screen names a place of the system.
 TEXT_VARIANT_PLATFORMS = ("linux",)
+# The sets drawn from one description: the 1x set in the skin folder and the
+# same images at twice the resolution in its subfolder 2x, for screens of 192
+# DPI and more. (scale, subfolder; "" is the skin folder itself)
+SCALED_SETS = ((1, ""), (2, "2x"))
 
 
 class DescriptionError(Exception):
@@ -124,7 +128,10 @@ class SkinDescription:
     sets: list = field(default_factory=list)
 
     def file_names(self):
-        return [name for skin_set in self.sets for name in skin_set.file_names()]
+        """Every image's path inside the skin folder, the 2x set's with its subfolder."""
+        return [f"{folder}/{name}" if folder else name
+                for _, folder in SCALED_SETS
+                for skin_set in self.sets for name in skin_set.file_names()]
 
 
 def _require(mapping, key, where):
