@@ -28,7 +28,7 @@ public:
     ~CVarnelUpdaterDlg() override;
 
     // View: every call arrives on the UI thread.
-    void BeginScreen(ScreenId screen) override {}
+    void BeginScreen(ScreenId screen) override;
     void SetBackground(int slot) override;
     void MoveControl(ControlId id, int x, int y, int width, int height) override;
     void ShowControl(ControlId id, bool visible) override;
@@ -58,6 +58,7 @@ private:
     void OnEraseBkgnd(Message& message);
     void OnSysCommand(Message& message);
     void OnLButtonDown(Message& message);
+    void OnGetObject(Message& message);
     void OnCloseClicked();
     void OnOkClicked();
     void OnCancelClicked();
@@ -70,6 +71,10 @@ private:
 
     SkinSet& skins_;
     HICON icon_;
+    ScreenId screen_ = ScreenId::Screen01;
+    // What screen readers read as the dialog's name: the shown screen's
+    // message; empty before the first screen (the window's title then).
+    std::wstring screenMessage_;
     Notice notice_;
     HFONT noticeFont_ = nullptr;
     CKavProgressCtrl progress_;
