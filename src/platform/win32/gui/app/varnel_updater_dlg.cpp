@@ -4,8 +4,10 @@
 #include "base/folders.h"
 #include "platform/win32/gui/app/resource_ids.h"
 #include "app/startup_check.h"
+#include "platform/win32/gui/framework/named_client_accessible.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_write_hold.h"
+#include "skin/screen_texts.h"
 
 namespace zeltar::gui {
 
@@ -37,6 +39,7 @@ struct DialogMaps {
         {WM_SYSCOMMAND, &Dlg::OnSysCommand},
         {WM_LBUTTONDOWN, &Dlg::OnLButtonDown},
         {WM_QUERYENDSESSION, &Dlg::OnQueryEndSession},
+        {WM_GETOBJECT, &Dlg::OnGetObject},
     };
     static constexpr CommandEntry<Dlg> commands[] = {
         {BN_CLICKED, IDC_CLOSE_BUTTON, &Dlg::OnCloseClicked},
@@ -156,6 +159,16 @@ void CVarnelUpdaterDlg::OnQueryEndSession(Message& message) {
     message.result = EndSessionHeldOff(Handle()) ? FALSE : TRUE;
 }
 
+void CVarnelUpdaterDlg::OnGetObject(Message& message) {
+    // The skin paints the screen's message; screen readers get it as the
+    // name of the dialog's client area, the window text staying its title.
+    const bool client = static_cast<LONG>(static_cast<DWORD>(message.lParam)) == OBJID_CLIENT;
+    message.result = client && !screenMessage_.empty()
+                         ? NamedClientObjectResult(Handle(), message.wParam, screenMessage_)
+                         : 0;
+    message.handled = message.result != 0;
+}
+
 void CVarnelUpdaterDlg::OnCloseClicked() { CloseUpdater(*context_); }
 void CVarnelUpdaterDlg::OnOkClicked() { ConfirmUpdate(*context_); }
 void CVarnelUpdaterDlg::OnCancelClicked() { CloseUpdater(*context_); }
@@ -193,6 +206,12 @@ CKavStatic* CVarnelUpdaterDlg::LabelOf(ControlId id) {
     }
 }
 
+void CVarnelUpdaterDlg::BeginScreen(ScreenId screen) {
+    screen_ = screen;
+    screenMessage_ = Utf8ToWide(ScreenMessageText(screen, WordingPlatform::Windows));
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
 void CVarnelUpdaterDlg::SetBackground(int slot) { SetBackgroundImage(skins_.GetSkinImage(slot)); }
 
 void CVarnelUpdaterDlg::MoveControl(ControlId id, int x, int y, int width, int height) {
@@ -222,7 +241,10 @@ void CVarnelUpdaterDlg::SetLabelSkinFont(ControlId id) {
 }
 
 void CVarnelUpdaterDlg::SetLabelText(ControlId id, const std::string& text) {
-    if (CKavStatic* label = LabelOf(id)) label->SetText(Utf8ToWide(text));
+    CKavStatic* label = LabelOf(id);
+    if (label == nullptr) return;
+    label->SetText(Utf8ToWide(text));
+    label->SetAccessibleName(Utf8ToWide(LabelAccessibleName(screen_, id, text)));
 }
 
 void CVarnelUpdaterDlg::SetBarImages(const SkinPiece& background, const SkinPiece& fill) {

@@ -28,7 +28,7 @@ public:
     ~CVarnelUpdaterDlg() override;
 
     // View: every call arrives on the UI thread.
-    void BeginScreen(ScreenId screen) override {}
+    void BeginScreen(ScreenId screen) override;
     void SetBackground(int slot) override;
     void MoveControl(ControlId id, int x, int y, int width, int height) override;
     void ShowControl(ControlId id, bool visible) override;
@@ -60,6 +60,7 @@ private:
     void OnLButtonDown(Message& message);
     // While the mouse is written the session may not end (win32_write_hold.h).
     void OnQueryEndSession(Message& message);
+    void OnGetObject(Message& message);
     void OnCloseClicked();
     void OnOkClicked();
     void OnCancelClicked();
@@ -72,6 +73,10 @@ private:
 
     SkinSet& skins_;
     HICON icon_;
+    ScreenId screen_ = ScreenId::Screen01;
+    // What screen readers read as the dialog's name: the shown screen's
+    // message; empty before the first screen (the window's title then).
+    std::wstring screenMessage_;
     Notice notice_;
     HFONT noticeFont_ = nullptr;
     CKavProgressCtrl progress_;

@@ -6,6 +6,20 @@
 
 namespace zeltar::gui {
 
+namespace {
+
+// The dialog's keys that move the focus are down while it moves: the focus
+// came by keyboard, not by a press or by the dialog's own choice when it is
+// activated, which show no cue.
+bool FocusMovedByKeyboard() {
+    for (int key : {VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
+        if (GetKeyState(key) < 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 CKavButton::~CKavButton() = default;
 
 void CKavButton::SetImages(std::unique_ptr<SkinImage> normal, std::unique_ptr<SkinImage> hover,
@@ -34,7 +48,8 @@ const SkinImage* CKavButton::ImageFor(ButtonFace face) const {
 
 void CKavButton::DrawItem(const DRAWITEMSTRUCT& item) {
     const ButtonFaces faces{normal_ != nullptr, hover_ != nullptr, pressed_ != nullptr, disabled_ != nullptr};
-    const SkinImage* image = ImageFor(ChooseButtonFace(IsDisabled(), tracker_.State(), faces));
+    const ButtonFace face = ChooseButtonFace(IsDisabled(), tracker_.State(), faces);
+    const SkinImage* image = ImageFor(WithKeyboardFocusCue(face, keyboardFocus_, faces));
     DrawStretched(item.hDC, GdiplusOf(image), 0, 0, item.rcItem.right - item.rcItem.left,
                   item.rcItem.bottom - item.rcItem.top);
 }
@@ -67,8 +82,16 @@ bool CKavButton::OnMessage(Message& message) {
             return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
+            keyboardFocus_ = message.id == WM_SETFOCUS && FocusMovedByKeyboard();
             Default(message);
             Invalidate();
+            return true;
+        case WM_GETDLGCODE:
+            // A button, never a push button: the dialog then neither makes a
+            // focused button its default nor presses it on Enter, so Enter
+            // keeps the dialog's meaning (close) and never starts a write.
+            // Space still presses the focused button.
+            message.result = DLGC_BUTTON;
             return true;
         case WM_LBUTTONDOWN:
             Default(message);

@@ -1,6 +1,7 @@
 #pragma once
 // The skinned push button: draws one of its images, chosen by its enabled
-// state and by where the mouse is, and never its own caption.
+// state, by where the mouse is and by whether the keyboard focused it, and
+// never its own caption (which stays its accessible name).
 #include <memory>
 
 #include "platform/win32/gui/framework/subclassed_control.h"
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<SkinImage> pressed_;
     std::unique_ptr<SkinImage> disabled_;
     ButtonTracker tracker_;
+    bool keyboardFocus_ = false;
 };
 
 }  // namespace zeltar::gui

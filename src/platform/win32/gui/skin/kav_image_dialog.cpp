@@ -11,6 +11,7 @@ void CKavImageDialog::SetBackgroundImage(const SkinImage* image) {
     if (source == nullptr) return;
     std::unique_ptr<Gdiplus::Image> copy(source->Clone());
     if (copy == nullptr || copy->GetLastStatus() != Gdiplus::Ok) return;
+    const bool first = background_ == nullptr;
     background_ = std::move(copy);
     GetWindowRect(Handle(), &windowRect_);
     windowRect_.right = windowRect_.left + static_cast<LONG>(background_->GetWidth());
@@ -18,6 +19,8 @@ void CKavImageDialog::SetBackgroundImage(const SkinImage* image) {
     // The window rectangle is in screen coordinates; this dialog has no parent.
     MoveWindow(Handle(), windowRect_.left, windowRect_.top, windowRect_.right - windowRect_.left,
                windowRect_.bottom - windowRect_.top, TRUE);
+    // Centred at the size it keeps, not at the template's.
+    if (first) CenterWindow();
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 

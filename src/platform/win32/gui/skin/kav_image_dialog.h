@@ -15,7 +15,7 @@ public:
     ~CKavImageDialog() override;
 
     // Copies image as the background and sizes the window to it, keeping its
-    // top-left corner. Without an image (a missing skin file, which the next
+    // top-left corner; the first background centres the window at its size. Without an image (a missing skin file, which the next
     // cut reports) the window keeps its background and size.
     void SetBackgroundImage(const SkinImage* image);
 

@@ -1,5 +1,7 @@
 #include "platform/win32/gui/skin/kav_progress_ctrl.h"
 
+#include <commctrl.h>
+
 #include "platform/win32/gui/skin/gdiplus_codec.h"
 #include "skin/progress_fill.h"
 
@@ -15,10 +17,14 @@ void CKavProgressCtrl::SetBarImages(std::unique_ptr<SkinImage> background, std::
 void CKavProgressCtrl::SetRange(int32_t minimum, int32_t maximum) {
     minimum_ = minimum;
     maximum_ = maximum;
+    SendMessageW(Handle(), PBM_SETRANGE32, static_cast<WPARAM>(minimum), static_cast<LPARAM>(maximum));
 }
 
 void CKavProgressCtrl::SetValue(int32_t value) {
     value_ = value;
+    // The control's own position is what screen readers read; it repaints
+    // the bar as well.
+    SendMessageW(Handle(), PBM_SETPOS, static_cast<WPARAM>(value), 0);
     Invalidate();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The skinned progress bar: the empty bar with, over it, as much of the full
 // bar as the value asks for, revealed from the left edge. It keeps range and
-// value itself and replaces the system control's painting entirely.
+// value itself, and the system control's in step for screen readers, and
+// replaces the system control's painting entirely.
 #include <cstdint>
 #include <memory>
 

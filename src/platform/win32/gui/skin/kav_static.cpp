@@ -39,6 +39,8 @@ void CKavStatic::SetText(const std::wstring& text) {
     Invalidate();
 }
 
+void CKavStatic::SetAccessibleName(const std::wstring& name) { SetWindowTextW(Handle(), name.c_str()); }
+
 void CKavStatic::SetSkinFont() {
     HFONT skin = MakeFont(kSkinFont);
     ReplaceFont(skin != nullptr ? skin : MakeFont(kFallbackFont));

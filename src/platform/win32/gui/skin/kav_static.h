@@ -1,7 +1,7 @@
 #pragma once
 // The skinned text label: a slice of the screen's background with one line
-// of white text over it, in the skin font. The template's own text is never
-// drawn; only what SetText gives.
+// of white text over it, in the skin font. The window text is never drawn,
+// only what SetText gives: it is the label's accessible name.
 #include <memory>
 #include <string>
 
@@ -19,6 +19,8 @@ public:
     ~CKavStatic() override;
 
     void SetText(const std::wstring& text);
+    // The name screen readers read: the window text, which is never drawn.
+    void SetAccessibleName(const std::wstring& name);
     void SetSkinFont();
     // Takes the slice (may be null); no repaint: the text that follows repaints.
     void SetBackgroundSlice(std::unique_ptr<SkinImage> slice);
