@@ -53,6 +53,11 @@ bool LinuxSystemServices::PathExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+bool LinuxSystemServices::IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool LinuxSystemServices::CreateFolder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
 
 std::string LinuxSystemServices::ReadProfileString(const std::string& path, const std::string& section,
@@ -67,6 +72,8 @@ std::unique_ptr<InputFile> LinuxSystemServices::OpenForRead(const std::string& p
 std::unique_ptr<AppendFile> LinuxSystemServices::OpenForAppend(const std::string& path) {
     return OpenPosixAppendFile(path);
 }
+
+std::unique_ptr<AppendFile> LinuxSystemServices::CreateForWrite(const std::string& path) { return CreatePosixFile(path); }
 
 std::unique_ptr<NamedLock> LinuxSystemServices::OpenNamedLock(const std::string& name) {
     return OpenFlockNamedLock(name);
@@ -95,6 +102,11 @@ std::unique_ptr<SystemServices> CreatePlatformSystemServices() { return std::mak
 
 std::unique_ptr<SleepShutdownHold> LinuxSystemServices::HoldOffSleepAndShutdown(std::string& why) {
     return InhibitSleepAndShutdown(why);
+}
+
+std::string PlatformEnvironmentVariable(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value != nullptr ? value : "";
 }
 
 }  // namespace zeltar

@@ -10,18 +10,17 @@
 #include "base/exit_codes.h"
 #include "base/folders.h"
 #include "base/program_version.h"
-#include "app/single_instance.h"
+#include "base/single_instance.h"
 #include "base/system_services.h"
 #include "app/updater_context.h"
-#include "frontend/access_notice.h"
 #include "frontend/console.h"
-#include "frontend/native_platform.h"
-#include "frontend/program_folder_services.h"
+#include "device/native_hid_platform.h"
+#include "frontend/mouse_simulation.h"
+#include "frontend/updater_session.h"
 #include "platform/linux/gui/first_wait_action.h"
 #include "platform/linux/gui/gui_options.h"
 #include "platform/linux/gui/pipe_ui_dispatcher.h"
 #include "platform/linux/linux_system_services.h"
-#include "sim/simulated_mouse.h"
 #include "skin/bmp_codec.h"
 #include "skin/skin_set.h"
 // Last: Xlib's macros would clash with the core's names.
@@ -55,6 +54,11 @@ int Usage(const std::string& error) {
     return zeltar::kExitUsage;
 }
 
+int Refused(const zeltar::UpdaterSession& session) {
+    std::cerr << kProgramName << ": " << session.Refusal().message << "\n";
+    return session.Refusal().code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,20 +77,17 @@ int main(int argc, char** argv) {
     }
 
     LinuxSystemServices platformSystem;
-    SystemServices* system = &platformSystem;
-    std::unique_ptr<ProgramFolderServices> folderServices;
-    if (!options.programFolder.empty()) {
-        const std::string folder = WithoutTrailingSeparators(options.programFolder, system->PathSeparator());
-        if (!system->PathExists(folder)) return Usage("the program folder " + options.programFolder + " does not exist");
-        folderServices = std::make_unique<ProgramFolderServices>(*system, folder);
-        system = folderServices.get();
-    }
-
-    const bool simulate = !options.simulateProfile.empty();
-    SimProfile profile;
-    if (simulate && !LoadSimProfile(*system, options.simulateProfile, profile, error)) {
-        return Usage(options.simulateProfile + ": " + error);
-    }
+    ProfiledMouseSimulation simulation;
+    SessionHost host;
+    host.system = &platformSystem;
+    host.openNativeBackend = CreateNativeHidPlatform;
+    host.simulation = &simulation;
+    host.acquireSingleInstance = [] { return AcquireSingleInstance(kSingleInstanceName); };
+    host.environment = PlatformEnvironmentVariable;
+    host.accessDeniedHelp = NativeAccessDeniedHelp();
+    UpdaterSession session(host);
+    if (!session.Begin(options.session)) return Refused(session);
+    SystemServices& system = session.System();
 
     // Before any other Xlib call: the labels' face opens on the display
     // from a thread of its own while the start-up check waits.
@@ -110,37 +111,26 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
 
-    // The simulated mouse is no shared device: simulations run beside anything.
-    std::unique_ptr<SingleInstanceLock> instance;
-    if (!simulate) {
-        instance = AcquireSingleInstance(kSingleInstanceName);
-        if (!instance) {
-            std::cerr << kProgramName << ": " << DescribeRunningInstance(kSingleInstanceName) << "\n";
-            return kExitFailure;
-        }
-    }
-
-    const std::string programFolder = GetProgramFolder(*system);
-    x11::FontPreparation fonts(screen, SkinFontPath(programFolder, system->PathSeparator()), threadsShareDisplay);
+    const std::string programFolder = GetProgramFolder(system);
+    x11::FontPreparation fonts(screen, SkinFontPath(programFolder, system.PathSeparator()), threadsShareDisplay);
     std::unique_ptr<Sleeper> exactWaits = CreatePlatformSleeper();
     // The labels' face is prepared from the start-up check's first wait on.
     x11::FirstWaitAction waits(*exactWaits, [&fonts] { fonts.Start(); });
-    RealClock clock(options.timeScale, &waits);
-    std::unique_ptr<HidPlatform> hid =
-        simulate ? std::make_unique<SimulatedMouse>(profile, clock) : CreateNativeHidPlatform();
-    Console console(std::cerr, false);
-    AccessNotice accessNotice(console, *hid, NativeAccessDeniedHelp());
-
-    BmpCodec codec;
-    // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
-    SkinSet skins(codec, programFolder, system->PathSeparator(), SkinSet::Loading::EachOnFirstUse);
-    bool finishedWell = false;
-    {
+    int code = kExitFailure;
+    if (session.Connect(&waits)) {
+        Console notes(std::cerr, false);
+        BmpCodec codec;
+        // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
+        SkinSet skins(codec, programFolder, system.PathSeparator(), SkinSet::Loading::EachOnFirstUse);
         x11::X11UpdaterWindow window(screen, skins, ui, fonts);
-        UpdaterContext context(window, clock, ui, *system, *hid);
-        context.link.SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
+        UpdaterContext context(session.Traced(window), session.GetClock(), ui, system, session.Hid());
+        session.Watch(context, [&notes](const std::string& line) { notes.Line(line); });
         // Screen 09 that read another version than the package's is no success.
-        finishedWell = window.Run(context) && !context.UpdateUnconfirmed();
+        code = window.Run(context) && !context.UpdateUnconfirmed() ? kExitSuccess : kExitFailure;
+    } else {
+        code = Refused(session);
     }
-    return finishedWell ? kExitSuccess : kExitFailure;
+    const std::string traceProblem = session.End(code);
+    if (!traceProblem.empty()) std::cerr << kProgramName << ": " << traceProblem << "\n";
+    return code;
 }

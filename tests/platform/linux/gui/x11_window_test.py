@@ -3,6 +3,7 @@ own Xvfb, with no window manager or under openbox started on that display,
 driven with xdotool and looked at with xwininfo, xprop and ImageMagick's
 import. Exit status 77 (skipped) when a tool is missing."""
 import argparse
+import json
 import os
 import re
 import shutil
@@ -502,7 +503,62 @@ def no_mouse_scenario(run_updater, env, work, skins, managed):
     print("the notice came while the search went on, then screen 02; its OK ended the program with status 1")
 
 
-SCENARIOS = {"update": update_scenario, "close-while-writing": close_while_writing_scenario,
+def refusals_scenario(run_updater, env, work, skins, managed):
+    """The refusals that every updater program shares end the program before
+    its window, with their status and message on standard error."""
+    folder = os.path.dirname(skins)
+    config = os.path.join(folder, "config.ini")
+    unwritable = os.path.join(work, "no-such-folder", "trace.jsonl")
+    cases = [
+        ("a file named as the program folder", config, [], 64,
+         "zeltar-updater: the program folder %s is not a folder\n" % config),
+        ("a trace file that cannot be written", folder, ["--trace", unwritable], 1,
+         "zeltar-updater: cannot write the trace file %s\n" % unwritable),
+    ]
+    for name, program_folder, extra, status, message in cases:
+        updater = run_updater(extra=extra, program_folder=program_folder)
+        wait_for_exit(updater, status, name)
+        output = updater.stdout.read()
+        if output != message:
+            raise Failure("%s: the program said %r, not %r" % (name, output, message))
+        if find_window(env, TITLE):
+            raise Failure("%s: the window showed" % name)
+    print("a file as the program folder and an unwritable trace file were refused before any window")
+
+
+def read_trace(path):
+    with open(path, encoding="utf-8") as file:
+        return [json.loads(line) for line in file]
+
+
+def trace_scenario(run_updater, env, work, skins, managed):
+    """--trace FILE, and ZELTAR_TRACE=FILE in the environment without it,
+    record the run as the terminal front end does: the screens shown, and
+    the exit status last."""
+    profile = os.path.join(work, "up-to-date.ini")
+    with open(profile, "w") as file:
+        file.write("[Mouse]\nModelCode=R500\nVersion=308\n")
+    by_option = os.path.join(work, "option.jsonl")
+    by_environment = os.path.join(work, "environment.jsonl")
+    for name, extra, extra_env, path in (("--trace", ["--trace", by_option], {}, by_option),
+                                         ("ZELTAR_TRACE", [], {"ZELTAR_TRACE": by_environment}, by_environment)):
+        updater = run_updater(profile, "100", extra=extra, extra_env=extra_env)
+        window = wait_for("the window with " + name, 15, lambda: updater.poll() is None and find_window(env, TITLE))
+        # Close ends the run on screen 03.
+        wait_for("the program to end on Close", 10,
+                 lambda: run(env, "xdotool", "mousemove", "--window", window, "361", "11", "click", "1")
+                 and updater.poll() is not None, 0.25)
+        wait_for_exit(updater, 0, "Close on screen 03")
+        events = read_trace(path)
+        screens = [event["screen"] for event in events if event["event"] == "screen"]
+        if screens != ["03"] or events[-1] != {"t": events[-1]["t"], "event": "exit", "code": 0}:
+            raise Failure("%s: the trace shows screens %s and ends with %s" % (name, screens, events[-1]))
+        if not any(event["event"] == "get_feature" for event in events):
+            raise Failure("%s: the trace holds no exchange with the mouse" % name)
+    print("the run was traced with --trace and with ZELTAR_TRACE: screen 03, the mouse's answers, exit 0")
+
+
+SCENARIOS = {"refusals": refusals_scenario, "trace": trace_scenario, "update": update_scenario, "close-while-writing": close_while_writing_scenario,
              "missing-skin": missing_skin_scenario, "no-mouse": no_mouse_scenario,
              "close": close_scenario, "skin-font": skin_font_scenario, "unconfirmed": unconfirmed_scenario}
 
@@ -552,10 +608,11 @@ def main():
         if managed:
             openbox = start_openbox(env, work)
 
-        def run_updater(profile=profile, time_scale="4"):
+        def run_updater(profile=profile, time_scale="4", extra=(), extra_env=None, program_folder=folder):
             PROGRAMS.append(subprocess.Popen(
-                [args.program, "--program-folder", folder, "--simulate", profile, "--time-scale", time_scale],
-                env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
+                [args.program, "--program-folder", program_folder, "--simulate", profile, "--time-scale", time_scale]
+                + list(extra), env=dict(env, **(extra_env or {})), stdout=subprocess.PIPE,
+                stderr=subprocess.STDOUT, text=True))
             return PROGRAMS[-1]
 
         SCENARIOS[args.scenario](run_updater, env, work, skins, managed)

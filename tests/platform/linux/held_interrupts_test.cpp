@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/whole_file.h"
-#include "frontend/native_platform.h"
+#include "base/terminal.h"
 #include "support/scratch_folder.h"
 
 namespace zeltar::test {

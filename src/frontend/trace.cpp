@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "frontend/trace.h"
 
 #include <charconv>
 #include <cstdio>
@@ -135,7 +135,7 @@ void AppendCauseFields(std::string& out, const FailureCause& cause) {
     AppendNumber(out, cause.tries);
 }
 
-TraceWriter::TraceWriter(std::ostream& out, Clock& clock) : out_(out), clock_(clock) {}
+TraceWriter::TraceWriter(AppendFile& out, Clock& clock) : out_(out), clock_(clock) {}
 
 TraceWriter::~TraceWriter() { Flush(); }
 
@@ -170,8 +170,8 @@ void TraceWriter::EmitText(const char* event, Delivery delivery, const char* fie
 }
 
 void TraceWriter::WriteCollectedLocked() {
-    if (!collected_.empty()) out_.write(collected_.data(), static_cast<std::streamsize>(collected_.size()));
-    out_.flush();
+    if (collected_.empty()) return;
+    if (!out_.Append(collected_)) good_ = false;
     collected_.clear();
 }
 
@@ -182,7 +182,7 @@ void TraceWriter::Flush() {
 
 bool TraceWriter::Good() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return out_.good();
+    return good_;
 }
 
 void TraceWriter::Screen(ScreenId screen) {
