@@ -91,7 +91,9 @@ void UpdaterSession::Watch(UpdaterContext& context, NoteLine notes) {
         if (trace_) trace_->Find(productId, found);
         if (accessNotice_) accessNotice_->AfterFind(found);
     });
-    if (trace_) context.log.SetLineObserver([this](const std::string& line) { trace_->LogLine(line); });
+    if (!trace_) return;
+    context.log.SetLineObserver([this](const std::string& line) { trace_->LogLine(line); });
+    context.SetFailureCauseObserver([this](const FailureCause& cause) { trace_->Cause(cause); });
 }
 
 std::string UpdaterSession::End(int code) {

@@ -107,7 +107,8 @@ public:
     // The view that the core is to draw on: view, or its traced wrapper.
     View& Traced(View& view);
 
-    // Sends the context's searches and log lines to the trace, and tells
+    // Sends the context's searches, log lines and failure cause to the
+    // trace, and tells
     // notes (may be empty) once when a search found only a mouse the user
     // may not open. What notes uses must outlive the context.
     void Watch(UpdaterContext& context, NoteLine notes);
