@@ -7,8 +7,10 @@
   screen SHOT SKIN_DIR [--notice]
       prints the number of the skin set whose Normal image SHOT shows
       (label and bar places aside), or 0; with --notice, only when the
-      notice strip over the footer is drawn too (the rest of the footer
-      then aside)
+      notice strip is drawn too, with words on it, where that screen puts
+      it (above the footer on 10 and 07, whose footers warn; in the footer
+      on 09 and 06): everything but the strip is then the skin's, the
+      footer's warning included
   fills SKIN_DIR EMPTY_SHOT FRAME...
       prints, for each FRAME in turn, how many columns of the progress bar
       differ from the empty bar, or - when the frame does not show screen 10
@@ -34,9 +36,13 @@ TEXT_PLACES = [
     (22, 105, 334, 17),
 ]
 BAR = (22, 105, 334, 17)
-# The strip that says the window closes when the update has finished, and its colour.
-NOTICE = (0, 144, 312, 31)
+# The notice strip of each screen it can stand on, and its colour.
+NOTICE_ABOVE_FOOTER = (0, 123, 375, 20)
+NOTICE_IN_FOOTER = (0, 144, 312, 31)
+NOTICES = {6: NOTICE_IN_FOOTER, 7: NOTICE_ABOVE_FOOTER, 9: NOTICE_IN_FOOTER, 10: NOTICE_ABOVE_FOOTER}
 NOTICE_FILL = (0x3A, 0x2F, 0x14)
+# Pixels of the strip that are not its fill: some words, not a bare strip.
+NOTICE_WORDS = 20
 SCREENS = ("01", "02", "03", "04", "05", "06", "07", "09", "10", "11")
 LIGHT = 150
 
@@ -57,10 +63,14 @@ def masked(image, places=TEXT_PLACES):
     return image
 
 
-def shows_notice(image):
-    x, y, w, h = NOTICE
-    return image.size[0] >= x + w and all(image.getpixel(p) == NOTICE_FILL
-                                          for p in ((x + 2, y + 2), (x + w - 3, y + h - 3)))
+def shows_notice(image, notice):
+    x, y, w, h = notice
+    if image.size[0] < x + w or image.size[1] < y + h:
+        return False
+    if not all(image.getpixel(p) == NOTICE_FILL for p in ((x + 2, y + 2), (x + w - 3, y + h - 3))):
+        return False
+    strip = image.crop((x, y, x + w, y + h))
+    return sum(1 for pixel in strip.getdata() if pixel != NOTICE_FILL) > NOTICE_WORDS
 
 
 def differing(a, b):
@@ -105,8 +115,13 @@ def screen_number(shot, normals, places=TEXT_PLACES):
 def screen(args):
     shot = load(args[0])
     if "--notice" in args:
-        places = TEXT_PLACES + [NOTICE]
-        number = screen_number(shot, masked_normals(args[1], places), places) if shows_notice(shot) else 0
+        number = 0
+        for candidate, notice in NOTICES.items():
+            places = TEXT_PLACES + [notice]
+            normals = masked_normals(args[1], places)
+            if (shows_notice(shot, notice) and candidate in normals
+                    and differing(masked(shot, places), normals[candidate]) == 0):
+                number = candidate
     else:
         number = screen_number(shot, masked_normals(args[1]))
     print(number)

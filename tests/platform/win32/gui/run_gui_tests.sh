@@ -323,10 +323,11 @@ test_start_screens() {
 
 # A button lit under the pointer goes dark when the pointer jumps out of the
 # window. Close pressed while the update runs (on screen 07, or 09 if 07 has
-# gone by then) is answered at once with a notice over the footer. The
-# notice stays while screen 09 checks the mouse, whose label shows no version
-# meanwhile (this mouse never comes back), and on screen 06, where the
-# update ends; the window then closes by itself. The waits run at full
+# gone by then) is answered at once with a notice, above the footer's warning
+# on 07, in the footer on 09 and 06. The notice stays while screen 09 checks
+# the mouse, whose label shows no version meanwhile (this mouse never comes
+# back), and on screen 06, where the update ends; the window then closes by
+# itself. The waits run at full
 # length, so that each of these states lasts seconds.
 notice_shows() {
   local number
@@ -396,6 +397,23 @@ test_end_session_while_writing() {
   echo "end of session: accepted again on screen 09"
   click_at 361 11
   wait_exit "$demo" 15 || fail "Close does not end the program"
+}
+
+# A mouse back on its old version after the update: screen 09 says so at
+# once on its notice strip in the footer, beside OK.
+test_unconfirmed() {
+  make_folder unconfirmed "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=307"
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
+  local demo=$PID
+  find_window "$demo" "$main_title" 30 || fail "no updater window"
+  wait_screen 05 15 || fail "screen 05 does not show its skin"
+  click_at 283 162
+  wait_screen 10 10 || fail "OK does not show screen 10"
+  until_ok 60 notice_shows 09 || fail "screen 09 does not say that the mouse reports its old version"
+  cp "$work/probe.png" "$shots/screen-09-unconfirmed.png"
+  echo "screen 09: the notice says the mouse reports its old version"
+  click_at 345 162
+  wait_exit "$demo" 20 || fail "OK on screen 09 does not end the program"
 }
 
 # A second copy of the product ends at once, without a window, and leaves
@@ -528,6 +546,7 @@ case "$scenario" in
   update_flow) test_update_flow ;;
   close_while_writing) test_close_while_writing ;;
   end_session_while_writing) test_end_session_while_writing ;;
+  unconfirmed) test_unconfirmed ;;
   start_screens) test_start_screens ;;
   second_instance) test_second_instance ;;
   refusals) test_refusals ;;

@@ -1,5 +1,7 @@
 #include "platform/win32/gui/app/varnel_updater_dlg.h"
 
+#include <algorithm>
+
 #include "app/end_notice.h"
 #include "base/folders.h"
 #include "platform/win32/gui/app/resource_ids.h"
@@ -139,8 +141,14 @@ void CVarnelUpdaterDlg::DrawNotice(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColourRefOf(kEndNoticeTextColour));
     strip.left += kEndNoticeTextLeft;
+    strip.right -= kEndNoticeTextLeft;
+    // Broken into lines at its spaces, the lines centred in the strip together.
     const std::wstring text = Utf8ToWide(notice_.text);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &strip, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    constexpr UINT kFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
+    RECT measured = strip;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, kFormat | DT_CALCRECT);
+    strip.top += std::max(0L, (strip.bottom - strip.top - (measured.bottom - measured.top)) / 2);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &strip, kFormat);
     SelectObject(dc, previousFont);
 }
 
