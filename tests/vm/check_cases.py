@@ -3,7 +3,8 @@
 
 Checks what the cases of guest_init.sh left in the results folder: exit
 codes, screens, versions, feature reports and log lines of every run of the
-updater. Prints one line per case and closes with "N passed, N failed";
+updater, and the waits that the case's mouse timed on its own clock (every
+case fails on a short one). Prints one line per case and closes with "N passed, N failed";
 the exit status is 0 when every case passed. With --skip-windows the
 Windows cases (those named win-...) are reported as skipped, neither
 passed nor failed."""
@@ -19,6 +20,14 @@ PACKAGE_NAMED = "the fub firmware file name is:"
 BLOCK_WRITE = "5106"
 BLOCK_READ = "5007"
 BLOCKS = 120
+# Another model's block commands (report id, command), and how many of its
+# blocks are read back.
+OTHER_MODEL_BLOCK_WRITE = "8106"
+OTHER_MODEL_BLOCK_READ = "8007"
+OTHER_MODEL_READ_BACK = 88
+# What the case's mouse says of the waits it timed.
+MOUSE_SHORT_WAIT = "zeltar-uhid-mouse: short wait:"
+MOUSE_WAITS_TIMED = " waits timed, "
 # How long the kernel waits for an unanswered request, less a margin.
 UNANSWERED_MS = 4500
 # The updater's pause for a mouse that has just entered its bootloader.
@@ -126,6 +135,38 @@ def check_flashed_at_once(case_dir, run):
     return problems
 
 
+def check_other_model_blocks(case_dir, run):
+    trace_events = events(case_dir / f"{run}.trace")
+    written = {e["data"][4:6] for e in ok_requests(trace_events, OTHER_MODEL_BLOCK_WRITE)}
+    read = {e["data"][4:6] for e in ok_requests(trace_events, OTHER_MODEL_BLOCK_READ)}
+    if len(written) != BLOCKS or len(read) != OTHER_MODEL_READ_BACK:
+        return [f"{run}: {len(written)} blocks written, {len(read)} read back, "
+                f"expected {BLOCKS} and {OTHER_MODEL_READ_BACK}"]
+    return []
+
+
+def check_untraced(case_dir, run, rc, *expected):
+    rc_path = case_dir / f"{run}.rc"
+    if not rc_path.exists():
+        return [f"{run}: did not run"]
+    got_rc = int(rc_path.read_text().strip())
+    problems = [f"{run}: exit code {got_rc}, expected {rc}"] if got_rc != rc else []
+    return problems + check_output(case_dir, run, *expected)
+
+
+def check_mouse_waits(case_dir):
+    """Every wait the mouse was owed lasted long enough on its own clock."""
+    path = case_dir / "mouse.txt"
+    if not path.exists():
+        return ["the mouse did not run"]
+    lines = path.read_text(errors="replace").splitlines()
+    problems = [line.replace("zeltar-uhid-mouse: ", "the mouse timed a ", 1)
+                for line in lines if line.startswith(MOUSE_SHORT_WAIT)]
+    if not any(MOUSE_WAITS_TIMED in line for line in lines):
+        problems.append("the mouse did not say which waits it timed")
+    return problems
+
+
 def check_gui(case_dir):
     """The window showed screen 05 first, after OK the write (screen 10), and
     ended on screen 09. Screens are sampled: a short one (07) may be missed."""
@@ -143,6 +184,9 @@ def check_gui(case_dir):
 
 CASES = {
     "full-update": lambda d: check_run(d, "update", 0, "09", version="3.08", blocks=BLOCKS),
+    "other-model-update": lambda d: check_run(d, "update", 0, "09", version="3.08")
+    + check_other_model_blocks(d, "update"),
+    "other-model-untraced": lambda d: check_untraced(d, "update", 0, "[09]", "Mouse firmware: 3.08"),
     "up-to-date": lambda d: check_run(d, "check", 0, "03", version="3.08"),
     "command-collection-second": lambda d: check_run(d, "check", 0, "03", version="3.08"),
     "bootloader-at-start": lambda d: check_run(d, "update", 0, "09", version="3.08", blocks=BLOCKS)
@@ -184,7 +228,7 @@ def main():
         check = CASES[name]
         case_dir = results / name
         try:
-            problems = check(case_dir) if case_dir.is_dir() else ["did not run"]
+            problems = check(case_dir) + check_mouse_waits(case_dir) if case_dir.is_dir() else ["did not run"]
         except (OSError, ValueError, KeyError) as error:
             problems = [f"unreadable results: {error}"]
         if problems:

@@ -70,15 +70,17 @@ stop_mouse() {
     wait $mouse
 }
 
-# run_updater RUN [USER [LIMIT]]: one run of the Linux updater, within a time
-# limit (seconds) so that one stuck run cannot keep the other cases' results
-# in the machine, with the case's node folder as its /dev; RUN names its
-# files.
+# run_updater RUN [USER [LIMIT [untraced]]]: one run of the Linux updater,
+# within a time limit (seconds) so that one stuck run cannot keep the other
+# cases' results in the machine, with the case's node folder as its /dev;
+# RUN names its files. It writes a trace unless told "untraced".
 run_updater() {
     dir=/out/$test_case
     run=/tmp/run-$test_case-$1
+    trace="--trace $dir/$1.trace"
+    [ "${4:-}" = untraced ] && trace=
     command="XDG_STATE_HOME=$dir/state XDG_RUNTIME_DIR=$run timeout ${3:-$run_limit} \
-        /bin/zeltar-updater-cli --program-folder /demo --yes --trace $dir/$1.trace"
+        /bin/zeltar-updater-cli --program-folder /demo --yes $trace"
     mkdir -p $run
     if [ "${2:-root}" != root ]; then
         chown "$2" $run
@@ -92,6 +94,19 @@ run_updater() {
 # The Linux cases; each is a function.
 case_full_update() {
     start_mouse r500-3.07 1316 2 && run_updater update
+    stop_mouse
+}
+
+# Another model than "R500": report ids 0x80 and 0x81, and the blocks from
+# index 88 on written without a read-back. The mouse times every wait it is
+# owed, with the trace written and without it.
+case_other_model_update() {
+    start_mouse x700-3.07 1316 2 && run_updater update
+    stop_mouse
+}
+
+case_other_model_untraced() {
+    start_mouse x700-3.07 1316 2 && run_updater update root $run_limit untraced
     stop_mouse
 }
 
@@ -399,7 +414,7 @@ windows_cases() {
 if grep -q zeltar.windows /proc/cmdline; then
     windows_cases &
 fi
-for name in full-update up-to-date bootloader-at-start command-collection-second short-reply error-during-write \
+for name in full-update other-model-update other-model-untraced up-to-date bootloader-at-start command-collection-second short-reply error-during-write \
     unanswered-during-write unplug-during-write permission; do
     nodes=/tmp/nodes-$name
     mkdir -p $nodes

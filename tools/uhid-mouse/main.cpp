@@ -90,8 +90,11 @@ bool Serve(UhidDevice& device, const uhid_event& event, SimulatedMouse& mouse, M
         ReportShortWait(waits.Read(clock.NowMs()));
         SimBusReply reply = mouse.GetReportOnBus(request.rnum);
         if (!Answers(reply)) return false;
+        // Taken before the answer goes: the updater may have it, and its
+        // pause may have begun, before this process runs again.
+        const uint64_t answeredMs = clock.NowMs();
         device.AnswerGet(request.id, BusError(reply), reply.report);
-        waits.Answered(clock.NowMs());
+        waits.Answered(answeredMs);
         return true;
     }
     if (event.type == UHID_SET_REPORT) {
@@ -134,6 +137,8 @@ int Run(const char* profilePath, const char* nodeFolderPath) {
     while (!gStop) {
         const MouseMode mode = ModeOf(mouse);
         if (mode != shown && (!shown || clock.NowMs() - lastAnswerMs >= kHandOverMs)) {
+            // Before the first node is made: the updater may find it at once.
+            const uint64_t shownMs = clock.NowMs();
             if (nodeFolder) nodeFolder->RemoveAll();
             devices.clear();
             for (const auto& node : NodesFor(mode, profile)) {
@@ -148,7 +153,7 @@ int Run(const char* profilePath, const char* nodeFolderPath) {
             std::printf("zeltar-uhid-mouse: %s\n", ModeName(mode));
             std::fflush(stdout);
             shown = mode;
-            waits.ModeShown(mode == MouseMode::kBootloader, clock.NowMs());
+            waits.ModeShown(mode == MouseMode::kBootloader, shownMs);
         }
         std::vector<pollfd> fds;
         for (const auto& device : devices) fds.push_back({device->Fd(), POLLIN, 0});

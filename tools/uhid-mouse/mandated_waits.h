@@ -7,7 +7,10 @@
 // the echo, the pause between the checks and the start command, and the
 // time on screen 07 before the mouse, back in normal mode, is asked again.
 // A wait that ends too early is a short wait, with its step, its block and
-// the time it took.
+// the time it took. Each moment is taken so that the time measured is never
+// less than the updater's: a request and a read when the mouse takes them
+// up (later than they came), an answer and the devices shown before they
+// reach the updater.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,13 +32,13 @@ std::string Describe(const ShortWait& wait);
 
 class MandatedWaits {
 public:
-    // The mouse has shown its normal mode's or its bootloader's devices.
+    // The mouse shows its normal mode's or its bootloader's devices.
     void ModeShown(bool bootloader, uint64_t nowMs);
     // A feature report was sent to the mouse; a short wait that ended with it.
     std::optional<ShortWait> Request(const uint8_t* report, size_t length, bool bootloader, uint64_t nowMs);
     // A feature report is read; a short wait that ended with it.
     std::optional<ShortWait> Read(uint64_t nowMs);
-    // The read was answered.
+    // The read is answered.
     void Answered(uint64_t nowMs);
 
     // How many waits were timed, and how many of them were short.
