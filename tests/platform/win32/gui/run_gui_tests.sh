@@ -443,6 +443,11 @@ test_keyboard_update() {
   echo "screen 05: Tab and Shift+Tab move a visible focus between the buttons"
   xdotool key space
   wait_screen 10 15 || fail "Space on OK does not start the update"
+  # What a screen reader reads of the bar: the control's own position.
+  until_ok 60 progress_at_least 1 || fail "the progress control's position stays 0 while the bar fills"
+  local moving=$POSITION
+  until_ok 60 progress_at_least $((moving + 1)) || fail "the progress control's position stays at $moving"
+  echo "screen 10: the progress control's position follows the bar ($moving, then $POSITION)"
   wait_screen 09 120 || fail "screen 09 does not follow the update"
   until_ok 20 labels_named "$main_title" "Firmware on your mouse 3.08" || fail "screen 09 does not show the new version"
   # The focus left with OK when screen 10 hid it; whichever of screen 09's
@@ -453,6 +458,12 @@ test_keyboard_update() {
   xdotool key space
   wait_exit "$demo" 15 || fail "Space on the lit button does not end the program"
   echo "keyboard: the update ran and the program ended with Tab and Space only"
+}
+
+# The shown progress control of the updater's window stands at $1 or more; sets POSITION.
+progress_at_least() {
+  POSITION=$(probe "$main_title" | awk '/^progress / {print $2}')
+  [[ -n "$POSITION" ]] && ((POSITION >= $1))
 }
 
 lit_on_09() {
