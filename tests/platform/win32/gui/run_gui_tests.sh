@@ -400,12 +400,20 @@ test_close_while_writing() {
   echo "close: the program ended by itself after the result"
 }
 
-# A second copy ends at once, without a window, and leaves the first alone.
+focused() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+
+# A second copy ends at once, without a window, and leaves the first alone,
+# brought before the window that had the focus meanwhile.
 test_second_instance() {
   make_folder second "${normal_mouse[@]}" "Version=307"
   start "$FOLDER/ZELTARUpdaterDemo.exe"
   local first=$PID
   find_window "$first" "$main_title" 30 || fail "no updater window"
+  local updater=$WIN
+  start "$helpers/zeltar_titled_window.exe" "Another program"
+  local other=$PID
+  find_window "$other" "Another program" 20 || fail "the other program's window did not appear"
+  until_ok 10 focused "$WIN" || fail "the other program's window does not take the focus"
   start "$FOLDER/ZELTARUpdaterDemo.exe"
   local second=$PID
   # Any window the second copy shows while it lives would be seen here.
@@ -416,7 +424,10 @@ test_second_instance() {
   until_ok 10 second_quiet || fail "the second copy keeps running"
   running "$first" || fail "the first copy ended"
   window_of "$first" "$main_title" || fail "the first copy's window went"
-  echo "second instance: ended at once without a window"
+  until_ok 10 focused "$updater" || fail "the second copy does not bring the first's window forward"
+  stop "$other"
+  WIN=$updater
+  echo "second instance: ended at once without a window, the first's window brought forward"
   click_at 361 11
   wait_exit "$first" 15 || fail "Close does not end the program"
 }

@@ -11,6 +11,18 @@
 
 namespace zeltar::gui {
 
+namespace {
+
+// The running instance's window, restored if minimised, before the others.
+void BringRunningWindowForward() {
+    HWND window = FindWindowW(nullptr, kWindowTitle);
+    if (window == nullptr) return;
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
+}  // namespace
+
 CVarnelUpdaterApp::CVarnelUpdaterApp(SystemServices& system) : system_(system) {
     restartManagerSupportFlags_ = kRestartManagerSupportRestart;
 }
@@ -25,7 +37,11 @@ BOOL CVarnelUpdaterApp::InitInstance() {
     Application::InitInstance();
 
     instanceMutex_ = AcquireSingleInstance(kSingleInstanceName);
-    if (instanceMutex_ == nullptr) return FALSE;  // another instance runs: end silently
+    if (instanceMutex_ == nullptr) {
+        // Another instance runs: the user sees it instead of nothing.
+        BringRunningWindowForward();
+        return FALSE;
+    }
 
     comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     // Named as the platform's applications name theirs; the program keeps no settings under it.
