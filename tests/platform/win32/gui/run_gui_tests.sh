@@ -177,6 +177,29 @@ until_ok 15 eval '! any_window "$main_title"' || fail "an updater window of an e
 normal_mouse=("[Mouse]" "ModelCode=R500" "BootloaderDelayMs=500" "RebootDelayMs=500")
 
 hover_shows() { shot "$1" && image same "$1" "$2" --region "$3" >/dev/null; }
+
+# The window (WIN at X,Y) stands in the middle of the screen at size $1 x $2,
+# give or take a pixel.
+centred_at_own_size() {
+  local screen_w screen_h dx dy
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  dx=$((X - (screen_w - $1) / 2))
+  dy=$((Y - (screen_h - $2) / 2))
+  ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
+}
+
+# The window titled $1 has child windows whose texts (the names screen
+# readers read) are each of the remaining arguments, and no template
+# placeholder is left.
+labels_named() {
+  local title=$1 name
+  shift
+  probe "$title" >"$work/probe.txt" || return 1
+  grep -qE '^text (AP Version|Mouse FWVersion|File FWVersion)$' "$work/probe.txt" && return 1
+  for name in "$@"; do
+    grep -qxF "text $name" "$work/probe.txt" || return 1
+  done
+}
 moved_to() { geometry "$WIN" && ((X == $1 && Y == $2)); }
 
 # Screen 05 as the skin draws it, hover, dragging, then a whole update:
@@ -206,6 +229,11 @@ test_update_flow() {
   (((style & (0x00C00000 | 0x00040000 | 0x00080000 | 0x00800000)) == 0)) || fail "window style $style has a frame"
   ((exstyle & 0x00040000)) || fail "extended style $exstyle lacks WS_EX_APPWINDOW"
   echo "window: caption-less (style $style), ${W}x${H} like its skin"
+  centred_at_own_size "$W" "$H" || fail "window at $X,$Y is not centred at its ${W}x${H}"
+  echo "window: centred at its own size"
+  labels_named "$main_title" "Package 3.08" "Installed 3.07" "New version 3.08" "OK" "Cancel" "Close" ||
+    fail "the controls' names are not what screen readers need: $(tr '\n' '|' <"$work/probe.txt")"
+  echo "screen 05: labels named by caption and value, buttons by caption"
 
   xdotool mousemove $((X + 283)) $((Y + 162))
   until_ok 5 hover_shows "$shots/screen-05-hover-ok.png" "$(skin_file 05 Hover)" 256,151,55,23 ||
@@ -270,6 +298,7 @@ test_update_flow() {
       image text "$shots/screen-09.png" 171,77,30,11 "$shots/screen-05.png" 218,77,24,11
   }
   until_ok 20 new_version_shown || fail "screen 09 does not show the new version"
+  labels_named "$main_title" "Firmware on your mouse 3.08" || fail "screen 09's label is not named with the new version"
   image text "$shots/screen-09.png" 171,77,30,11 "$shots/screen-05.png" 111,77,26,11 &&
     fail "screen 09 still shows the old version"
   echo "screen 09: shows the new version"
@@ -503,6 +532,81 @@ PYTHON
   done
 }
 
+# An update with the keyboard only: Tab and Shift+Tab move between the
+# buttons shown, the focused one lit with its Hover piece, and Space presses
+# it. The dialog starts with the focus on its first button, the close
+# corner, unlit until the keyboard moves the focus.
+test_keyboard_update() {
+  make_folder keyboard "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308"
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
+  local demo=$PID
+  find_window "$demo" "$main_title" 30 || fail "no updater window"
+  wait_screen 05 15 || fail "screen 05 does not show its skin"
+  xdotool key Tab
+  until_ok 5 hover_shows "$shots/keyboard-05-ok.png" "$(skin_file 05 Hover)" 256,151,55,23 ||
+    fail "Tab does not light OK"
+  xdotool key Tab
+  until_ok 5 hover_shows "$shots/keyboard-05-cancel.png" "$(skin_file 05 Hover)" 318,151,55,23 ||
+    fail "a second Tab does not light Cancel"
+  hover_shows "$work/cancel.png" "$(skin_file 05 Normal)" 256,151,55,23 || fail "OK stays lit after the focus left it"
+  xdotool key shift+Tab
+  until_ok 5 hover_shows "$work/back.png" "$(skin_file 05 Hover)" 256,151,55,23 || fail "Shift+Tab does not light OK"
+  echo "screen 05: Tab and Shift+Tab move a visible focus between the buttons"
+  xdotool key space
+  wait_screen 10 15 || fail "Space on OK does not start the update"
+  # What a screen reader reads of the bar: the control's own position.
+  until_ok 60 progress_at_least 1 || fail "the progress control's position stays 0 while the bar fills"
+  local moving=$POSITION
+  until_ok 60 progress_at_least $((moving + 1)) || fail "the progress control's position stays at $moving"
+  echo "screen 10: the progress control's position follows the bar ($moving, then $POSITION)"
+  wait_screen 09 120 || fail "screen 09 does not follow the update"
+  until_ok 20 labels_named "$main_title" "Firmware on your mouse 3.08" || fail "screen 09 does not show the new version"
+  # The focus left with OK when screen 10 hid it; whichever of screen 09's
+  # two buttons Tab lights, Space on it ends the program.
+  xdotool key Tab
+  until_ok 5 lit_on_09 || fail "Tab lights no button on screen 09"
+  cp "$work/lit-09.png" "$shots/keyboard-09.png"
+  xdotool key space
+  wait_exit "$demo" 15 || fail "Space on the lit button does not end the program"
+  echo "keyboard: the update ran and the program ended with Tab and Space only"
+}
+
+# The shown progress control of the updater's window stands at $1 or more; sets POSITION.
+progress_at_least() {
+  POSITION=$(probe "$main_title" | awk '/^progress / {print $2}')
+  [[ -n "$POSITION" ]] && ((POSITION >= $1))
+}
+
+lit_on_09() {
+  hover_shows "$work/lit-09.png" "$(skin_file 09 Hover)" 348,0,27,23 ||
+    image same "$work/lit-09.png" "$(skin_file 09 Hover)" --region 316,149,58,26 >/dev/null
+}
+
+# Enter on the offer is the dialog's close, even with the focus on OK: the
+# program ends and the mouse is never written (screen 10 never shows).
+not_writing_until_ended() {
+  while running "$1"; do
+    shot "$work/probe.png" || continue
+    [[ "$(image screen "$work/probe.png" "$skins")" == 10 ]] && fail "Enter started the update"
+  done
+}
+
+test_enter_on_offer() {
+  make_folder enter "${normal_mouse[@]}" "Version=307"
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
+  local demo=$PID
+  find_window "$demo" "$main_title" 30 || fail "no updater window"
+  wait_screen 05 15 || fail "screen 05 does not show its skin"
+  xdotool key Tab
+  until_ok 5 hover_shows "$work/ok.png" "$(skin_file 05 Hover)" 256,151,55,23 || fail "Tab does not light OK"
+  xdotool key Return
+  (not_writing_until_ended "$demo") &
+  local watcher=$!
+  wait_exit "$demo" 15 || fail "Enter does not end the program"
+  wait "$watcher" || fail "Enter started the update"
+  echo "enter: the offer ended without writing, the focus on OK"
+}
+
 # A missing skin file: "UI load failed!" and the program ends.
 test_missing_skin() {
   make_folder missing-skin "${normal_mouse[@]}" "Version=307"
@@ -553,6 +657,8 @@ case "$scenario" in
   trace) test_trace ;;
   missing_skin) test_missing_skin ;;
   product_without_mouse) test_product_without_mouse ;;
+  keyboard_update) test_keyboard_update ;;
+  enter_on_offer) test_enter_on_offer ;;
   *) fail "unknown scenario $scenario" ;;
 esac
 echo "PASS: $scenario"

@@ -3,11 +3,13 @@
 //   style 0x90000048
 //   exstyle 0x00040000
 //   text <the text of one child control>
+//   progress <the progress control's position>  for a progress control shown
 // With --query-end-session first, it asks the window whether the session
 // may end (WM_QUERYENDSESSION, as the system asks at shut down) and prints
 //   endsession 1        (or 0 for a refusal)
 // Exit code 1 when no window has that title.
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -28,6 +30,11 @@ BOOL CALLBACK PrintChildText(HWND child, LPARAM) {
     wchar_t text[512] = L"";
     GetWindowTextW(child, text, static_cast<int>(sizeof text / sizeof text[0]));
     if (text[0] != L'\0') std::printf("text %s\n", Utf8(text).c_str());
+    wchar_t className[64] = L"";
+    GetClassNameW(child, className, static_cast<int>(sizeof className / sizeof className[0]));
+    if (lstrcmpiW(className, PROGRESS_CLASSW) == 0 && IsWindowVisible(child)) {
+        std::printf("progress %ld\n", static_cast<long>(SendMessageW(child, PBM_GETPOS, 0, 0)));
+    }
     return TRUE;
 }
 

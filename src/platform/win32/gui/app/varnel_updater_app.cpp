@@ -28,6 +28,14 @@ std::vector<std::string> CommandLineArguments() {
     return arguments;
 }
 
+// The running instance's window, restored if minimised, before the others.
+void BringRunningWindowForward() {
+    HWND window = FindWindowW(nullptr, kWindowTitle);
+    if (window == nullptr) return;
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
 }  // namespace
 
 CVarnelUpdaterApp::CVarnelUpdaterApp(SystemServices& system) : system_(system) {
@@ -69,6 +77,12 @@ BOOL CVarnelUpdaterApp::InitInstance() {
         } else {
             Refuse(session.Refusal().code, session.Refusal().message);
         }
+}
+
+    instanceMutex_ = AcquireSingleInstance(kSingleInstanceName);
+    if (instanceMutex_ == nullptr) {
+        // Another instance runs: the user sees it instead of nothing.
+        BringRunningWindowForward();
         return FALSE;
     }
 

@@ -15,9 +15,6 @@ namespace zeltar::gui {
 
 namespace {
 
-// Never drawn (the window has no caption); named on the taskbar button.
-const wchar_t kWindowTitle[] = L"ZELTAR Firmware Updater";
-
 // The notice's face: the system's dialog face at the size of the skin's wording.
 const wchar_t kNoticeFace[] = L"Tahoma";
 constexpr int kNoticeFontHeight = -12;

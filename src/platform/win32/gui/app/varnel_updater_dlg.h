@@ -22,6 +22,8 @@ namespace zeltar::gui {
 
 // The caption of the program's own messages.
 constexpr wchar_t kProgramTitle[] = L"ZELTARUpdater";
+// Never drawn (the window has no caption); named on the taskbar button.
+constexpr wchar_t kWindowTitle[] = L"ZELTAR Firmware Updater";
 
 class CVarnelUpdaterDlg : public CKavImageDialog, public View {
 public:

@@ -18,6 +18,8 @@ bool FocusMovedByKeyboard() {
     return false;
 }
 
+bool IsEnter(const MSG* key) { return key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN; }
+
 }  // namespace
 
 CKavButton::~CKavButton() = default;
@@ -87,11 +89,22 @@ bool CKavButton::OnMessage(Message& message) {
             Invalidate();
             return true;
         case WM_GETDLGCODE:
-            // A button, never a push button: the dialog then neither makes a
-            // focused button its default nor presses it on Enter, so Enter
-            // keeps the dialog's meaning (close) and never starts a write.
-            // Space still presses the focused button.
-            message.result = DLGC_BUTTON;
+            // A button, never a push button, so the dialog does not make a
+            // focused button its default; and Enter comes here, where it
+            // keeps the dialog's meaning (close) instead of pressing the
+            // focused button: a stray Enter never starts a write. Space
+            // still presses the focused button.
+            message.result = DLGC_BUTTON | (IsEnter(reinterpret_cast<const MSG*>(message.lParam)) ? DLGC_WANTMESSAGE : 0);
+            return true;
+        case WM_KEYDOWN:
+            if (message.wParam != VK_RETURN) return false;
+            SendMessageW(GetParent(Handle()), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            message.result = 0;
+            return true;
+        case WM_CHAR:
+            // The Enter's character, after its key was taken above.
+            if (message.wParam != L'\r') return false;
+            message.result = 0;
             return true;
         case WM_LBUTTONDOWN:
             Default(message);
