@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/not_permitted.h"
+
 namespace zeltar {
 
 AccessNotice::AccessNotice(Console& console, const HidPlatform& platform, std::string help)
@@ -9,10 +11,7 @@ AccessNotice::AccessNotice(Console& console, const HidPlatform& platform, std::s
 
 void AccessNotice::AfterFind(bool found) {
     if (found || !platform_.SawAccessDenied()) return;
-    std::call_once(told_, [this] {
-        console_.Line("The mouse is connected, but this user may not open it.");
-        console_.Line(help_);
-    });
+    std::call_once(told_, [this] { console_.Line(NotPermittedText(platform_.DeniedInterfaces(), help_)); });
 }
 
 }  // namespace zeltar

@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
         x11::X11UpdaterWindow window(screen, skins, ui, fonts);
         UpdaterContext context(window, clock, ui, *system, *hid);
         context.link.SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
+        // The window tells a user who may not open the mouse in a message too.
+        context.accessDeniedHelp = NativeAccessDeniedHelp();
         finishedWell = window.Run(context);
     }
     return finishedWell ? kExitSuccess : kExitFailure;
