@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,7 +105,7 @@ protected:
         host.outIsTerminal = false;
         host.openHidBackend = [this]() -> std::unique_ptr<HidPlatform> {
             ++backendsOpened;
-            return nullptr;
+            return nativeBackend ? nativeBackend() : nullptr;
         };
         host.acquireSingleInstance = [this]() -> std::unique_ptr<SingleInstanceLock> {
             if (instanceHeld) return nullptr;
@@ -126,6 +127,8 @@ protected:
     bool inIsTerminal = false;
     bool instanceHeld = false;
     int backendsOpened = 0;
+    // The platform's backend for runs without --simulate; none by default.
+    std::function<std::unique_ptr<HidPlatform>()> nativeBackend;
     std::vector<bool> holds;  // the calls of holdInterrupts, in order
     FakeSystemServices system_;
 
