@@ -298,6 +298,11 @@ TEST_F(CliRun, AMouseThatMayNotBeOpenedEndsAtOnceAfterTheNotice) {
                          "  /dev/hidraw3 (product id 1316): owner root, group root, mode 0600\nhelp"),
               std::string::npos)
         << r.out;
+    // The mouse is there: the result is a failure, not "no-mouse".
+    CliResult json = Run({"--program-folder", ProgramFolder(), "--json"});
+    EXPECT_EQ(json.out.rfind("{\"status\":\"failed\",\"exit_code\":1,\"screen\":\"02\",", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find("\"reason\":\"The mouse is connected, but this user may not open it.\""), std::string::npos)
+        << json.out;
 }
 
 // A check stops at the offer: it never asks for the bootloader, and a mouse
