@@ -14,9 +14,11 @@ void StoreModelCode(UpdaterContext& ctx, const CommandResult& result, const Mode
 
 }  // namespace
 
-bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSchedule& schedule) {
+bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSchedule& schedule,
+                      const std::function<void()>& afterMiss) {
     for (int attempt = 0; attempt < schedule.attempts; ++attempt) {
         if (ctx.link.FindHidDevice(productId) == 1) return true;
+        if (afterMiss) afterMiss();
         ctx.clock.WaitMs(schedule.waitMs);
     }
     return false;
@@ -30,6 +32,11 @@ int LocateDevice(UpdaterContext& ctx, int& deviceMode) {
         return 1;
     }
     ctx.link.CloseHidDevice();
+    if (ctx.link.LastFindFault().error == HidError::kAccessDenied) {
+        ctx.mouseNotPermitted = true;
+        deviceMode = kDeviceModeNone;
+        return 0;
+    }
     bool found = SearchOnSchedule(ctx, kBootloaderProductId, kQuickBootloaderSearch);
     if (!found) {
         ctx.ui.RunOnUi([&ctx] { ctx.view.ShowMessage(kBootloaderMessageCaption, kBootloaderMessageText); });

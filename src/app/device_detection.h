@@ -2,6 +2,7 @@
 // Finding the mouse at start-up, in normal mode or, failing that, waiting
 // for its bootloader; and reading its model code and firmware version.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/updater_context.h"
@@ -22,12 +23,16 @@ constexpr const char* kBootloaderMessageCaption = "ZELTAR Firmware Updater Softw
 constexpr const char* kBootloaderMessageText =
     "ZELTAR Firmware Updater Software is trying to find the bootloader device, this may take several minutes";
 
-// Searches by the schedule; true once the link holds the mouse.
-bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSchedule& schedule);
+// Searches by the schedule; true once the link holds the mouse. afterMiss,
+// when given, runs after each search that found nothing, before its wait.
+bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSchedule& schedule,
+                      const std::function<void()>& afterMiss = {});
 
 // 1 with deviceMode 1 (normal) or 2 (bootloader) and the device link open;
 // 0 with deviceMode 0 when the mouse was not found. Runs on the UI thread:
 // the message between the quick and the patient phase waits for the user.
+// A mouse that this user may not open ends it after the first search, with
+// ctx.mouseNotPermitted set: no wait would change that.
 int LocateDevice(UpdaterContext& ctx, int& deviceMode);
 
 // Reads the model code (both modes) and, in normal mode, the firmware

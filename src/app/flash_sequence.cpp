@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/device_detection.h"
+#include "app/end_notice.h"
+#include "app/not_permitted.h"
 #include "app/screens.h"
 #include "app/write_hold.h"
 #include "base/byte_order.h"
@@ -42,6 +44,21 @@ FailureCause SearchCause(UpdaterContext& ctx) {
     cause.fault = ctx.link.LastFindFault();
     cause.tries = kPatientBootloaderSearch.attempts;
     return cause;
+}
+
+// The search after the enter-bootloader request. A bootloader that this
+// user may not open (a rule for the firmware's product id alone) is said at
+// once in the window, and the search goes on: the user may fix it in time.
+bool SearchForBootloader(UpdaterContext& ctx) {
+    bool told = false;
+    const auto tellOnce = [&ctx, &told] {
+        if (told || ctx.accessDeniedHelp.empty() || ctx.link.LastFindFault().error != HidError::kAccessDenied) return;
+        told = true;
+        ctx.ui.RunOnUi([&ctx] { ctx.view.SetNotice({kEndNoticeArea, kBootloaderNotPermittedNotice}); });
+    };
+    const bool found = SearchOnSchedule(ctx, kBootloaderProductId, kPatientBootloaderSearch, tellOnce);
+    if (told) ctx.ui.RunOnUi([&ctx] { ctx.view.SetNotice({kEndNoticeArea, ""}); });
+    return found;
 }
 
 std::string Hex16(uint16_t value) {
@@ -88,8 +105,7 @@ int EnterBootloaderAndFlash(UpdaterContext& ctx) {
     if (!request.Answered()) return Fail(ctx, kMsgBlRequestFailed, CauseOfCommand(kStepBootloaderRequest, request));
     // The application firmware's handle is of no further use.
     ctx.link.CloseHidDevice();
-    if (!SearchOnSchedule(ctx, kBootloaderProductId, kPatientBootloaderSearch))
-        return Fail(ctx, kMsgOpenBldrFailed, SearchCause(ctx));
+    if (!SearchForBootloader(ctx)) return Fail(ctx, kMsgOpenBldrFailed, SearchCause(ctx));
     ctx.clock.WaitMs(kBootloaderSettleMs);
 
     const ReportIdPair ids = ReportIdPairFor(ctx.modelCodeText);

@@ -5,6 +5,7 @@
 #include "app/device_detection.h"
 #include "app/screens.h"
 #include "app/flash_sequence.h"
+#include "app/not_permitted.h"
 #include "package/firmware_config.h"
 #include "package/firmware_package.h"
 
@@ -53,6 +54,10 @@ void RunStartupCheck(UpdaterContext& ctx) {
 
     int deviceMode = kDeviceModeNone;
     if (LocateDevice(ctx, deviceMode) == 0) {
+        if (ctx.mouseNotPermitted && !ctx.accessDeniedHelp.empty()) {
+            const std::string text = NotPermittedText(ctx.link.LastFindDenied(), ctx.accessDeniedHelp);
+            ctx.ui.RunOnUi([&ctx, &text] { ctx.view.ShowMessage(kBootloaderMessageCaption, text); });
+        }
         ShowScreen02(ctx);
         return;
     }

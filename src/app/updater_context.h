@@ -96,6 +96,14 @@ public:
     // Only look: the start-up check stops at the offer and does not flash a
     // mouse found in its bootloader.
     bool checkOnly = false;
+    // Set by the start-up check when the mouse is there but this user may
+    // not open it; the search then ends at once on screen 02.
+    bool mouseNotPermitted = false;
+    // How to get permission on this platform. A front end that sets it has
+    // the core tell the user in the window (a message at start-up, a notice
+    // while the flash waits for the bootloader); one that prints its own
+    // notice leaves it empty.
+    std::string accessDeniedHelp;
 
     // Why the run failed, when an exchange with the mouse did: kept by the
     // thread that failed before it shows the failure's screen, and handed to

@@ -9,6 +9,7 @@
 #include "base/exit_codes.h"
 #include "base/printable_text.h"
 #include "app/end_notice.h"
+#include "app/not_permitted.h"
 #include "app/startup_check.h"
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
@@ -126,6 +127,11 @@ void FillReport(RunReport& report, const UpdaterContext& ctx, std::optional<Scre
     report.packageFile = ctx.packageName;
     report.packageVersion = ctx.firmware.fileVersionText;
     if (!ctx.refusedFile.empty()) report.reason = PrintableText(ctx.refusedFile) + ": " + ctx.refusalCause;
+    // Screen 02 says "Can not find"; the mouse is there, only closed to this user.
+    if (ctx.mouseNotPermitted) {
+        report.status = "failed";
+        report.reason = kNotPermittedLead;
+    }
     report.cause = ctx.LastFailureCause();
 }
 
@@ -177,7 +183,8 @@ int RunUpdater(const CliOptions& options, const CliHost& host, UpdaterSession& s
         if (!ctx.Ended()) ctx.RequestEnd();
         ui.ProcessUntil([&ctx] { return ctx.Ended(); });
         if (terminal.LastScreen() == ScreenId::Screen01) ExplainRefusedFile(ctx, host);
-        if (ctx.LastFailureCause().Present()) *host.err << kProgramName << ": " << CauseLine(ctx.LastFailureCause()) << "\n";
+        if (ctx.LastFailureCause().Present())
+            *host.err << kProgramName << ": " << CauseLine(ctx.LastFailureCause()) << "\n";
         if (ctx.checkOnly && ctx.deviceModeFound == kDeviceModeBootloader && !terminal.LastScreen()) {
             *host.err << kProgramName << ": " << kBootloaderUnderCheck << "\n";
             report.reason = kBootloaderUnderCheck;

@@ -81,7 +81,11 @@ int DeviceLink::FindHidDevice(uint16_t productId) {
     }
     const bool found = handle_.IsOpen();
     lastFindFault_ = HidFault{};
-    if (!found && platform_.SawAccessDenied()) lastFindFault_.error = HidError::kAccessDenied;
+    lastFindDenied_.clear();
+    if (!found && platform_.SawAccessDenied()) {
+        lastFindFault_.error = HidError::kAccessDenied;
+        lastFindDenied_ = platform_.DeniedInterfaces();
+    }
     clock_.NoteDeviceExchange();
     if (findObserver_) findObserver_(productId, found);
     return found ? 1 : 0;

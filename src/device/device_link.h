@@ -4,6 +4,7 @@
 // reports with the protocol's retry and busy rules.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "base/clock.h"
 #include "device/hid_platform.h"
@@ -44,6 +45,8 @@ public:
     // Why the last FindHidDevice found nothing: access denied when the
     // backend skipped the mouse because this user may not open it, else none.
     const HidFault& LastFindFault() const { return lastFindFault_; }
+    // The nodes of the mouse that the last search could not open.
+    const std::vector<DeniedInterface>& LastFindDenied() const { return lastFindDenied_; }
     // Closes the held handle; closing none does nothing.
     void CloseHidDevice();
     // 1 sent, 0 failed; the buffer is the same on return as on entry.
@@ -63,6 +66,7 @@ private:
     FindObserver findObserver_;
     TransportRecord last_;
     HidFault lastFindFault_;
+    std::vector<DeniedInterface> lastFindDenied_;
 };
 
 }  // namespace zeltar

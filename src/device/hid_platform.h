@@ -31,6 +31,15 @@ constexpr uint32_t kErrorFunctionFailed = 1627;
 // The five codes after which a feature call is tried again.
 bool IsRetryableError(uint32_t code);
 
+// A node of the mouse that the user may not open, as the system shows it.
+struct DeniedInterface {
+    std::string path;
+    uint16_t productId = 0;
+    std::string owner;  // user name, or the number when it has none
+    std::string group;  // group name, or the number
+    uint32_t mode = 0;  // the permission bits, e.g. 0600
+};
+
 class HidPlatform {
 public:
     virtual ~HidPlatform() = default;
@@ -53,6 +62,8 @@ public:
     // True when an interface was skipped during the last listing because the
     // user may not open it (the front ends then explain the udev rule).
     virtual bool SawAccessDenied() const { return false; }
+    // Those interfaces, in the order they were tried.
+    virtual std::vector<DeniedInterface> DeniedInterfaces() const { return {}; }
 };
 
 // An open handle of a HID backend that closes itself: when it goes, when

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/not_permitted.h"
+
 namespace zeltar {
 
 AccessNotice::AccessNotice(NoteLine tell, const HidPlatform& platform, std::string help)
@@ -9,10 +11,7 @@ AccessNotice::AccessNotice(NoteLine tell, const HidPlatform& platform, std::stri
 
 void AccessNotice::AfterFind(bool found) {
     if (found || !platform_.SawAccessDenied()) return;
-    std::call_once(told_, [this] {
-        tell_("The mouse is connected, but this user may not open it.");
-        tell_(help_);
-    });
+    std::call_once(told_, [this] { tell_(NotPermittedText(platform_.DeniedInterfaces(), help_)); });
 }
 
 }  // namespace zeltar

@@ -321,6 +321,8 @@ void TracingHidPlatform::Close(HidHandle handle) { inner_.Close(handle); }
 
 bool TracingHidPlatform::SawAccessDenied() const { return inner_.SawAccessDenied(); }
 
+std::vector<DeniedInterface> TracingHidPlatform::DeniedInterfaces() const { return inner_.DeniedInterfaces(); }
+
 TracingView::TracingView(View& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
 
 void TracingView::BeginScreen(ScreenId screen) {

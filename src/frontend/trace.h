@@ -132,6 +132,7 @@ public:
     HidFault LastFault() override;
     void Close(HidHandle handle) override;
     bool SawAccessDenied() const override;
+    std::vector<DeniedInterface> DeniedInterfaces() const override;
 
 private:
     // Passes a call's outcome through, keeping the inner error when it failed.

@@ -94,6 +94,8 @@ public:
         answerStatus_ = status;
     }
     void Close(HidHandle h) override { inner_.Close(h); }
+    bool SawAccessDenied() const override { return inner_.SawAccessDenied(); }
+    std::vector<DeniedInterface> DeniedInterfaces() const override { return inner_.DeniedInterfaces(); }
 
     std::vector<SentReport> Sent() const {
         std::lock_guard<std::mutex> lock(mutex_);

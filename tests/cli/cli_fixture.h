@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,7 +96,7 @@ protected:
         host.outIsTerminal = false;
         host.openHidBackend = [this]() -> std::unique_ptr<HidPlatform> {
             ++backendsOpened;
-            return nullptr;
+            return nativeBackend ? nativeBackend() : nullptr;
         };
         host.acquireSingleInstance = [this]() -> std::unique_ptr<SingleInstanceLock> {
             if (instanceHeld) return nullptr;
@@ -117,6 +118,8 @@ protected:
     bool inIsTerminal = false;
     bool instanceHeld = false;
     int backendsOpened = 0;
+    // The platform's backend for runs without --simulate; none by default.
+    std::function<std::unique_ptr<HidPlatform>()> nativeBackend;
     std::vector<bool> holds;  // the calls of holdInterrupts, in order
     FakeSystemServices system_;
 

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "cli/cli_fixture.h"
+#include "support/no_hid_interfaces.h"
 #include "device/commands.h"
+#include "device/device_link.h"
 
 namespace zeltar::test {
 namespace {
@@ -271,6 +273,36 @@ TEST_F(CliRun, TheFlashFailureAndItsCauseAreLoggedTracedAndPrinted) {
     EXPECT_EQ(traced[0].Get("number"), "5");
     EXPECT_EQ(traced[0].Get("tries"), "10");
     EXPECT_NE(r.err.find(cause + "\n"), std::string::npos) << r.err;
+}
+
+// A mouse whose only node this user may not open: one search, the notice
+// with the node, and the end on screen 02, without the bootloader search.
+TEST_F(CliRun, AMouseThatMayNotBeOpenedEndsAtOnceAfterTheNotice) {
+    class DeniedMouse : public testing_support::NoHidInterfaces {
+    public:
+        DeniedMouse() : NoHidInterfaces(kErrorAccessDenied) {}
+        std::vector<std::string> ListInterfaces() override { return {"/dev/hidraw3"}; }
+        bool SawAccessDenied() const override { return true; }
+        std::vector<DeniedInterface> DeniedInterfaces() const override {
+            return {{"/dev/hidraw3", kNormalProductId, "root", "root", 0600}};
+        }
+    };
+    MakeProgramFolder(308, 1);
+    nativeBackend = [] { return std::make_unique<DeniedMouse>(); };
+    CliResult r = Run({"--program-folder", ProgramFolder(), "--trace", TracePath()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(ScreensOf(r.trace), std::vector<std::string>{"02"});
+    EXPECT_TRUE(EventsOf(r.trace, "wait").empty()) << "no five-minute search";
+    EXPECT_EQ(EventsOf(r.trace, "find").size(), 1u);
+    EXPECT_NE(r.out.find("The mouse is connected, but this user may not open it.\n"
+                         "  /dev/hidraw3 (product id 1316): owner root, group root, mode 0600\nhelp"),
+              std::string::npos)
+        << r.out;
+    // The mouse is there: the result is a failure, not "no-mouse".
+    CliResult json = Run({"--program-folder", ProgramFolder(), "--json"});
+    EXPECT_EQ(json.out.rfind("{\"status\":\"failed\",\"exit_code\":1,\"screen\":\"02\",", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find("\"reason\":\"The mouse is connected, but this user may not open it.\""), std::string::npos)
+        << json.out;
 }
 
 // A check stops at the offer: it never asks for the bootloader, and a mouse

@@ -1,6 +1,9 @@
 #include "platform/linux/hidraw_platform.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -23,6 +26,30 @@ thread_local HidFault tLastFault;
 // The ioctl numbers carry the report length; the kernel accepts up to 4096.
 constexpr size_t kMaxFeatureLength = 4096;
 
+std::string UserName(uid_t uid) {
+    const struct passwd* user = ::getpwuid(uid);
+    return user ? user->pw_name : std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid) {
+    const struct group* group = ::getgrgid(gid);
+    return group ? group->gr_name : std::to_string(gid);
+}
+
+// Who may open the node: what a user needs to see to understand the refusal.
+DeniedInterface DescribeNode(const std::string& path, uint16_t productId) {
+    DeniedInterface denied;
+    denied.path = path;
+    denied.productId = productId;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        denied.owner = UserName(status.st_uid);
+        denied.group = GroupName(status.st_gid);
+        denied.mode = status.st_mode & 07777;
+    }
+    return denied;
+}
+
 }  // namespace
 
 HidrawPlatform::HidrawPlatform(std::string classFolder, std::string deviceFolder)
@@ -39,7 +66,7 @@ bool HidrawPlatform::Fail(int err) {
 }
 
 std::vector<std::string> HidrawPlatform::ListInterfaces() {
-    sawAccessDenied_ = false;
+    denied_.clear();
     std::vector<std::string> paths;
     for (const auto& node : sysfs_.NodeNames()) paths.push_back(deviceFolder_ + "/" + node);
     return paths;
@@ -51,8 +78,9 @@ HidHandle HidrawPlatform::Open(const std::string& path) {
     if (fd < 0) {
         const int err = errno;
         uint16_t vendorId = 0, productId = 0;
-        if ((err == EACCES || err == EPERM) && sysfs_.ReadIds(node, vendorId, productId) && vendorId == kVendorId)
-            sawAccessDenied_ = true;
+        if ((err == EACCES || err == EPERM) && sysfs_.ReadIds(node, vendorId, productId) && vendorId == kVendorId &&
+            (productId == kNormalProductId || productId == kBootloaderProductId))
+            denied_.push_back(DescribeNode(path, productId));
         Fail(err);
         return kNoHidHandle;
     }

@@ -25,9 +25,11 @@ public:
     // errno, or the bytes of a short answer.
     HidFault LastFault() override;
     void Close(HidHandle handle) override;
-    // Only a node of the mouse's vendor counts: the nodes of other devices are
-    // normally closed to users, and that is no reason to blame permissions.
-    bool SawAccessDenied() const override { return sawAccessDenied_; }
+    // Only a node of the mouse (its vendor and either product id) counts: the
+    // nodes of other devices are normally closed to users, and that is no
+    // reason to blame permissions.
+    bool SawAccessDenied() const override { return !denied_.empty(); }
+    std::vector<DeniedInterface> DeniedInterfaces() const override { return denied_; }
 
 private:
     bool Fail(int err);
@@ -36,7 +38,7 @@ private:
     HidrawSysfs sysfs_;
     std::string deviceFolder_;
     std::map<HidHandle, std::string> openNodes_;  // descriptor -> node name
-    bool sawAccessDenied_ = false;
+    std::vector<DeniedInterface> denied_;
 };
 
 }  // namespace zeltar

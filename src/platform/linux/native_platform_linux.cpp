@@ -12,14 +12,18 @@ namespace zeltar {
 std::unique_ptr<HidPlatform> CreateNativeHidPlatform() { return std::make_unique<HidrawPlatform>(); }
 
 // The rule is spelt out in full: an installed updater has no source tree
-// beside it to copy the rule file from.
+// beside it to copy the rule file from. It must cover both product ids: the
+// mouse changes its id when it enters its bootloader half-way through.
 const char* NativeAccessDeniedHelp() {
-    return "Give the user at the seat access with a udev rule, then unplug the mouse and plug it in again:\n"
+    return "Give the user at the seat access with a udev rule for both product ids, 1316 (the mouse's\n"
+           "firmware) and 1315 (its bootloader), then unplug the mouse and plug it in again:\n"
            "  sudo tee /etc/udev/rules.d/70-zeltar-mouse.rules <<'EOF'\n"
            "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"22d4\", ATTRS{idProduct}==\"1316\", TAG+=\"uaccess\"\n"
            "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"22d4\", ATTRS{idProduct}==\"1315\", TAG+=\"uaccess\"\n"
            "EOF\n"
-           "  sudo udevadm control --reload-rules && sudo udevadm trigger";
+           "  sudo udevadm control --reload-rules && sudo udevadm trigger\n"
+           "(the same rule is dist/linux/70-zeltar-mouse.rules in the source tree, and the package installs\n"
+           "it as /usr/lib/udev/rules.d/70-zeltar-mouse.rules)";
 }
 
 namespace {

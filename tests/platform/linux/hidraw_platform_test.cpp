@@ -169,6 +169,15 @@ TEST_F(HidrawTreeTest, RemembersADeniedMouseNodeOnly) {
     EXPECT_EQ(link.FindHidDevice(kNormalProductId), 0);
     EXPECT_TRUE(platform.SawAccessDenied());
     EXPECT_EQ(platform.LastError(), kErrorAccessDenied);
+    EXPECT_EQ(link.LastFindFault().error, HidError::kAccessDenied);
+    // The node is named with what decides who may open it.
+    const std::vector<DeniedInterface> denied = platform.DeniedInterfaces();
+    ASSERT_EQ(denied.size(), 1u);
+    EXPECT_EQ(denied[0].path, deviceFolder_ + "/hidraw1");
+    EXPECT_EQ(denied[0].productId, kNormalProductId);
+    EXPECT_EQ(denied[0].mode, 0u);
+    EXPECT_FALSE(denied[0].owner.empty());
+    EXPECT_FALSE(denied[0].group.empty());
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
         x11::X11UpdaterWindow window(screen, skins, ui, fonts);
         UpdaterContext context(session.Traced(window), session.GetClock(), ui, system, session.Hid());
         session.Watch(context, [&notes](const std::string& line) { notes.Line(line); });
+        // The window tells a user who may not open the mouse in a message too.
+        context.accessDeniedHelp = NativeAccessDeniedHelp();
         // Screen 09 that read another version than the package's is no success.
         code = window.Run(context) && !context.UpdateUnconfirmed() ? kExitSuccess : kExitFailure;
     } else {
