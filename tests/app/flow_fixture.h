@@ -23,6 +23,7 @@
 #include "package/firmware_package.h"
 #include "sim/simulated_mouse.h"
 #include "support/fake_system_services.h"
+#include "support/forwarding_hid_platform.h"
 #include "support/no_hid_interfaces.h"
 #include "support/recording_view.h"
 #include "support/scratch_folder.h"
@@ -41,15 +42,9 @@ struct SentReport {
     }
 };
 
-class RecordingHid : public HidPlatform {
+class RecordingHid : public test::ForwardingHidPlatform {
 public:
-    explicit RecordingHid(HidPlatform& inner) : inner_(inner) {}
-    std::vector<std::string> ListInterfaces() override { return inner_.ListInterfaces(); }
-    HidHandle Open(const std::string& path) override { return inner_.Open(path); }
-    bool GetAttributes(HidHandle h, uint16_t& vid, uint16_t& pid) override { return inner_.GetAttributes(h, vid, pid); }
-    bool GetCollection(HidHandle h, uint16_t& page, uint16_t& usage) override {
-        return inner_.GetCollection(h, page, usage);
-    }
+    using ForwardingHidPlatform::ForwardingHidPlatform;
     bool SetFeature(HidHandle h, const uint8_t* buffer, size_t length) override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -58,14 +53,14 @@ public:
             injectedFailure_ = report.reportId == failReportId_ && report.command == failCommand_;
             if (injectedFailure_) return false;
         }
-        return inner_.SetFeature(h, buffer, length);
+        return ForwardingHidPlatform::SetFeature(h, buffer, length);
     }
     bool GetFeature(HidHandle h, uint8_t* buffer, size_t length) override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             injectedFailure_ = false;
         }
-        if (!inner_.GetFeature(h, buffer, length)) return false;
+        if (!ForwardingHidPlatform::GetFeature(h, buffer, length)) return false;
         std::lock_guard<std::mutex> lock(mutex_);
         const bool answersChosenCommand = !sent_.empty() && sent_.back().reportId == answerReportId_ &&
                                           sent_.back().command == answerCommand_;
@@ -78,7 +73,7 @@ public:
             // Access denied is not tried again by the transport.
             if (injectedFailure_) return kErrorAccessDenied;
         }
-        return inner_.LastError();
+        return ForwardingHidPlatform::LastError();
     }
     // Every send of this command fails from now on.
     void FailSends(uint8_t reportId, uint8_t command) {
@@ -93,9 +88,6 @@ public:
         answerCommand_ = command;
         answerStatus_ = status;
     }
-    void Close(HidHandle h) override { inner_.Close(h); }
-    bool SawAccessDenied() const override { return inner_.SawAccessDenied(); }
-    std::vector<DeniedInterface> DeniedInterfaces() const override { return inner_.DeniedInterfaces(); }
 
     std::vector<SentReport> Sent() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -109,7 +101,6 @@ public:
     }
 
 private:
-    HidPlatform& inner_;
     mutable std::mutex mutex_;
     std::vector<SentReport> sent_;
     uint8_t failReportId_ = 0;

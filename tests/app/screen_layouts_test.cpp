@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -170,27 +171,43 @@ TEST(ScreenLayouts, OnlyTheScreensOwnNormalAndHoverImagesAreRead) {
     }
 }
 
-TEST(ScreenLayouts, ButtonsAndLabelsFollowTheirOrderOfSteps) {
+// What a screen does with one control, in order: the first word of each
+// call made on it ("move", "images", "show", ...).
+std::vector<std::string> CallsOn(const std::vector<std::string>& calls, ControlId id) {
+    std::vector<std::string> verbs;
+    for (const std::string& call : calls) {
+        std::istringstream words(call);
+        std::string verb, control;
+        words >> verb >> control;
+        if (control == testing_support::ControlName(id)) verbs.push_back(verb);
+    }
+    return verbs;
+}
+
+TEST(ScreenLayouts, ButtonsAndLabelsAreSetUpInTheirOrder) {
     // A button is moved, given its images and shown; a label is shown,
-    // moved, given its slice, font and text.
+    // moved and given its slice, then its font and text (a label awaiting
+    // its text gets an empty one and no font yet).
     for (int screen : kScreens) {
-        const std::vector<LayoutStep>& steps = ScreenSteps(Screen(screen));
-        for (const LayoutStep& step : steps) {
-            if (step.kind != StepKind::Button && step.kind != StepKind::Label) continue;
-            RecordingView view;
-            const Placement& p = PlacementOf(step.placement);
-            const std::string name = testing_support::ControlName(p.control);
-            LayOutScreen(view, Screen(screen), kTexts);
-            std::vector<std::string> mine;
-            for (const std::string& call : view.Calls()) {
-                if (call.find(" " + name) != std::string::npos) mine.push_back(call.substr(0, call.find(' ')));
+        const std::vector<std::string> calls = LayOut(screen);
+        for (ControlId id : kControls) {
+            const std::vector<std::string> verbs = CallsOn(calls, id);
+            const auto made = [&verbs](const char* verb) {
+                return std::find(verbs.begin(), verbs.end(), verb) != verbs.end();
+            };
+            std::vector<std::string> expected;
+            if (made("images")) {
+                expected = {"move", "images", "show"};
+            } else if (made("font")) {
+                expected = {"show", "move", "slice", "font", "text"};
+            } else if (made("slice")) {
+                expected = {"show", "move", "slice", "text"};
+            } else {
+                continue;  // only shown or hidden
             }
-            const std::vector<std::string> expected =
-                step.kind == StepKind::Button ? std::vector<std::string>{"move", "images", "show"}
-                                              : std::vector<std::string>{"show", "move", "slice", "font", "text"};
             // Screen 06 shows its configured label once more after the text.
-            std::vector<std::string> got(mine.begin(), mine.begin() + std::min(mine.size(), expected.size()));
-            EXPECT_EQ(got, expected) << "screen " << screen << " " << name;
+            const std::vector<std::string> got(verbs.begin(), verbs.begin() + std::min(verbs.size(), expected.size()));
+            EXPECT_EQ(got, expected) << "screen " << screen << " " << testing_support::ControlName(id);
         }
     }
 }
@@ -217,13 +234,19 @@ TEST(ScreenLayouts, Screen09ClearsTheDeviceLabelUntilTheCheckGivesItsText) {
     EXPECT_EQ(label.text, "");
 }
 
-TEST(ScreenLayouts, EveryScreenHasALayoutAndSetEightIsNoScreen) {
-    std::vector<int> numbers;
+TEST(ScreenLayouts, EveryScreenIsLaidOutOnItsOwnSetAndSetEightIsNoScreen) {
+    std::vector<int> laidOut;
     for (ScreenId screen : kAllScreens) {
-        numbers.push_back(ScreenNumber(screen));
-        EXPECT_FALSE(ScreenSteps(screen).empty()) << ScreenNumber(screen);
+        RecordingView view;
+        LayOutScreen(view, screen, kTexts);
+        for (int begun : view.Screens()) laidOut.push_back(begun);
+        EXPECT_EQ(view.Background(), SkinSlot(ScreenNumber(screen), SkinState::Normal)) << ScreenNumber(screen);
     }
-    EXPECT_EQ(numbers, kScreens);
+    EXPECT_EQ(laidOut, kScreens);
+
+    RecordingView view;
+    LayOutScreen(view, Screen(8), kTexts);
+    EXPECT_TRUE(view.Calls().empty());
 }
 
 }  // namespace

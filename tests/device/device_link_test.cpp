@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "device/device_link.h"
-#include "device/fake_hid_platform.h"
+#include "support/fake_hid_platform.h"
 
 namespace zeltar::test {
 namespace {

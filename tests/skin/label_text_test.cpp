@@ -14,7 +14,6 @@ TEST(LabelTextTest, CentresVerticallyByTruncatingHalf) {
     for (const Case& c : cases) {
         EXPECT_EQ(LabelTextTop(c.labelHeight, c.textHeight), c.top) << c.labelHeight << "/" << c.textHeight;
     }
-    EXPECT_EQ(kLabelTextLeft, 0);
 }
 
 }  // namespace

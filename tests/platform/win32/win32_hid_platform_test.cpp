@@ -4,46 +4,34 @@
 
 #include "device/device_link.h"
 #include "platform/win32/win32_hid_platform.h"
+#include "support/forwarding_hid_platform.h"
 
 namespace zeltar::test {
 namespace {
 
 // Passes every call to the real backend and counts the handles it hands out.
-class CountingPlatform : public HidPlatform {
+class CountingPlatform : public ForwardingHidPlatform {
 public:
-    std::vector<std::string> ListInterfaces() override { return real_.ListInterfaces(); }
+    using ForwardingHidPlatform::ForwardingHidPlatform;
     HidHandle Open(const std::string& path) override {
-        HidHandle handle = real_.Open(path);
+        HidHandle handle = ForwardingHidPlatform::Open(path);
         if (handle != kNoHidHandle) ++open_;
         return handle;
     }
-    bool GetAttributes(HidHandle handle, uint16_t& vendorId, uint16_t& productId) override {
-        return real_.GetAttributes(handle, vendorId, productId);
-    }
-    bool GetCollection(HidHandle handle, uint16_t& usagePage, uint16_t& usage) override {
-        return real_.GetCollection(handle, usagePage, usage);
-    }
-    bool SetFeature(HidHandle handle, const uint8_t* buffer, size_t length) override {
-        return real_.SetFeature(handle, buffer, length);
-    }
-    bool GetFeature(HidHandle handle, uint8_t* buffer, size_t length) override {
-        return real_.GetFeature(handle, buffer, length);
-    }
-    uint32_t LastError() override { return real_.LastError(); }
     void Close(HidHandle handle) override {
-        real_.Close(handle);
+        ForwardingHidPlatform::Close(handle);
         --open_;
     }
     int OpenHandles() const { return open_; }
 
 private:
-    Win32HidPlatform real_;
     int open_ = 0;
 };
 
 class Win32HidTest : public ::testing::Test {
 protected:
-    CountingPlatform platform;
+    Win32HidPlatform real;
+    CountingPlatform platform{real};
     VirtualClock clock;
     DeviceLink link{platform, clock};
 };
@@ -55,7 +43,6 @@ TEST_F(Win32HidTest, NoMouseIsFoundAndNoHandleStaysOpen) {
 }
 
 TEST_F(Win32HidTest, PresentInterfacesDescribeThemselves) {
-    Win32HidPlatform real;
     for (const auto& path : real.ListInterfaces()) {
         HidHandle handle = real.Open(path);
         if (handle == kNoHidHandle) continue;  // collections the system holds for itself
