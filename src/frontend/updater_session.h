@@ -108,9 +108,8 @@ public:
     View& Traced(View& view);
 
     // Sends the context's searches, log lines and failure cause to the
-    // trace, and tells
-    // notes (may be empty) once when a search found only a mouse the user
-    // may not open. What notes uses must outlive the context.
+    // trace, and tells notes (may be empty) once when a search found only a
+    // mouse the user may not open. What notes uses must outlive the context.
     void Watch(UpdaterContext& context, NoteLine notes);
 
     // Ends the trace with the run's exit status; a message for the user when
