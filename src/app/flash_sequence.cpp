@@ -54,10 +54,10 @@ bool SearchForBootloader(UpdaterContext& ctx) {
     const auto tellOnce = [&ctx, &told] {
         if (told || ctx.accessDeniedHelp.empty() || ctx.link.LastFindFault().error != HidError::kAccessDenied) return;
         told = true;
-        ctx.ui.RunOnUi([&ctx] { ctx.view.SetNotice({kEndNoticeArea, kBootloaderNotPermittedNotice}); });
+        ctx.ui.RunOnUi([&ctx] { ctx.ShowNotice(kBootloaderNotPermittedNotice); });
     };
     const bool found = SearchOnSchedule(ctx, kBootloaderProductId, kPatientBootloaderSearch, tellOnce);
-    if (told) ctx.ui.RunOnUi([&ctx] { ctx.view.SetNotice({kEndNoticeArea, ""}); });
+    if (told) ctx.ui.RunOnUi([&ctx] { ctx.WithdrawNotice(kBootloaderNotPermittedNotice); });
     return found;
 }
 

@@ -106,6 +106,10 @@ void UpdaterContext::ShowNotice(const std::string& text) {
     view.SetNotice(Notice{NoticeAreaOf(shownScreen_), notice_});
 }
 
+void UpdaterContext::WithdrawNotice(const std::string& text) {
+    if (notice_ == text) ShowNotice("");
+}
+
 void UpdaterContext::AnnounceUnconfirmedUpdate(int32_t reported) {
     {
         std::lock_guard<std::mutex> lock(stateMutex_);

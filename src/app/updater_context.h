@@ -136,6 +136,11 @@ public:
     // UI thread: a screen has been laid out; a notice shown moves to where
     // that screen has room for it.
     void ScreenShown(ScreenId screen);
+    // UI thread: text on the notice strip of the screen shown (empty: none).
+    void ShowNotice(const std::string& text);
+    // UI thread: takes text off the strip, unless another notice has
+    // replaced it meanwhile.
+    void WithdrawNotice(const std::string& text);
     // UI thread: screen 09's check read another version than the package's
     // (or none): the window says so, and keeps saying it until the end.
     void AnnounceUnconfirmedUpdate(int32_t reported);
@@ -148,8 +153,6 @@ private:
     // UI thread, once the worker's body is done: true when the user waits
     // for the end, after announcing that the result stays for a moment.
     bool AnnounceResultBeforeEnd();
-    // UI thread: text on the notice strip of the screen shown.
-    void ShowNotice(const std::string& text);
     void OnWorkerEnded();
     void CarryOutEnd();
 
