@@ -1,6 +1,6 @@
 #include "cli/run_report.h"
 
-#include "app/trace.h"
+#include "frontend/trace.h"
 
 namespace zeltar {
 
