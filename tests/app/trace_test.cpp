@@ -279,7 +279,7 @@ TEST(TracingView, RecordsScreensTextsProgressAndMessageAndPassesEverythingOn) {
     std::ostringstream out;
     VirtualClock clock;
     TraceWriter trace(out, clock);
-    testing_support::RecordingView inner;
+    test::RecordingView inner;
     TracingView view(inner, trace);
 
     view.BeginScreen(ScreenId::Screen09);

@@ -17,7 +17,7 @@
 #include "base/byte_input_file.h"
 #include "package/ini_file.h"
 
-namespace zeltar {
+namespace zeltar::test {
 
 class FakeSystemServices : public SystemServices {
 public:
@@ -111,4 +111,4 @@ private:
     std::vector<std::string> windowQueries_;
 };
 
-}  // namespace zeltar
+}  // namespace zeltar::test
