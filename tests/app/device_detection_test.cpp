@@ -9,7 +9,7 @@
 namespace zeltar {
 namespace {
 
-using flow_testing::FlowTest;
+using test::FlowTest;
 
 // How the mouse stands when the search begins.
 enum class Start {

@@ -15,8 +15,8 @@
 namespace zeltar {
 namespace {
 
-using flow_testing::FlowTest;
-using flow_testing::SentReport;
+using test::FlowTest;
+using test::SentReport;
 
 SimProfile Mouse(const std::string& modelCode, uint16_t version, uint16_t versionAfterUpdate) {
     SimProfile profile;

@@ -28,8 +28,7 @@
 #include "support/recording_view.h"
 #include "support/scratch_folder.h"
 
-namespace zeltar {
-namespace flow_testing {
+namespace zeltar::test {
 
 // One report sent to the mouse: its id, its command byte and byte 2 (the
 // block number of block writes and reads).
@@ -42,7 +41,7 @@ struct SentReport {
     }
 };
 
-class RecordingHid : public test::ForwardingHidPlatform {
+class RecordingHid : public ForwardingHidPlatform {
 public:
     using ForwardingHidPlatform::ForwardingHidPlatform;
     bool SetFeature(HidHandle h, const uint8_t* buffer, size_t length) override {
@@ -111,10 +110,8 @@ private:
     uint8_t answerStatus_ = 0;
 };
 
-using testing_support::NoHidInterfaces;
-
 // Notes the virtual time at which each screen begins and each message shows.
-class TimedView : public testing_support::RecordingView {
+class TimedView : public RecordingView {
 public:
     explicit TimedView(VirtualClock& clock) : clock_(clock) {}
     void BeginScreen(ScreenId screen) override {
@@ -271,12 +268,11 @@ protected:
     std::unique_ptr<UpdaterContext> context;
 
 private:
-    test::ScratchFolder folder_;
+    ScratchFolder folder_;
     std::mutex findMutex_;
     std::vector<std::pair<uint16_t, bool>> finds_;
     std::mutex logMutex_;
     std::vector<std::string> logLines_;
 };
 
-}  // namespace flow_testing
-}  // namespace zeltar
+}  // namespace zeltar::test

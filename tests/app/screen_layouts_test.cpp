@@ -15,8 +15,8 @@
 namespace zeltar {
 namespace {
 
-using testing_support::ControlState;
-using testing_support::RecordingView;
+using test::ControlState;
+using test::RecordingView;
 
 const std::vector<int> kScreens = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
 const std::vector<ControlId> kControls = {ControlId::Close,           ControlId::Ok,          ControlId::Cancel,
@@ -97,7 +97,7 @@ TEST(ScreenLayouts, EachScreenShowsItsControlsAndHidesTheRest) {
         EXPECT_EQ(view.Background(), SkinSlot(row.screen, SkinState::Normal)) << "screen " << row.screen;
         for (ControlId id : kControls) {
             EXPECT_EQ(view.Control(id).visible, row.visible.count(id) == 1)
-                << "screen " << row.screen << " control " << testing_support::ControlName(id);
+                << "screen " << row.screen << " control " << test::ControlName(id);
         }
     }
 }
@@ -136,7 +136,7 @@ TEST(ScreenLayouts, LayingOutTwiceGivesEachControlOneSetOfImagesPerLayout) {
         LayOutScreen(view, Screen(screen), kTexts);
         const std::vector<std::string> calls = view.Calls();
         for (ControlId id : kControls) {
-            const std::string name = testing_support::ControlName(id);
+            const std::string name = test::ControlName(id);
             int imageCalls = 0;
             for (const std::string& call : calls) {
                 if (call.rfind("images " + name + " ", 0) == 0 || call.rfind("slice " + name + " ", 0) == 0) {
@@ -179,7 +179,7 @@ std::vector<std::string> CallsOn(const std::vector<std::string>& calls, ControlI
         std::istringstream words(call);
         std::string verb, control;
         words >> verb >> control;
-        if (control == testing_support::ControlName(id)) verbs.push_back(verb);
+        if (control == test::ControlName(id)) verbs.push_back(verb);
     }
     return verbs;
 }
@@ -207,7 +207,7 @@ TEST(ScreenLayouts, ButtonsAndLabelsAreSetUpInTheirOrder) {
             }
             // Screen 06 shows its configured label once more after the text.
             const std::vector<std::string> got(verbs.begin(), verbs.begin() + std::min(verbs.size(), expected.size()));
-            EXPECT_EQ(got, expected) << "screen " << screen << " " << testing_support::ControlName(id);
+            EXPECT_EQ(got, expected) << "screen " << screen << " " << test::ControlName(id);
         }
     }
 }

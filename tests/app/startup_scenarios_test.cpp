@@ -7,7 +7,7 @@
 namespace zeltar {
 namespace {
 
-using flow_testing::FlowTest;
+using test::FlowTest;
 
 SimProfile Mouse(const std::string& modelCode, uint16_t version) {
     SimProfile profile;

@@ -16,7 +16,7 @@
 namespace zeltar {
 namespace {
 
-using flow_testing::FlowTest;
+using test::FlowTest;
 
 // A gate that a worker waits at until the test opens it.
 class Gate {
@@ -38,7 +38,7 @@ private:
 };
 
 // Notes the thread of every view call, and lets a test act when a screen begins.
-class ThreadNotingView : public testing_support::RecordingView {
+class ThreadNotingView : public test::RecordingView {
 public:
     std::function<void(int)> onScreen;
 
@@ -90,11 +90,11 @@ private:
 
 class WorkerTest : public ::testing::Test {
 protected:
-    FakeSystemServices system;
+    test::FakeSystemServices system;
     VirtualClock clock;
     QueueDispatcher ui;
     ThreadNotingView view;
-    flow_testing::NoHidInterfaces noMouse;
+    test::NoHidInterfaces noMouse;
 };
 
 TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread) {

@@ -41,7 +41,7 @@ TEST(Console, RedrawsOneBarOnATerminalAndEndsItBeforeTheNextLine) {
 }
 
 // No mouse, and the search was refused for want of permission.
-class DeniedBackend : public testing_support::NoHidInterfaces {
+class DeniedBackend : public test::NoHidInterfaces {
 public:
     DeniedBackend() : NoHidInterfaces(kErrorAccessDenied) {}
     bool denied = false;

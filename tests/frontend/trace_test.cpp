@@ -298,7 +298,7 @@ TEST(TracingView, RecordsScreensTextsProgressAndMessageAndPassesEverythingOn) {
     StringFile out;
     VirtualClock clock;
     TraceWriter trace(out, clock);
-    testing_support::RecordingView inner;
+    test::RecordingView inner;
     TracingView view(inner, trace);
 
     view.BeginScreen(ScreenId::Screen09);

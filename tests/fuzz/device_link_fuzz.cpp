@@ -130,11 +130,11 @@ void LoadImage(FirmwareImage& image, int blocks) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzInput input(data, size);
-    FakeSystemServices system;
+    test::FakeSystemServices system;
     system.ServeFromMemory(std::string());
     VirtualClock clock;
     FuzzHidPlatform hid(input);
-    testing_support::RecordingView view;
+    test::RecordingView view;
     // The test's thread is the UI thread, and no worker is started.
     QueueDispatcher ui;
     UpdaterContext context(view, clock, ui, system, hid);

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RequireValidUtf8(entry.value);
     }
 
-    FakeSystemServices system;
+    test::FakeSystemServices system;
     system.ServeFromMemory(bytes);
     CLOG log(system);
     std::string name;

@@ -9,7 +9,7 @@
 
 #include "skin/skin_image.h"
 
-namespace zeltar::testing {
+namespace zeltar::test {
 
 struct FakeImage : SkinImage {
     FakeImage(std::string file, int w, int h, int ox = 0, int oy = 0)
@@ -56,4 +56,4 @@ public:
     }
 };
 
-}  // namespace zeltar::testing
+}  // namespace zeltar::test

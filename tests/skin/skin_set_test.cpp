@@ -10,8 +10,8 @@
 namespace zeltar {
 namespace {
 
-using testing::FakeCodec;
-using testing::FakeImage;
+using test::FakeCodec;
+using test::FakeImage;
 
 constexpr const char* kProgramFolder = "/opt/updater";
 

@@ -19,7 +19,7 @@
 #include "base/byte_input_file.h"
 #include "package/ini_file.h"
 
-namespace zeltar {
+namespace zeltar::test {
 
 class FakeSystemServices : public SystemServices {
 public:
@@ -169,4 +169,4 @@ private:
     std::vector<bool> holdChanges_;
 };
 
-}  // namespace zeltar
+}  // namespace zeltar::test

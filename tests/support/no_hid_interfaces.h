@@ -7,7 +7,7 @@
 
 #include "device/hid_platform.h"
 
-namespace zeltar::testing_support {
+namespace zeltar::test {
 
 class NoHidInterfaces : public HidPlatform {
 public:
@@ -25,4 +25,4 @@ private:
     uint32_t lastError_;
 };
 
-}  // namespace zeltar::testing_support
+}  // namespace zeltar::test

@@ -9,8 +9,7 @@
 
 #include "base/view.h"
 
-namespace zeltar {
-namespace testing_support {
+namespace zeltar::test {
 
 inline const char* ControlName(ControlId id) {
     switch (id) {
@@ -161,5 +160,4 @@ private:
     Notice notice_;
 };
 
-}  // namespace testing_support
-}  // namespace zeltar
+}  // namespace zeltar::test
