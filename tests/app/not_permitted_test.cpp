@@ -14,9 +14,9 @@
 namespace zeltar {
 namespace {
 
-using flow_testing::FlowTest;
-using flow_testing::RecordingHid;
-using flow_testing::TimedView;
+using test::FlowTest;
+using test::RecordingHid;
+using test::TimedView;
 
 // The mouse behind a udev rule that leaves out some product ids: its nodes
 // of those ids refuse this user, until the rule is fixed (Permit).

@@ -17,8 +17,8 @@
 namespace zeltar {
 namespace {
 
-using flow_testing::FlowTest;
-using flow_testing::SentReport;
+using test::FlowTest;
+using test::SentReport;
 
 // What the mouse and the screen had seen when the hold was taken or let go.
 struct HoldMoment {

@@ -278,7 +278,7 @@ TEST_F(CliRun, TheFlashFailureAndItsCauseAreLoggedTracedAndPrinted) {
 // A mouse whose only node this user may not open: one search, the notice
 // with the node, and the end on screen 02, without the bootloader search.
 TEST_F(CliRun, AMouseThatMayNotBeOpenedEndsAtOnceAfterTheNotice) {
-    class DeniedMouse : public testing_support::NoHidInterfaces {
+    class DeniedMouse : public NoHidInterfaces {
     public:
         DeniedMouse() : NoHidInterfaces(kErrorAccessDenied) {}
         std::vector<std::string> ListInterfaces() override { return {"/dev/hidraw3"}; }

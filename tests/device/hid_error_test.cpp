@@ -5,7 +5,7 @@
 #include "device/command_results.h"
 #include "device/commands.h"
 #include "device/device_link.h"
-#include "device/fake_hid_platform.h"
+#include "support/fake_hid_platform.h"
 #include "device/hid_error.h"
 
 namespace zeltar::test {
