@@ -587,8 +587,12 @@ lit_on_09() {
 not_writing_until_ended() {
   while running "$1"; do
     shot "$work/probe.png" || continue
-    [[ "$(image screen "$work/probe.png" "$skins")" == 10 ]] && fail "Enter started the update"
+    if [[ "$(image screen "$work/probe.png" "$skins")" == 10 ]]; then
+      cp "$work/probe.png" "$shots/enter-started-10.png"
+      fail "Enter started the update"
+    fi
   done
+  return 0
 }
 
 test_enter_on_offer() {
