@@ -44,8 +44,10 @@ expect_link /usr/bin/zeltar-updater ../lib/zeltar-updater/zeltar-updater
 expect_link /usr/bin/zeltar-updater-cli ../lib/zeltar-updater/zeltar-updater-cli
 expect_link /usr/lib/zeltar-updater/ZELTARUpdater_Skins ../../share/zeltar-updater/ZELTARUpdater_Skins
 [[ -x $work/root/usr/bin/zeltar-fwpack ]] || fail "no /usr/bin/zeltar-fwpack"
-skins=$(find "$work/root/usr/share/zeltar-updater/ZELTARUpdater_Skins" -name '*.bmp' | wc -l)
+skins=$(find "$work/root/usr/share/zeltar-updater/ZELTARUpdater_Skins" -maxdepth 1 -name '*.bmp' | wc -l)
 ((skins == 32)) || fail "the skin has $skins images, not 32"
+skins_2x=$(find "$work/root/usr/share/zeltar-updater/ZELTARUpdater_Skins/2x" -name '*.bmp' | wc -l)
+((skins_2x == 32)) || fail "the skin's 2x set has $skins_2x images, not 32"
 for page in zeltar-updater zeltar-updater-cli zeltar-fwpack; do
   [[ -f $work/root/usr/share/man/man1/$page.1.gz ]] || fail "no manual page for $page"
 done

@@ -7,6 +7,10 @@ The table below is the program's own view of the skin: the file of every
 image, and the rectangles that its screens cut for buttons, version labels
 and the progress bar. Only the standard library is used, so the BMPs are
 read here independently of the library that drew them.
+
+The subfolder 2x holds the same files drawn at twice the resolution, which
+the program cuts at the doubled rectangles; they are checked the same way,
+and that they were drawn anew rather than enlarged.
 """
 
 import os
@@ -100,9 +104,22 @@ def luminance(rgb):
     return (299 * red + 587 * green + 114 * blue) // 1000
 
 
+def scaled(rect, scale):
+    return tuple(v * scale for v in rect)
+
+
+def is_enlarged(image):
+    """Every 2x2 block of the image is one colour: a 1x image blown up."""
+    return all(image.pixel(x, y) == image.pixel(x + dx, y + dy)
+               for y in range(0, image.height, 2) for x in range(0, image.width, 2)
+               for dx, dy in ((1, 0), (0, 1), (1, 1)))
+
+
 class Checker:
-    def __init__(self, folder):
+    def __init__(self, folder, scale=1):
         self.folder = folder
+        self.scale = scale
+        self.width, self.height = WIDTH * scale, HEIGHT * scale
         self.failures = []
 
     def fail(self, message):
@@ -118,9 +135,11 @@ class Checker:
         except ValueError as error:
             self.fail(f"{name}: {error}")
             return None
-        if (image.width, image.height) != (WIDTH, HEIGHT):
-            self.fail(f"{name}: {image.width}x{image.height}, want {WIDTH}x{HEIGHT}")
+        if (image.width, image.height) != (self.width, self.height):
+            self.fail(f"{name}: {image.width}x{image.height}, want {self.width}x{self.height}")
             return None
+        if self.scale > 1 and is_enlarged(image):
+            self.fail(f"{name}: enlarged from a smaller image, not drawn at {self.scale}x")
         return image
 
     def check_folder_contents(self):
@@ -137,7 +156,7 @@ class Checker:
         for rect in lit_rects:
             if all(normal.pixel(x, y) == other.pixel(x, y) for x, y in points(rect)):
                 self.fail(f"{name}: looks the same as Normal inside {rect}")
-        outside = next(((x, y) for y in range(HEIGHT) for x in range(WIDTH)
+        outside = next(((x, y) for y in range(self.height) for x in range(self.width)
                         if not any(inside(x, y, r) for r in lit_rects)
                         and normal.pixel(x, y) != other.pixel(x, y)), None)
         if outside:
@@ -159,12 +178,13 @@ class Checker:
             return
         right = max(x for x, _ in changed) + 1
         bottom = max(y for _, y in changed) + 1
-        if WIDTH - right < FACE_EDGE_MARGIN or HEIGHT - bottom < FACE_EDGE_MARGIN:
+        margin = FACE_EDGE_MARGIN * self.scale
+        if self.width - right < margin or self.height - bottom < margin:
             self.fail(f"{name}: the face of the button at {rect} reaches ({right}, {bottom}), "
-                      f"nearer than {FACE_EDGE_MARGIN} pixels to the window's edge")
+                      f"nearer than {margin} pixels to the window's edge")
 
     def check_package_caption(self, name, number, normal):
-        colours = {normal.pixel(x, y) for x, y in points(PACKAGE_CAPTION)}
+        colours = {normal.pixel(x, y) for x, y in points(scaled(PACKAGE_CAPTION, self.scale))}
         if number in NO_PACKAGE_VALUE and len(colours) > 1:
             self.fail(f"{name}: a package caption stands where no version can")
         if number not in NO_PACKAGE_VALUE and len(colours) == 1:
@@ -185,16 +205,19 @@ class Checker:
 
     def check_set(self, number, set_name, states, buttons, labels, progress):
         stem = f"{number} {set_name}"
+        buttons = [scaled(rect, self.scale) for rect in buttons]
+        labels = [scaled(rect, self.scale) for rect in labels]
+        progress = scaled(progress, self.scale) if progress else None
         images = {s: self.load(f"{stem} {STATE_NAMES[s]}.bmp") for s in states}
         normal = images["N"]
         if normal is None:
             return
-        for rect in labels + [PACKAGE_VERSION]:
+        for rect in labels + [scaled(PACKAGE_VERSION, self.scale)]:
             self.check_label_background(f"{stem} Normal", normal, rect)
         self.check_package_caption(f"{stem} Normal", number, normal)
         if images.get("H") is not None:
             for rect in buttons:
-                if rect != CLOSE:
+                if rect != scaled(CLOSE, self.scale):
                     self.check_face_inset(f"{stem} Hover", normal, images["H"], rect)
         lit = buttons + ([progress] if progress else [])
         for state in states[1:]:
@@ -216,13 +239,16 @@ def main(argv):
     if len(argv) != 1:
         print("usage: check_skin_set.py SKIN_DIR", file=sys.stderr)
         return 2
-    checker = Checker(argv[0])
-    checker.run()
-    for failure in checker.failures:
+    failures = []
+    for scale, folder in ((1, argv[0]), (2, os.path.join(argv[0], "2x"))):
+        checker = Checker(folder, scale)
+        checker.run()
+        failures += checker.failures
+    for failure in failures:
         print(f"FAIL {failure}")
-    if checker.failures:
+    if failures:
         return 1
-    print(f"skin set in {argv[0]}: all {sum(len(s[2]) for s in SETS)} images pass")
+    print(f"skin set in {argv[0]}: all {sum(len(s[2]) for s in SETS)} images pass, at 1x and 2x")
     return 0
 
 

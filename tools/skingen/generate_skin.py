@@ -2,7 +2,8 @@
 """Draws the updater's default skin set from its readable description.
 
     generate_skin.py --list skin.json          prints the image file names
-    generate_skin.py --out DIR skin.json       writes the 24-bit BMPs into DIR
+    generate_skin.py --out DIR skin.json       writes the 24-bit BMPs into DIR,
+                                               and the 2x set into DIR/2x
 
 The same description, fonts and drawing library give the same bytes on every
 run. Each image is written beside its final name and then moved into place, so
@@ -13,7 +14,7 @@ import argparse
 import os
 import sys
 
-from skin_description import DescriptionError, load_description
+from skin_description import SCALED_SETS, DescriptionError, load_description
 
 
 def _write_bmp(image, path):
@@ -31,18 +32,20 @@ def generate(description, out_dir, font_folders):
         fonts = FontBook(description.fonts, font_folders)
     except FontError as error:
         raise DescriptionError(str(error)) from None
-    painter = SetPainter(description, fonts)
     # Every image is painted (and its wording checked) before the first is
     # written, so a faulty description leaves the folder as it was.
     images = []
-    for skin_set in description.sets:
-        normal = painter.paint_normal(skin_set)
-        for state in skin_set.states:
-            image = normal if state == "Normal" else painter.paint_state(normal, skin_set, state)
-            images.append((skin_set.file_name(state), image))
-    os.makedirs(out_dir, exist_ok=True)
+    for scale, folder in SCALED_SETS:
+        painter = SetPainter(description, fonts, scale)
+        for skin_set in description.sets:
+            normal = painter.paint_normal(skin_set)
+            for state in skin_set.states:
+                image = normal if state == "Normal" else painter.paint_state(normal, skin_set, state)
+                images.append((os.path.join(folder, skin_set.file_name(state)), image))
     for name, image in images:
-        _write_bmp(image, os.path.join(out_dir, name))
+        path = os.path.join(out_dir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        _write_bmp(image, path)
 
 
 def main(argv):

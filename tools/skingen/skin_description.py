@@ -10,6 +10,13 @@ from dataclasses import dataclass, field
 STATES = ("Normal", "Hover", "Push")
 ICONS = ("success", "error", "warning", "update", "restart")
 BUTTON_STYLES = ("primary", "secondary", "close")
+# Systems whose wording of a screen may differ from the default (Windows) one,
+# where a screen names a place of the system.
+TEXT_VARIANT_PLATFORMS = ("linux",)
+# The sets drawn from one description: the 1x set in the skin folder and the
+# same images at twice the resolution in its subfolder 2x, for screens of 192
+# DPI and more. (scale, subfolder; "" is the skin folder itself)
+SCALED_SETS = ((1, ""), (2, "2x"))
 
 
 class DescriptionError(Exception):
@@ -74,12 +81,30 @@ class SkinSet:
     card: Rect = None
     footer_hint: str = ""
     package_caption: bool = True    # false where no package version can stand (nothing was read)
+    text_variants: dict = field(default_factory=dict)   # platform -> its own text blocks
 
     def file_name(self, state):
         return f"{self.number} {self.name} {state}.bmp"
 
     def file_names(self):
         return [self.file_name(state) for state in self.states]
+
+    def explanation(self, platform=None):
+        """The wording under the headline as a screen reader reads it: the lines
+        of a paragraph joined by spaces, paragraphs (a block, or lines parted by
+        an empty line, and the footer's hint) by newlines."""
+        paragraphs = []
+        for block in self.text_variants.get(platform, self.text):
+            lines = []
+            for line in block.lines + ("",):
+                if line:
+                    lines.append(line)
+                elif lines:
+                    paragraphs.append(" ".join(lines))
+                    lines = []
+        if self.footer_hint:
+            paragraphs.append(self.footer_hint)
+        return "\n".join(paragraphs)
 
     def reserved_rects(self):
         """Areas that the program paints over or cuts out: no wording may enter them."""
@@ -103,7 +128,10 @@ class SkinDescription:
     sets: list = field(default_factory=list)
 
     def file_names(self):
-        return [name for skin_set in self.sets for name in skin_set.file_names()]
+        """Every image's path inside the skin folder, the 2x set's with its subfolder."""
+        return [f"{folder}/{name}" if folder else name
+                for _, folder in SCALED_SETS
+                for skin_set in self.sets for name in skin_set.file_names()]
 
 
 def _require(mapping, key, where):
@@ -154,6 +182,13 @@ def _placements(raw, width, height):
     return placements
 
 
+def _text_blocks(raw, where):
+    if not isinstance(raw, list):
+        raise DescriptionError(f"{where}: text is a list of blocks")
+    return [TextBlock(int(_require(block, "y", where)), tuple(_require(block, "lines", where)))
+            for block in raw]
+
+
 def _skin_set(raw, placements, width, height):
     number = str(_require(raw, "number", "set"))
     where = f"set {number}"
@@ -168,8 +203,11 @@ def _skin_set(raw, placements, width, height):
         if name not in placements:
             raise DescriptionError(f"{where}: unknown button placement \"{name}\"")
         buttons.append(placements[name])
-    text = [TextBlock(int(_require(block, "y", where)), tuple(_require(block, "lines", where)))
-            for block in _require(raw, "text", where)]
+    text = _text_blocks(_require(raw, "text", where), where)
+    variants = raw.get("text_variants", {})
+    if not isinstance(variants, dict) or any(p not in TEXT_VARIANT_PLATFORMS for p in variants):
+        raise DescriptionError(f"{where}: text_variants maps one of {', '.join(TEXT_VARIANT_PLATFORMS)} "
+                               "to text blocks")
     labels = [_label(label, where, width, height) for label in _require(raw, "labels", where)]
     progress = raw.get("progress")
     card = raw.get("card")
@@ -179,7 +217,9 @@ def _skin_set(raw, placements, width, height):
                        progress=_rect(progress, where, width, height) if progress else None,
                        card=_rect(card, where, width, height) if card else None,
                        footer_hint=str(raw.get("footer_hint", "")),
-                       package_caption=bool(raw.get("package_caption", True)))
+                       package_caption=bool(raw.get("package_caption", True)),
+                       text_variants={platform: _text_blocks(blocks, f"{where} ({platform})")
+                                      for platform, blocks in variants.items()})
     if skin_set.card:
         # The card's edge and rounded corners must stay clear of the boxes that
         # the program cuts out for its version texts.

@@ -6,6 +6,11 @@ repainted inside their rectangles, so they equal Normal everywhere else by
 construction. Shapes are drawn four times larger and averaged down in whole
 pixel blocks, which smooths their edges without touching any pixel outside
 the area drawn on.
+
+A painter draws at a whole-number scale: the description's coordinates are
+in pixels of the 1x set, and at scale 2 every shape, line and letter is drawn
+at twice the resolution (not enlarged afterwards), so that the 2x set's
+rectangles are the 1x set's doubled.
 """
 
 from PIL import Image, ImageDraw
@@ -41,12 +46,14 @@ def _mix(a, b, t_num, t_den):
     return tuple(x + ((y - x) * t_num + t_den // 2) // t_den for x, y in zip(a, b))
 
 
-def supersample(image, rect, paint):
-    """Lets paint(draw, scale, left, top) draw into rect at SCALE times the size."""
-    box = rect.as_box()
-    piece = image.crop(box).resize((rect.width * SCALE, rect.height * SCALE), Image.NEAREST)
+def supersample(image, rect, paint, scale=1):
+    """Lets paint(draw, s, left, top) draw into rect (1x pixels) of an image
+    drawn at scale, on a canvas s = SCALE * scale times the 1x size."""
+    box = tuple(v * scale for v in rect.as_box())
+    s = SCALE * scale
+    piece = image.crop(box).resize((rect.width * s, rect.height * s), Image.NEAREST)
     draw = ImageDraw.Draw(piece)
-    paint(draw, SCALE, rect.left, rect.top)
+    paint(draw, s, rect.left, rect.top)
     image.paste(piece.reduce(SCALE), box)
 
 
@@ -88,24 +95,35 @@ class _OffsetDraw:
 
 
 class SetPainter:
-    def __init__(self, description, fonts):
+    def __init__(self, description, fonts, scale=1):
         self.d = description
         self.fonts = fonts
         self.theme = description.theme
+        self.k = scale
+
+    def _font(self, weight, size):
+        return self.fonts.get(weight, size * self.k)
+
+    def _supersample(self, image, rect, paint):
+        supersample(image, rect, paint, self.k)
+
+    def _scaled(self, rect):
+        k = self.k
+        return Rect(rect.left * k, rect.top * k, rect.right * k, rect.bottom * k)
 
     # The screen's face, shared by all states
 
     def paint_normal(self, skin_set):
         image = self._background()
         self._title_bar(image)
-        supersample(image, Rect(BADGE_CENTRE[0] - BADGE_RADIUS - 1, BADGE_CENTRE[1] - BADGE_RADIUS - 1,
+        self._supersample(image, Rect(BADGE_CENTRE[0] - BADGE_RADIUS - 1, BADGE_CENTRE[1] - BADGE_RADIUS - 1,
                                 BADGE_CENTRE[0] + BADGE_RADIUS + 1, BADGE_CENTRE[1] + BADGE_RADIUS + 1),
                     _shifted(lambda draw, s: draw_badge(
                         draw, skin_set.icon, *BADGE_CENTRE, BADGE_RADIUS,
                         self.theme["icons"][skin_set.icon], s)))
         if skin_set.card:
             card = skin_set.card
-            supersample(image, card, _shifted(lambda draw, s: draw.rounded_rectangle(
+            self._supersample(image, card, _shifted(lambda draw, s: draw.rounded_rectangle(
                 (card.left * s, card.top * s, card.right * s, card.bottom * s), radius=5 * s,
                 fill=self.theme["card"], outline=self.theme["card_edge"], width=s)))
         self._wording(image, skin_set)
@@ -125,55 +143,61 @@ class SetPainter:
 
     def _background(self):
         top, bottom = _rgb(self.theme["background_top"]), _rgb(self.theme["background_bottom"])
-        w, h = self.d.width, self.d.height
+        k = self.k
+        w, h = self.d.width * k, self.d.height * k
         image = Image.new("RGB", (w, h))
         draw = ImageDraw.Draw(image)
         for y in range(h):
             draw.line((0, y, w - 1, y), fill=_mix(top, bottom, y, h - 1))
-        bar = self.d.title_bar["height"]
+        bar = self.d.title_bar["height"] * k
+        footer = self.d.footer_top * k
         draw.rectangle((0, 0, w - 1, bar - 1), fill=self.theme["title_bar"])
-        draw.line((0, bar, w - 1, bar), fill=self.theme["title_bar_line"])
-        draw.rectangle((0, self.d.footer_top, w - 1, h - 1), fill=self.theme["footer"])
-        draw.line((0, self.d.footer_top, w - 1, self.d.footer_top), fill=self.theme["footer_line"])
+        draw.rectangle((0, bar, w - 1, bar + k - 1), fill=self.theme["title_bar_line"])
+        draw.rectangle((0, footer, w - 1, h - 1), fill=self.theme["footer"])
+        draw.rectangle((0, footer, w - 1, footer + k - 1), fill=self.theme["footer_line"])
         return image
 
     def _title_bar(self, image):
         mark = Rect(10, 5, 24, 19)
-        supersample(image, mark, _shifted(lambda draw, s: draw_brand_mark(
+        k = self.k
+        self._supersample(image, mark, _shifted(lambda draw, s: draw_brand_mark(
             draw, mark.as_box(), self.theme["brand"], self.theme["brand_mark"], s)))
         draw = ImageDraw.Draw(image)
-        brand_font = self.fonts.get("bold", TITLE_SIZE)
-        draw.text((31, 16), self.d.title_bar["brand"], font=brand_font,
+        brand_font = self._font("bold", TITLE_SIZE)
+        draw.text((31 * k, 16 * k), self.d.title_bar["brand"], font=brand_font,
                   fill=self.theme["title"], anchor="ls")
-        x = 31 + brand_font.getlength(self.d.title_bar["brand"]) + 5
-        draw.text((round(x), 16), self.d.title_bar["product"],
-                  font=self.fonts.get("regular", TITLE_SIZE), fill=self.theme["subtitle"], anchor="ls")
+        x = 31 * k + brand_font.getlength(self.d.title_bar["brand"]) + 5 * k
+        draw.text((round(x), 16 * k), self.d.title_bar["product"],
+                  font=self._font("regular", TITLE_SIZE), fill=self.theme["subtitle"], anchor="ls")
 
     # Wording
 
     def _wording(self, image, skin_set):
         draw = ImageDraw.Draw(image)
-        reserved = skin_set.reserved_rects() + [self.d.package_version.rect]
+        k = self.k
+        reserved = [self._scaled(rect) for rect in skin_set.reserved_rects() + [self.d.package_version.rect]]
         where = f"set {skin_set.number}"
 
         def put(xy, text, font, colour, anchor="ls"):
+            """Writes text at xy (1x pixels), checked against the image's edges and reserved areas."""
             if not text:
                 return
+            xy = (xy[0] * k, xy[1] * k)
             box = Rect(*map(int, draw.textbbox(xy, text, font=font, anchor=anchor)))
-            if (box.left < EDGE or box.right > self.d.width - EDGE
-                    or box.top < 0 or box.bottom > self.d.height):
+            if (box.left < EDGE * k or box.right > (self.d.width - EDGE) * k
+                    or box.top < 0 or box.bottom > self.d.height * k):
                 raise DescriptionError(f"{where}: \"{text}\" does not fit in the image")
             if any(box.intersects(rect) for rect in reserved):
                 raise DescriptionError(f"{where}: \"{text}\" runs into a button, label or bar")
             draw.text(xy, text, font=font, fill=colour, anchor=anchor)
 
         put((HEADLINE_X, HEADLINE_BASELINE), skin_set.headline,
-            self.fonts.get("semibold", HEADLINE_SIZE), self.theme["headline"])
-        body = self.fonts.get("regular", BODY_SIZE)
+            self._font("semibold", HEADLINE_SIZE), self.theme["headline"])
+        body = self._font("regular", BODY_SIZE)
         for block in skin_set.text:
             for row, line in enumerate(block.lines):
                 put((MARGIN, block.baseline + row * LINE_STEP), line, body, self.theme["body"])
-        caption = self.fonts.get("regular", CAPTION_SIZE)
+        caption = self._font("regular", CAPTION_SIZE)
         # A caption stands only where the program writes a value beside it.
         labels = ([self.d.package_version] if skin_set.package_caption else []) + skin_set.labels
         for label in labels:
@@ -208,12 +232,12 @@ class SetPainter:
             draw.rounded_rectangle((inset.left * s, inset.top * s, inset.right * s - 1, inset.bottom * s - 1),
                                    radius=4 * s, fill=colours["fill"], outline=colours["edge"], width=s)
 
-        supersample(image, rect, _shifted(face))
+        self._supersample(image, rect, _shifted(face))
         if button.caption:
-            font = self.fonts.get("semibold", BUTTON_SIZE)
+            font = self._font("semibold", BUTTON_SIZE)
             cap_height = -font.getbbox("H", anchor="ls")[1]
-            inset = button.face
-            baseline = (inset.top + inset.bottom + cap_height) // 2 + pressed
+            inset = self._scaled(button.face)
+            baseline = (inset.top + inset.bottom + cap_height) // 2 + pressed * self.k
             ImageDraw.Draw(image).text(((inset.left + inset.right) // 2, baseline), button.caption,
                                        font=font, fill=colours["text"], anchor="ms")
 
@@ -221,11 +245,13 @@ class SetPainter:
 
     def _progress_track(self, image, rect):
         # Plain: the program squeezes the track inside the bar's own border.
+        rect = self._scaled(rect)
         ImageDraw.Draw(image).rectangle((rect.left, rect.top, rect.right - 1, rect.bottom - 1),
                                         fill=self.theme["progress"]["track"])
 
     def _progress_fill(self, image, rect):
         colours = self.theme["progress"]
+        rect = self._scaled(rect)
         start, end = _rgb(colours["fill_start"]), _rgb(colours["fill_end"])
         shine = _rgb(colours["fill_shine"])
         draw = ImageDraw.Draw(image)

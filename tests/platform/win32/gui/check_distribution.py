@@ -4,7 +4,7 @@
   check_distribution.py DIST_FOLDER ZIP_FILE BIN_DIR
 
 Both must hold exactly: ZELTARUpdater.exe, the 32 images of
-ZELTARUpdater_Skins/, Example/config.ini with the example package it names,
+ZELTARUpdater_Skins/ and the 32 of its 2x/ set, Example/config.ini with the example package it names,
 and ReadMe.txt, under one top folder ZELTARUpdater/, each file equal to the
 build's; every text file with Windows line ends only. Nothing of the demo
 (its executable, its simulated mouse) may be in them. Prints every fault and
@@ -60,8 +60,10 @@ def expected_files(bin_dir):
         "Example/config.ini": with_crlf(config),
         "Example/" + package: read(package),
     }
-    for name in os.listdir(os.path.join(bin_dir, SKIN)):
-        files[SKIN + "/" + name] = read(SKIN, name)
+    for folder in (SKIN, SKIN + "/2x"):
+        for name in os.listdir(os.path.join(bin_dir, folder)):
+            if os.path.isfile(os.path.join(bin_dir, folder, name)):
+                files[folder + "/" + name] = read(folder, name)
     return files
 
 
@@ -88,8 +90,11 @@ def main(args):
         sys.exit(__doc__)
     dist_folder, zip_path, bin_dir = args
     expected = expected_files(bin_dir)
-    skins = [name for name in expected if name.startswith(SKIN + "/")]
-    faults = [] if len(skins) == 32 else [f"the build's skin folder holds {len(skins)} images, not 32"]
+    faults = []
+    for folder in (SKIN + "/", SKIN + "/2x/"):
+        skins = [name for name in expected if name.startswith(folder) and "/" not in name[len(folder):]]
+        if len(skins) != 32:
+            faults.append(f"the build's {folder} holds {len(skins)} images, not 32")
 
     faults += faults_of(dist_folder, folder_files(dist_folder), expected)
     in_zip = zip_files(zip_path)

@@ -2,6 +2,7 @@
 #
 #   <DIST_DIR>/ZELTARUpdater/ZELTARUpdater.exe
 #                           /ZELTARUpdater_Skins/<the 32 skin images>
+#                           /ZELTARUpdater_Skins/2x/<the same 32 at twice the size>
 #                           /Example/config.ini, /Example/<package>
 #                           /ReadMe.txt
 #   <ZIP_FILE>, the same folder zipped
@@ -23,11 +24,14 @@ foreach(input IN ITEMS PROGRAM SKIN_DIR CONFIG PACKAGE README DIST_DIR ZIP_FILE)
   endif()
 endforeach()
 
-file(GLOB skin_images "${SKIN_DIR}/*.bmp")
-list(LENGTH skin_images skin_count)
-if(NOT skin_count EQUAL 32)
-  message(FATAL_ERROR "The skin folder ${SKIN_DIR} holds ${skin_count} images, not 32.")
-endif()
+file(GLOB skin_images RELATIVE "${SKIN_DIR}" "${SKIN_DIR}/*.bmp")
+file(GLOB skin_images_2x RELATIVE "${SKIN_DIR}" "${SKIN_DIR}/2x/*.bmp")
+foreach(set IN ITEMS skin_images skin_images_2x)
+  list(LENGTH ${set} skin_count)
+  if(NOT skin_count EQUAL 32)
+    message(FATAL_ERROR "The skin folder ${SKIN_DIR} holds ${skin_count} images of a set, not 32.")
+  endif()
+endforeach()
 
 set(root "${DIST_DIR}/ZELTARUpdater")
 set(changed FALSE)
@@ -62,9 +66,8 @@ get_filename_component(package_name "${PACKAGE}" NAME)
 set(wanted
   "${PROGRAM}" "ZELTARUpdater.exe"
   "${PACKAGE}" "Example/${package_name}")
-foreach(image IN LISTS skin_images)
-  get_filename_component(name "${image}" NAME)
-  list(APPEND wanted "${image}" "ZELTARUpdater_Skins/${name}")
+foreach(image IN LISTS skin_images skin_images_2x)
+  list(APPEND wanted "${SKIN_DIR}/${image}" "ZELTARUpdater_Skins/${image}")
 endforeach()
 
 set(places)
