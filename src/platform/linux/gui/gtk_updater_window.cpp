@@ -8,6 +8,7 @@
 #include "platform/linux/gui/message_dialog.h"
 #include "skin/label_text.h"
 #include "skin/progress_fill.h"
+#include "skin/screen_texts.h"
 
 namespace zeltar::gui {
 
@@ -67,9 +68,9 @@ void GtkUpdaterWindow::CreateWidgets() {
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(background_), &GtkUpdaterWindow::DrawBackground, this, nullptr);
     gtk_fixed_put(GTK_FIXED(fixed_), background_, 0, 0);
 
-    CreateLabel(configuredVersion_, "Package version");
-    CreateLabel(deviceVersion_, "Mouse firmware");
-    CreateLabel(fileVersion_, "Package firmware");
+    CreateLabel(configuredVersion_, ControlId::ConfiguredLabel);
+    CreateLabel(deviceVersion_, ControlId::DeviceLabel);
+    CreateLabel(fileVersion_, ControlId::FileLabel);
     CreateBar();
     // Tab goes through the buttons in the order the footer reads.
     CreateButton(ok_, "OK");
@@ -96,8 +97,8 @@ void GtkUpdaterWindow::CreateButton(SkinButton& button, const char* name) {
     gtk_fixed_put(GTK_FIXED(fixed_), button.widget, 0, 0);
 }
 
-void GtkUpdaterWindow::CreateLabel(SkinLabel& label, const char* meaning) {
-    label.meaning = meaning;
+void GtkUpdaterWindow::CreateLabel(SkinLabel& label, ControlId id) {
+    label.id = id;
     label.widget = GTK_WIDGET(g_object_new(GTK_TYPE_DRAWING_AREA, "accessible-role", GTK_ACCESSIBLE_ROLE_LABEL,
                                            nullptr));
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(label.widget), &GtkUpdaterWindow::DrawLabel, this, nullptr);
@@ -305,7 +306,8 @@ GtkWidget* GtkUpdaterWindow::WidgetOf(ControlId id) {
 }
 
 void GtkUpdaterWindow::UpdateLabelName(const SkinLabel& label) {
-    const std::string name = label.text.empty() ? label.meaning : std::string(label.meaning) + " " + label.text;
+    // Named as the screen's caption beside it names it, with the value it shows.
+    const std::string name = lastScreen_ ? LabelAccessibleName(*lastScreen_, label.id, label.text) : label.text;
     gtk_accessible_update_property(GTK_ACCESSIBLE(label.widget), GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str(), -1);
 }
 
@@ -316,7 +318,13 @@ void GtkUpdaterWindow::UpdateBarValue() {
     gtk_widget_queue_draw(bar_.face);
 }
 
-void GtkUpdaterWindow::BeginScreen(ScreenId screen) { lastScreen_ = screen; }
+void GtkUpdaterWindow::BeginScreen(ScreenId screen) {
+    lastScreen_ = screen;
+    // What the screen's image says, for those who cannot see it.
+    const std::string message = ScreenMessageText(screen, WordingPlatform::Linux);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(window_), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, message.c_str(), -1);
+    for (const SkinLabel* label : {&configuredVersion_, &deviceVersion_, &fileVersion_}) UpdateLabelName(*label);
+}
 
 void GtkUpdaterWindow::SetBackground(int slot) {
     // The screen that is left needs its images no more: only the new

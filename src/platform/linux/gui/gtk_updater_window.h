@@ -2,7 +2,8 @@
 // The updater's window on GTK 4: an undecorated, fixed-size window whose
 // background is the screen's skin image, with the skinned buttons, labels
 // and progress bar laid over it as widgets of their own, so that the
-// keyboard and screen readers reach them as the pointer does. It carries
+// keyboard and screen readers reach them as the pointer does; its
+// description is the shown screen's wording. It carries
 // out the core's screen layouts (the View seam), turns the buttons, Enter,
 // Escape and the desktop's close into the updater's actions, asks the
 // desktop to move it when its background is dragged, and runs the
@@ -35,8 +36,7 @@ struct SkinButton {
 
 struct SkinLabel {
     GtkWidget* widget = nullptr;
-    // What a screen reader says before the text: what the text is.
-    const char* meaning = "";
+    ControlId id = ControlId::ConfiguredLabel;
     std::unique_ptr<SkinImage> slice;
     std::string text;
     bool skinFace = false;
@@ -85,7 +85,7 @@ public:
 private:
     void CreateWidgets();
     void CreateButton(SkinButton& button, const char* name);
-    void CreateLabel(SkinLabel& label, const char* meaning);
+    void CreateLabel(SkinLabel& label, ControlId id);
     void CreateBar();
     void ListenToInput();
     void Click(ControlId id);
