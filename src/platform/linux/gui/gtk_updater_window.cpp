@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/device_detection.h"
 #include "app/end_notice.h"
+#include "app/screens.h"
 #include "app/startup_check.h"
 #include "platform/linux/gui/cairo_skin.h"
 #include "platform/linux/gui/message_dialog.h"
@@ -15,6 +17,7 @@ namespace zeltar::gui {
 namespace {
 
 constexpr uint32_t kLabelTextColour = 0xFFFFFF;
+constexpr const char* kSearchGoesOnNotice = "Still looking for the mouse\u2026";
 // Pixels the pointer must move with the button held before a press on the
 // background becomes a move: a plain click moves nothing.
 constexpr double kDragThreshold = 3;
@@ -39,7 +42,8 @@ void ApplySkinStyle() {
 
 }  // namespace
 
-GtkUpdaterWindow::GtkUpdaterWindow(SkinSet& skins, LabelFaces faces) : skins_(skins), faces_(std::move(faces)) {
+GtkUpdaterWindow::GtkUpdaterWindow(SkinSet& skins, DetailSkin& detail, LabelFaces faces)
+    : skins_(skins), detail_(detail), faces_(std::move(faces)) {
     ApplySkinStyle();
     CreateWidgets();
     ListenToInput();
@@ -89,7 +93,7 @@ void GtkUpdaterWindow::CreateButton(SkinButton& button, const char* name) {
     gtk_accessible_update_property(GTK_ACCESSIBLE(button.widget), GTK_ACCESSIBLE_PROPERTY_LABEL, name, -1);
     button.face = GTK_WIDGET(g_object_new(GTK_TYPE_DRAWING_AREA, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION,
                                           nullptr));
-    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(button.face), &GtkUpdaterWindow::DrawButton, &button, nullptr);
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(button.face), &GtkUpdaterWindow::DrawButton, this, nullptr);
     gtk_button_set_child(GTK_BUTTON(button.widget), button.face);
     // The face follows the pointer and the press through the button's state.
     g_signal_connect_swapped(button.widget, "state-flags-changed", G_CALLBACK(gtk_widget_queue_draw), button.face);
@@ -195,11 +199,32 @@ bool GtkUpdaterWindow::Run(UpdaterContext& context) {
     context_ = &context;
     context.SetWorkerFinishedHook([] { g_main_context_wakeup(nullptr); });
     // As the dialog's initialisation: the first screen is laid out, and the
-    // check's waits pass, before the window is first shown.
+    // check's waits pass, before the window is first shown (unless the
+    // check's long search shows it waiting).
+    checking_ = true;
     RunStartupCheck(context);
-    if (!ended_) gtk_window_present(GTK_WINDOW(window_));
+    checking_ = false;
+    if (!ended_) Show();
     while (!ended_) g_main_context_iteration(nullptr, TRUE);
     return !skinFailed_ && lastScreen_ && IsSuccessScreen(*lastScreen_);
+}
+
+void GtkUpdaterWindow::Show() {
+    shown_ = true;
+    gtk_window_present(GTK_WINDOW(window_));
+}
+
+void GtkUpdaterWindow::BringToFront() {
+    if (shown_ && !ended_) gtk_window_present(GTK_WINDOW(window_));
+}
+
+void GtkUpdaterWindow::ShowWaitingState() {
+    // The screen that the search ends on when no mouse comes, its buttons
+    // ending the program, with a notice that the search goes on.
+    ShowScreen02(*context_);
+    SetNotice(Notice{kEndNoticeArea, kSearchGoesOnNotice});
+    waiting_ = true;
+    Show();
 }
 
 void GtkUpdaterWindow::Click(ControlId id) {
@@ -229,47 +254,63 @@ void GtkUpdaterWindow::ReportSkinFailure() {
     }
 }
 
-void GtkUpdaterWindow::DrawBackground(GtkDrawingArea*, cairo_t* cr, int width, int height, void* self) {
-    const auto* window = static_cast<GtkUpdaterWindow*>(self);
-    PaintWhole(cr, window->backgroundImage_, AreaOf(width, height));
+void GtkUpdaterWindow::Paint(cairo_t* cr, GtkWidget* widget, SkinFace& face, int width, int height) {
+    PaintWhole(cr, face.image.get(), AreaOf(width, height),
+               detail_.At(gtk_widget_get_scale_factor(widget), face.detail));
 }
 
-void GtkUpdaterWindow::DrawButton(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* data) {
-    const auto* button = static_cast<SkinButton*>(data);
-    const GtkStateFlags state = gtk_widget_get_state_flags(button->widget);
-    // Pressed while held down over it, lit while the pointer is over it.
-    const SkinImage* face = button->normal.get();
-    if ((state & GTK_STATE_FLAG_ACTIVE) != 0) {
-        face = button->pressed.get();
-    } else if ((state & GTK_STATE_FLAG_PRELIGHT) != 0) {
-        face = button->hover.get();
+void GtkUpdaterWindow::DrawBackground(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* self) {
+    auto* window = static_cast<GtkUpdaterWindow*>(self);
+    PaintWhole(cr, window->backgroundImage_, AreaOf(width, height),
+               window->detail_.At(gtk_widget_get_scale_factor(GTK_WIDGET(area)), window->backgroundDetail_));
+}
+
+void GtkUpdaterWindow::DrawButton(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* self) {
+    auto* window = static_cast<GtkUpdaterWindow*>(self);
+    for (SkinButton* button : {&window->ok_, &window->close_, &window->cancel_}) {
+        if (button->face != GTK_WIDGET(area)) continue;
+        const GtkStateFlags state = gtk_widget_get_state_flags(button->widget);
+        // Pressed while held down over it, lit while the pointer is over it.
+        SkinFace* face = &button->normal;
+        if ((state & GTK_STATE_FLAG_ACTIVE) != 0) {
+            face = &button->pressed;
+        } else if ((state & GTK_STATE_FLAG_PRELIGHT) != 0) {
+            face = &button->hover;
+        }
+        window->Paint(cr, button->face, *face, width, height);
     }
-    PaintWhole(cr, face, AreaOf(width, height));
-    (void)area;
 }
 
 void GtkUpdaterWindow::DrawLabel(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* self) {
     auto* window = static_cast<GtkUpdaterWindow*>(self);
-    const SkinLabel* label = nullptr;
-    for (const SkinLabel* candidate : {&window->configuredVersion_, &window->deviceVersion_, &window->fileVersion_}) {
+    SkinLabel* label = nullptr;
+    for (SkinLabel* candidate : {&window->configuredVersion_, &window->deviceVersion_, &window->fileVersion_}) {
         if (candidate->widget == GTK_WIDGET(area)) label = candidate;
     }
     if (label == nullptr) return;
-    PaintWhole(cr, label->slice.get(), AreaOf(width, height));
+    window->Paint(cr, label->widget, label->slice, width, height);
     const TextFace& face = label->skinFace ? window->faces_.skin : window->faces_.initial;
     PaintTextLine(cr, label->text, face, kLabelTextColour, AreaOf(width, height), kLabelTextLeft);
 }
 
-void GtkUpdaterWindow::DrawBar(GtkDrawingArea*, cairo_t* cr, int width, int height, void* self) {
-    const SkinBar& bar = static_cast<GtkUpdaterWindow*>(self)->bar_;
+void GtkUpdaterWindow::DrawBar(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* self) {
+    auto* window = static_cast<GtkUpdaterWindow*>(self);
+    SkinBar& bar = window->bar_;
     // The empty bar, and over it as much of the fill as the value reveals;
     // the fill keeps its pixels across and is only squeezed down.
-    PaintWhole(cr, bar.background.get(), AreaOf(width, height));
-    if (bar.fill == nullptr) return;
-    const int f = ProgressFillWidth(bar.value, bar.minimum, bar.maximum, width, bar.fill->Width());
+    window->Paint(cr, GTK_WIDGET(area), bar.background, width, height);
+    const SkinImage* fill = bar.fill.image.get();
+    if (fill == nullptr) return;
+    const int f = ProgressFillWidth(bar.value, bar.minimum, bar.maximum, width, fill->Width());
     if (f <= 0) return;
-    PaintImage(cr, bar.fill.get(), Area{0, 0, static_cast<double>(f), static_cast<double>(bar.fill->Height())},
-               Area{0, 0, static_cast<double>(f), static_cast<double>(height)});
+    PaintImage(cr, fill, Area{0, 0, static_cast<double>(f), static_cast<double>(fill->Height())},
+               Area{0, 0, static_cast<double>(f), static_cast<double>(height)},
+               window->detail_.At(gtk_widget_get_scale_factor(GTK_WIDGET(area)), bar.fill.detail));
+}
+
+void GtkUpdaterWindow::Cut(SkinFace& face, const SkinPiece& piece) {
+    face.image = skins_.CutSkinPiece(piece);
+    face.detail.Reset(piece);
 }
 
 void GtkUpdaterWindow::DrawNotice(GtkDrawingArea*, cairo_t* cr, int width, int height, void* self) {
@@ -320,6 +361,10 @@ void GtkUpdaterWindow::UpdateBarValue() {
 
 void GtkUpdaterWindow::BeginScreen(ScreenId screen) {
     lastScreen_ = screen;
+    if (waiting_) {
+        waiting_ = false;
+        SetNotice(Notice{});
+    }
     // What the screen's image says, for those who cannot see it.
     const std::string message = ScreenMessageText(screen, WordingPlatform::Linux);
     gtk_accessible_update_property(GTK_ACCESSIBLE(window_), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, message.c_str(), -1);
@@ -332,7 +377,10 @@ void GtkUpdaterWindow::SetBackground(int slot) {
     skins_.KeepOnly(slot);
     backgroundImage_ = skins_.GetSkinImage(slot);
     if (backgroundImage_ != nullptr) {
-        gtk_widget_set_size_request(background_, backgroundImage_->Width(), backgroundImage_->Height());
+        const int width = backgroundImage_->Width();
+        const int height = backgroundImage_->Height();
+        gtk_widget_set_size_request(background_, width, height);
+        backgroundDetail_.Reset(SkinPiece{slot, SkinRect{0, 0, width, height}});
     }
     gtk_widget_queue_draw(background_);
 }
@@ -362,19 +410,16 @@ void GtkUpdaterWindow::SetButtonImages(ControlId id, const SkinPiece& normal, co
                                        const SkinPiece& pressed) {
     SkinButton* button = ButtonOf(id);
     if (button == nullptr) return;
-    auto normalImage = skins_.CutSkinPiece(normal);
-    auto hoverImage = skins_.CutSkinPiece(hover);
-    auto pressedImage = skins_.CutSkinPiece(pressed);
-    button->normal = std::move(normalImage);
-    button->hover = std::move(hoverImage);
-    button->pressed = std::move(pressedImage);
+    Cut(button->normal, normal);
+    Cut(button->hover, hover);
+    Cut(button->pressed, pressed);
     gtk_widget_queue_draw(button->face);
 }
 
 void GtkUpdaterWindow::SetLabelSlice(ControlId id, const SkinPiece& slice) {
     SkinLabel* label = LabelOf(id);
     if (label == nullptr) return;
-    label->slice = skins_.CutSkinPiece(slice);
+    Cut(label->slice, slice);
     gtk_widget_queue_draw(label->widget);
 }
 
@@ -394,10 +439,8 @@ void GtkUpdaterWindow::SetLabelText(ControlId id, const std::string& text) {
 }
 
 void GtkUpdaterWindow::SetBarImages(const SkinPiece& background, const SkinPiece& fill) {
-    auto fillImage = skins_.CutSkinPiece(fill);
-    auto backgroundImage = skins_.CutSkinPiece(background);
-    bar_.background = std::move(backgroundImage);
-    bar_.fill = std::move(fillImage);
+    Cut(bar_.fill, fill);
+    Cut(bar_.background, background);
     gtk_widget_queue_draw(bar_.face);
 }
 
@@ -424,6 +467,8 @@ void GtkUpdaterWindow::SetNotice(const Notice& notice) {
 
 void GtkUpdaterWindow::ShowMessage(const std::string& caption, const std::string& text) {
     RunMessageDialog(GTK_WINDOW(window_), caption, text);
+    // The notice comes before a search of minutes, which the window shows.
+    if (checking_ && !shown_ && !ended_ && caption == kBootloaderMessageCaption) ShowWaitingState();
 }
 
 void GtkUpdaterWindow::EndDialog() { ended_ = true; }

@@ -16,6 +16,7 @@
 
 #include "app/updater_context.h"
 #include "base/view.h"
+#include "platform/linux/gui/detail_skin.h"
 #include "platform/linux/gui/skin_font.h"
 #include "skin/skin_set.h"
 
@@ -26,18 +27,24 @@ constexpr const char* kWindowTitle = "ZELTAR Firmware Updater";
 // The caption of the program's own messages.
 constexpr const char* kProgramTitle = "ZELTARUpdater";
 
+// An image cut for a control, with the same piece of the 2x set.
+struct SkinFace {
+    std::unique_ptr<SkinImage> image;
+    DetailPiece detail;
+};
+
 struct SkinButton {
     GtkWidget* widget = nullptr;
     GtkWidget* face = nullptr;
-    std::unique_ptr<SkinImage> normal;
-    std::unique_ptr<SkinImage> hover;
-    std::unique_ptr<SkinImage> pressed;
+    SkinFace normal;
+    SkinFace hover;
+    SkinFace pressed;
 };
 
 struct SkinLabel {
     GtkWidget* widget = nullptr;
     ControlId id = ControlId::ConfiguredLabel;
-    std::unique_ptr<SkinImage> slice;
+    SkinFace slice;
     std::string text;
     bool skinFace = false;
 };
@@ -47,8 +54,8 @@ struct SkinBar {
     // The toolkit's bar, drawn transparent over the face: it gives screen
     // readers the bar's role and value.
     GtkWidget* widget = nullptr;
-    std::unique_ptr<SkinImage> background;
-    std::unique_ptr<SkinImage> fill;
+    SkinFace background;
+    SkinFace fill;
     int minimum = 0;
     int maximum = 100;
     int value = 0;
@@ -56,8 +63,8 @@ struct SkinBar {
 
 class GtkUpdaterWindow : public View {
 public:
-    // skins must outlive the window.
-    GtkUpdaterWindow(SkinSet& skins, LabelFaces faces);
+    // skins and detail must outlive the window.
+    GtkUpdaterWindow(SkinSet& skins, DetailSkin& detail, LabelFaces faces);
     ~GtkUpdaterWindow() override;
     GtkUpdaterWindow(const GtkUpdaterWindow&) = delete;
     GtkUpdaterWindow& operator=(const GtkUpdaterWindow&) = delete;
@@ -65,6 +72,10 @@ public:
     // Runs the start-up check on context, shows the window and turns the
     // main loop until the dialog ends. True when it ended on a success screen.
     bool Run(UpdaterContext& context);
+    // True once the dialog has ended.
+    bool Ended() const { return ended_; }
+    // A second start called: the window, once shown, comes to the front.
+    void BringToFront();
 
     void BeginScreen(ScreenId screen) override;
     void SetBackground(int slot) override;
@@ -90,10 +101,15 @@ private:
     void ListenToInput();
     void Click(ControlId id);
     void RequestClose();
+    void Show();
+    void ShowWaitingState();
     void ReportSkinFailure();
     void UpdateLabelName(const SkinLabel& label);
     void UpdateBarValue();
     void StartMove(GtkGestureDrag* gesture, double offsetX, double offsetY);
+    void Cut(SkinFace& face, const SkinPiece& piece);
+    // Draws face whole into the widget's area, from the 2x set on a screen of scale 2 or more.
+    void Paint(cairo_t* cr, GtkWidget* widget, SkinFace& face, int width, int height);
 
     static void DrawBackground(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* self);
     static void DrawButton(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* button);
@@ -106,6 +122,7 @@ private:
     GtkWidget* WidgetOf(ControlId id);
 
     SkinSet& skins_;
+    DetailSkin& detail_;
     LabelFaces faces_;
     UpdaterContext* context_ = nullptr;
 
@@ -114,6 +131,7 @@ private:
     GtkWidget* background_ = nullptr;
     GtkWidget* notice_ = nullptr;
     const SkinImage* backgroundImage_ = nullptr;
+    DetailPiece backgroundDetail_;
     SkinButton ok_;
     SkinButton close_;
     SkinButton cancel_;
@@ -124,6 +142,11 @@ private:
     Notice noticeText_;
 
     bool moving_ = false;
+    // The start-up check is running; the window is shown; it shows the
+    // waiting state of the long search for a mouse in its bootloader.
+    bool checking_ = false;
+    bool shown_ = false;
+    bool waiting_ = false;
     bool ended_ = false;
     bool skinFailed_ = false;
     std::optional<ScreenId> lastScreen_;

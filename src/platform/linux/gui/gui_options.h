@@ -1,9 +1,9 @@
 #pragma once
-// The command line of the X window front end zeltar-updater.
+// The command line of the window front end zeltar-updater.
 #include <string>
 #include <vector>
 
-namespace zeltar::x11 {
+namespace zeltar::gui {
 
 struct GuiOptions {
     std::string programFolder;    // --program-folder DIR; empty: the executable's folder
@@ -22,4 +22,4 @@ bool ParseGuiOptions(const std::vector<std::string>& args, GuiOptions& options, 
 std::string GuiUsage();
 std::string GuiVersion(const std::string& version);
 
-}  // namespace zeltar::x11
+}  // namespace zeltar::gui

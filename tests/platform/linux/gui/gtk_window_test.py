@@ -17,6 +17,7 @@ import time
 SKIPPED = 77
 TITLE = "ZELTAR Firmware Updater"
 MESSAGE_TITLE = "ZELTARUpdater"
+BOOTLOADER_NOTICE_TITLE = "ZELTAR Firmware Updater Software"
 SCREEN_SIZE = (1024, 768)
 
 # Labels draw version texts over their slice and the bar draws its value;
@@ -86,9 +87,11 @@ def read_line_from(fd, deadline_s, what):
 class Session:
     """The display, the D-Bus session and the AT-SPI bus of one test."""
 
-    def __init__(self, work, backend):
+    def __init__(self, work, backend, scale):
         self.work = work
         self.backend = backend
+        # On Wayland the output's scale, on X11 GDK_SCALE: the window's device pixels per logical one.
+        self.scale = scale
         self.processes = []
         runtime = os.path.join(work, "runtime")
         os.mkdir(runtime, 0o700)
@@ -108,7 +111,8 @@ class Session:
     def start_display(self):
         if self.backend == "wayland":
             self.start("weston", "--backend=headless-backend.so", "--use-pixman", "--debug", "--socket=zeltar-test",
-                       "--width=%d" % SCREEN_SIZE[0], "--height=%d" % SCREEN_SIZE[1], "--idle-time=0")
+                       "--width=%d" % SCREEN_SIZE[0], "--height=%d" % SCREEN_SIZE[1], "--idle-time=0",
+                       "--scale=%d" % self.scale)
             socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "zeltar-test")
             wait_for("weston's socket", 15, lambda: os.path.exists(socket))
             self.env.update(WAYLAND_DISPLAY="zeltar-test", GDK_BACKEND="wayland")
@@ -157,22 +161,15 @@ class Reader:
         from gi.repository import Atspi
         self.atspi = Atspi
 
-    def application(self):
+    def frame(self, title=TITLE):
+        """The updater's window called title, from whichever application shows it."""
         desktop = self.atspi.get_desktop(0)
         for index in range(desktop.get_child_count()):
             app = desktop.get_child_at_index(index)
-            if app is not None and app.get_name() == "zeltar-updater":
-                return app
-        return None
-
-    def frame(self, title=TITLE):
-        app = self.application()
-        if app is None:
-            return None
-        for index in range(app.get_child_count()):
-            child = app.get_child_at_index(index)
-            if child is not None and child.get_name() == title:
-                return child
+            for child_index in range(app.get_child_count() if app is not None else 0):
+                child = app.get_child_at_index(child_index)
+                if child is not None and child.get_name() == title:
+                    return child
         return None
 
     def descendants(self, node):
@@ -253,11 +250,11 @@ class Screens:
         with Image.open(path) as image:
             return image.convert("RGB")
 
-    def locate(self, shot, skin):
-        """The top-left corner where the skin's title bar shows in the shot."""
+    def locate(self, shot, skin, scale):
+        """The top-left corner where the skin's image shows in the shot."""
         a = shot.load()
         b = skin.load()
-        probes = [(x, y) for x, y in ((0, 0), (5, 5), (30, 12), (200, 60), (100, 140), (370, 170))]
+        probes = [(scale * x, scale * y) for x, y in ((0, 0), (5, 5), (30, 12), (200, 60), (100, 140), (370, 170))]
         first = b[0, 0]
         width, height = shot.size
         for y in range(height - skin.size[1] + 1):
@@ -266,19 +263,20 @@ class Screens:
                     return x, y
         return None
 
-    def matches(self, skin_name, skipped, notice=False):
+    def matches(self, skin_name, skipped, notice=False, scale=1):
         """The window shows the skin's screen outside the skipped
-        rectangles (and the notice strip when asked): its corner, else None."""
-        skin = self.skin(skin_name)
+        rectangles (and the notice strip when asked): its corner, else
+        None. At scale 2 the screen is compared with the skin's 2x set."""
+        skin = self.skin(skin_name if scale == 1 else os.path.join("2x", skin_name))
         shot = self.grab()
         if shot is None:
             LAST_LOOK["what"] = "no screenshot"
             return None
-        corner = self.locate(shot, skin)
+        corner = self.locate(shot, skin, scale)
         if corner is None:
             LAST_LOOK["what"] = "the screen %s is nowhere in the screenshot" % skin_name
             return None
-        skipped = skipped + ([NOTICE] if notice else [])
+        skipped = [tuple(scale * v for v in rect) for rect in skipped + ([NOTICE] if notice else [])]
         window = shot.crop((corner[0], corner[1], corner[0] + skin.size[0], corner[1] + skin.size[1]))
         a = window.load()
         b = skin.load()
@@ -444,10 +442,123 @@ def missing_skin_scenario(session, reader, screens, run_updater):
     print("the missing skin was reported in a dialog and the program ended with status 1")
 
 
+def no_mouse_scenario(session, reader, screens, run_updater, profile):
+    """No mouse: the bootloader notice while the search goes on, then
+    screen 02, whose OK ends the program with status 1."""
+    with open(profile, "w") as file:
+        file.write("[Mouse]\nPresent=0\n")
+    # The search's five minutes of waits pass in a few seconds.
+    updater = run_updater(profile, "100")
+    notice = wait_for("the bootloader notice", 20, lambda: reader.frame(BOOTLOADER_NOTICE_TITLE))
+    reader.press(notice, "OK")
+    frame = wait_for("the window", 30, reader.frame)
+    wait_for("screen 02 drawn from its skin", 20, lambda: screens.matches("02 Can not find Normal.bmp", LABELS_02))
+    wait_for("screen 02's message read out", 5, lambda: describes(frame, "Cannot find your mouse"))
+    reader.press(frame, "OK")
+    wait_for_exit(updater, 1, "OK on screen 02")
+    print("the notice came while the search went on, then screen 02; its OK ended the program with status 1")
+
+
+SEARCH_NOTICE = "Still looking for the mouse\u2026"
+
+
+def notice_read_out(reader, frame, text):
+    return any(text in reader.shown(frame, role) for role in ("status bar", "status"))
+
+
+def search_close_scenario(session, reader, screens, run_updater, profile):
+    """No mouse, at the real pace: once the bootloader notice is closed the
+    window shows screen 02 waiting, with a notice, while the five-minute
+    search goes on; Close ends the program at once with status 1."""
+    with open(profile, "w") as file:
+        file.write("[Mouse]\nPresent=0\n")
+    updater = run_updater(profile, "1")
+    notice = wait_for("the bootloader notice", 20, lambda: reader.frame(BOOTLOADER_NOTICE_TITLE))
+    reader.press(notice, "OK")
+    frame = wait_for("the window while the search goes on", 10, reader.frame)
+    wait_for("the waiting notice read out", 10, lambda: notice_read_out(reader, frame, SEARCH_NOTICE))
+    wait_for("screen 02 with the notice", 10,
+             lambda: screens.matches("02 Can not find Normal.bmp", LABELS_02, notice=True))
+    reader.press(frame, "Close")
+    wait_for_exit(updater, 1, "Close during the search")
+    print("the window waited on screen 02 during the search; Close ended it with status 1")
+
+
+def second_start_scenario(session, reader, screens, run_updater, profile):
+    """A second start while the updater runs (on no mouse, waiting in its
+    search) says in a dialog that it already runs and ends with status 1;
+    the running one goes on."""
+    first = run_updater(None)
+    notice = wait_for("the bootloader notice", 20, lambda: reader.frame(BOOTLOADER_NOTICE_TITLE))
+    reader.press(notice, "OK")
+    frame = wait_for("the window while the search goes on", 10, reader.frame)
+    second = run_updater(None)
+    dialog = wait_for("the second start's dialog", 20, lambda: reader.frame(MESSAGE_TITLE))
+    texts = [node.get_name() for node in reader.descendants(dialog) if node.get_role_name() == "label"]
+    if not any("already running" in text for text in texts):
+        raise Failure("the second start's dialog says %s" % texts)
+    reader.press(dialog, "OK")
+    wait_for_exit(second, 1, "OK on the second start's dialog")
+    if first.poll() is not None or not notice_read_out(reader, frame, SEARCH_NOTICE):
+        raise Failure("the running updater did not go on waiting")
+    reader.press(frame, "Close")
+    wait_for_exit(first, 1, "Close on the running updater")
+    print("the second start said in a dialog that the updater runs, and ended with status 1")
+
+
+def window_position(session):
+    window = session.x11("xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE).stdout.split()[0]
+    geometry = session.x11("xdotool", "getwindowgeometry", window).stdout
+    for line in geometry.splitlines():
+        if "Position:" in line:
+            x, y = line.split("Position:")[1].split("(")[0].strip().split(",")
+            return int(x), int(y)
+    return None
+
+
+def drag_scenario(session, reader, screens, run_updater):
+    """Dragging the background by (30, 20) moves the window by as much: the
+    desktop's move where a window manager runs, the toolkit's own otherwise."""
+    updater, frame = start_screen_05(session, reader, screens, run_updater)
+    before = window_position(session)
+    window = session.x11("xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE).stdout.split()[0]
+    session.x11("xdotool", "mousemove", "--window", window, "50", "100")
+    session.x11("xdotool", "mousedown", "1")
+    for _ in range(2):
+        time.sleep(0.3)
+        session.x11("xdotool", "mousemove_relative", "--", "15", "10")
+    time.sleep(0.3)
+    session.x11("xdotool", "mouseup", "1")
+    wanted = (before[0] + 30, before[1] + 20)
+    wait_for("the window to follow the drag from %s to %s" % (before, wanted), 10,
+             lambda: window_position(session) == wanted)
+    if updater.poll() is not None:
+        raise Failure("the drag ended the program")
+    print("dragging the background moved the window by the drag")
+
+
+def high_dpi_scenario(session, reader, screens, run_updater):
+    """On a screen of scale 2 the window covers 750x350 device pixels and
+    shows the skin's 2x set pixel for pixel wherever no text is drawn."""
+    if session.backend != "wayland":
+        session.env["GDK_SCALE"] = "2"
+    updater = run_updater()
+    frame = wait_for("the window on the accessibility bus", 20, reader.frame)
+    wait_for("screen 05 drawn from the 2x set", 20,
+             lambda: screens.matches("05 Update firmware Normal.bmp", LABELS_05, scale=2))
+    if screens.last.size != (750, 350):
+        raise Failure("the window covers %s device pixels" % (screens.last.size,))
+    reader.press(frame, "Close")
+    wait_for_exit(updater, 1, "Close on screen 05")
+    print("at scale 2 the window covered 750x350 pixels drawn from the 2x set")
+
+
 SCENARIOS = {"update": update_scenario, "keyboard": keyboard_scenario, "enter": enter_scenario,
-             "close-while-writing": close_while_writing_scenario, "missing-skin": missing_skin_scenario}
+             "close-while-writing": close_while_writing_scenario, "missing-skin": missing_skin_scenario,
+             "no-mouse": no_mouse_scenario, "drag": drag_scenario, "high-dpi": high_dpi_scenario,
+             "search-close": search_close_scenario, "second-start": second_start_scenario}
 # What cannot be driven on weston's headless backend: it has no seat to send keys or pointer events from.
-X11_ONLY = {"keyboard", "enter"}
+X11_ONLY = {"keyboard", "enter", "drag"}
 
 
 def main():
@@ -475,12 +586,12 @@ def main():
     except (ImportError, ValueError):
         skip("needs Python's PIL and AT-SPI (packages python3-pil, python3-gi, gir1.2-atspi-2.0)")
     if args.backend == "wayland" and args.scenario in X11_ONLY:
-        skip("keys cannot be sent to weston's headless backend")
+        skip("neither keys nor the pointer can be driven on weston's headless backend")
     if not os.path.isdir(args.skin_dir):
         skip("no skin folder was built at " + args.skin_dir)
 
     work = tempfile.mkdtemp(prefix="zeltar-gtk-")
-    session = Session(work, args.backend)
+    session = Session(work, args.backend, 2 if args.scenario == "high-dpi" else 1)
     try:
         folder = os.path.join(work, "program")
         os.makedirs(folder)
@@ -497,14 +608,15 @@ def main():
         screens = Screens(session, skins)
 
         def run_updater(profile=profile, time_scale="4"):
-            PROGRAMS.append(subprocess.Popen(
-                [args.program, "--program-folder", folder, "--simulate", profile, "--time-scale", time_scale],
-                env=session.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
+            """The updater on the simulated mouse of profile, or with None on this machine's own HID devices."""
+            mouse = ["--simulate", profile, "--time-scale", time_scale] if profile else []
+            PROGRAMS.append(subprocess.Popen([args.program, "--program-folder", folder] + mouse, env=session.env,
+                                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
             return PROGRAMS[-1]
 
         scenario = SCENARIOS[args.scenario]
-        if args.scenario == "close-while-writing":
-            scenario(session, reader, screens, run_updater, os.path.join(work, "never-back.ini"))
+        if args.scenario in ("close-while-writing", "no-mouse", "search-close", "second-start"):
+            scenario(session, reader, screens, run_updater, os.path.join(work, "mouse.ini"))
         else:
             scenario(session, reader, screens, run_updater)
         return 0
