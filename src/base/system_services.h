@@ -63,6 +63,8 @@ public:
     // application data; Linux: the XDG state home). Empty when unknown.
     virtual std::string AppDataFolder() = 0;
     virtual bool PathExists(const std::string& path) = 0;
+    // True when path names a folder (a link to one included).
+    virtual bool IsFolder(const std::string& path) = 0;
     // Creates one folder; failures are ignored by the callers.
     virtual bool CreateFolder(const std::string& path) = 0;
 
@@ -74,6 +76,9 @@ public:
 
     virtual std::unique_ptr<InputFile> OpenForRead(const std::string& path) = 0;
     virtual std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) = 0;
+    // Creates the file, or empties the one there, and opens it for writing;
+    // null on failure. It is not held: others may read it while it grows.
+    virtual std::unique_ptr<AppendFile> CreateForWrite(const std::string& path) = 0;
     // Opens the named lock, creating it when no process has it yet; null on failure.
     virtual std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) = 0;
 
@@ -86,5 +91,9 @@ public:
 // The running platform's services (defined by the platform layer, so only
 // front ends, tools and tests call it).
 std::unique_ptr<SystemServices> CreatePlatformSystemServices();
+
+// The value of the process's environment variable name, as UTF-8; empty
+// when it is not set (defined by the platform layer).
+std::string PlatformEnvironmentVariable(const std::string& name);
 
 }  // namespace zeltar

@@ -11,7 +11,6 @@ namespace {
 
 constexpr OptionSpec kYesOption{"--yes"};
 constexpr OptionSpec kVirtualTimeOption{"--virtual-time"};
-constexpr OptionSpec kTraceOption{"--trace", "FILE"};
 
 }  // namespace
 

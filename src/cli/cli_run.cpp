@@ -1,27 +1,21 @@
 #include "cli/cli_run.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <istream>
 #include <optional>
 #include <ostream>
 
-#include "base/clock.h"
 #include "base/exit_codes.h"
 #include "base/printable_text.h"
-#include "app/single_instance.h"
 #include "app/startup_check.h"
-#include "app/trace.h"
 #include "app/ui_dispatcher.h"
 #include "app/updater_context.h"
 #include "base/version_text.h"
-#include "frontend/access_notice.h"
 #include "cli/cli_options.h"
 #include "frontend/console.h"
-#include "frontend/program_folder_services.h"
+#include "frontend/mouse_simulation.h"
+#include "frontend/updater_session.h"
 #include "cli/terminal_view.h"
-#include "sim/simulated_mouse.h"
 
 namespace zeltar {
 
@@ -85,15 +79,6 @@ int ExitCodeFor(std::optional<ScreenId> lastScreen, bool declined, const Updater
     return *lastScreen != ScreenId::Screen09 || UpdateConfirmed(ctx, host) ? kExitSuccess : kExitFailure;
 }
 
-// Why folder cannot be the program folder, or null when it can.
-const char* FolderProblem(const std::string& folder) {
-    std::error_code error;
-    const auto status = std::filesystem::status(std::filesystem::u8path(folder), error);
-    if (!std::filesystem::exists(status)) return "does not exist";
-    if (!std::filesystem::is_directory(status)) return "is not a folder";
-    return nullptr;
-}
-
 // Keeps the terminal's interrupts from ending the process while the flash
 // worker writes the mouse.
 class InterruptHold {
@@ -113,34 +98,15 @@ private:
 };
 
 // One updater run on the terminal, from the start-up check to its end.
-int RunUpdater(const CliOptions& options, const CliHost& host, SystemServices& system, HidPlatform& backend,
-               Clock& baseClock, TraceWriter* trace) {
-    std::unique_ptr<TracingClock> tracingClock;
-    std::unique_ptr<TracingHidPlatform> tracingHid;
-    if (trace) {
-        tracingClock = std::make_unique<TracingClock>(baseClock, *trace);
-        tracingHid = std::make_unique<TracingHidPlatform>(backend, *trace);
-    }
-    Clock& clock = trace ? static_cast<Clock&>(*tracingClock) : baseClock;
-    HidPlatform& hid = trace ? static_cast<HidPlatform&>(*tracingHid) : backend;
-
+int RunUpdater(const CliOptions& options, const CliHost& host, UpdaterSession& session) {
     Console console(*host.out, host.outIsTerminal);
     TerminalView terminal(console);
-    std::unique_ptr<TracingView> tracingView;
-    if (trace) tracingView = std::make_unique<TracingView>(terminal, *trace);
-    View& view = trace ? static_cast<View&>(*tracingView) : terminal;
-
-    AccessNotice accessNotice(console, backend, host.accessDeniedHelp);
     QueueDispatcher ui;
     bool declined = false;
     int code = kExitFailure;
     {
-        UpdaterContext ctx(view, clock, ui, system, hid);
-        ctx.link.SetFindObserver([&](uint16_t productId, bool found) {
-            if (trace) trace->Find(productId, found);
-            accessNotice.AfterFind(found);
-        });
-        if (trace) ctx.log.SetLineObserver([trace](const std::string& line) { trace->LogLine(line); });
+        UpdaterContext ctx(session.Traced(terminal), session.GetClock(), ui, session.System(), session.Hid());
+        session.Watch(ctx, [&console](const std::string& line) { console.Line(line); });
         ctx.SetWorkerFinishedHook([&ui] { ui.Wake(); });
 
         RunStartupCheck(ctx);
@@ -183,66 +149,34 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
         return kExitSuccess;
     }
 
-    SystemServices* system = host.system;
-    std::unique_ptr<ProgramFolderServices> folderServices;
-    if (!options.programFolder.empty()) {
-        std::string folder = WithoutTrailingSeparators(options.programFolder, system->PathSeparator());
-        if (const char* problem = FolderProblem(folder)) {
-            err << kProgramName << ": the program folder " << options.programFolder << " " << problem << "\n";
-            return kExitUsage;
-        }
-        folderServices = std::make_unique<ProgramFolderServices>(*system, folder);
-        system = folderServices.get();
+    ProfiledMouseSimulation simulation;
+    SessionHost sessionHost;
+    sessionHost.system = host.system;
+    sessionHost.openNativeBackend = host.openHidBackend;
+    sessionHost.simulation = &simulation;
+    sessionHost.acquireSingleInstance = host.acquireSingleInstance;
+    sessionHost.environment = host.environment;
+    sessionHost.accessDeniedHelp = host.accessDeniedHelp;
+    SessionOptions sessionOptions;
+    sessionOptions.programFolder = options.programFolder;
+    sessionOptions.simulateProfile = options.simulateProfile;
+    sessionOptions.virtualTime = options.virtualTime;
+    sessionOptions.traceFile = options.traceFile;
+
+    UpdaterSession session(sessionHost);
+    if (!session.Begin(sessionOptions)) {
+        err << kProgramName << ": " << session.Refusal().message << "\n";
+        return session.Refusal().code;
     }
-
-    SimProfile profile;
-    bool simulate = !options.simulateProfile.empty();
-    if (simulate && !LoadSimProfile(*system, options.simulateProfile, profile, error)) {
-        err << kProgramName << ": " << options.simulateProfile << ": " << error << "\n";
-        return kExitUsage;
-    }
-
-    VirtualClock virtualClock;
-    RealClock realClock(1.0, host.sleeper);
-    Clock& baseClock = options.virtualTime ? static_cast<Clock&>(virtualClock) : realClock;
-
-    // The simulated mouse is no shared device: any number of simulations may
-    // run beside each other and beside a real updater.
-    std::unique_ptr<SingleInstanceLock> instance;
-    if (!simulate) {
-        instance = host.acquireSingleInstance();
-        if (!instance) {
-            err << kProgramName << ": " << DescribeRunningInstance(kSingleInstanceName) << "\n";
-            return kExitFailure;
-        }
-    }
-
-    // Opened only once the run may go on, so that a refused second run
-    // leaves the trace of the running updater as it is.
-    std::ofstream traceFile;
-    std::unique_ptr<TraceWriter> trace;
-    if (!options.traceFile.empty()) {
-        traceFile.open(options.traceFile, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            err << kProgramName << ": cannot write the trace file " << options.traceFile << "\n";
-            return kExitFailure;
-        }
-        trace = std::make_unique<TraceWriter>(traceFile, baseClock);
-    }
-
     int code = kExitFailure;
-    std::unique_ptr<HidPlatform> backend =
-        simulate ? std::make_unique<SimulatedMouse>(profile, baseClock) : host.openHidBackend();
-    if (backend) {
-        code = RunUpdater(options, host, *system, *backend, baseClock, trace.get());
+    if (session.Connect(host.sleeper)) {
+        code = RunUpdater(options, host, session);
     } else {
-        err << kProgramName << ": the system's HID interface cannot be used\n";
+        err << kProgramName << ": " << session.Refusal().message << "\n";
+        code = session.Refusal().code;
     }
-
-    if (trace) {
-        trace->Exit(code);
-        if (!trace->Good()) err << kProgramName << ": the trace file " << options.traceFile << " is incomplete\n";
-    }
+    const std::string traceProblem = session.End(code);
+    if (!traceProblem.empty()) err << kProgramName << ": " << traceProblem << "\n";
     return code;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/single_instance.h"
+#include "base/single_instance.h"
 #include "base/exit_codes.h"
 #include "base/clock.h"
 #include "base/system_services.h"
@@ -33,6 +33,9 @@ struct CliHost {
     std::function<void(bool hold)> holdInterrupts;
     // How to get permission to open the mouse on this platform.
     std::string accessDeniedHelp;
+    // An environment variable's value, empty when it is not set ($ZELTAR_TRACE
+    // names a trace file when --trace does not); may be empty.
+    std::function<std::string(const std::string& name)> environment;
 };
 
 // Runs the front end with the arguments after the program name; returns

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "app/single_instance.h"
+#include "base/single_instance.h"
 #include "base/system_services.h"
 #include "cli/cli_run.h"
-#include "frontend/native_platform.h"
+#include "base/terminal.h"
+#include "device/native_hid_platform.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     host.acquireSingleInstance = [] { return zeltar::AcquireSingleInstance(zeltar::kSingleInstanceName); };
     host.holdInterrupts = zeltar::HoldInterrupts;
     host.accessDeniedHelp = zeltar::NativeAccessDeniedHelp();
+    host.environment = zeltar::PlatformEnvironmentVariable;
     return zeltar::RunUpdaterCli(args, host);
 }

@@ -4,14 +4,14 @@
 
 namespace zeltar {
 
-AccessNotice::AccessNotice(Console& console, const HidPlatform& platform, std::string help)
-    : console_(console), platform_(platform), help_(std::move(help)) {}
+AccessNotice::AccessNotice(NoteLine tell, const HidPlatform& platform, std::string help)
+    : tell_(std::move(tell)), platform_(platform), help_(std::move(help)) {}
 
 void AccessNotice::AfterFind(bool found) {
     if (found || !platform_.SawAccessDenied()) return;
     std::call_once(told_, [this] {
-        console_.Line("The mouse is connected, but this user may not open it.");
-        console_.Line(help_);
+        tell_("The mouse is connected, but this user may not open it.");
+        tell_(help_);
     });
 }
 

@@ -11,6 +11,8 @@ inline constexpr OptionSpec kProgramFolderOption{"--program-folder", "DIR"};
 inline constexpr OptionSpec kSimulateOption{"--simulate", "PROFILE"};
 // N above 0: the simulated run goes N times faster (every wait is N times shorter).
 inline constexpr OptionSpec kTimeScaleOption{"--time-scale", "N"};
+// Every event of the run to FILE, as JSON Lines (frontend/trace.h).
+inline constexpr OptionSpec kTraceOption{"--trace", "FILE"};
 inline constexpr OptionSpec kHelpOption{"--help"};
 inline constexpr OptionSpec kVersionOption{"--version"};
 

@@ -37,6 +37,8 @@ std::string ProgramFolderServices::AppDataFolder() { return inner_.AppDataFolder
 
 bool ProgramFolderServices::PathExists(const std::string& path) { return inner_.PathExists(path); }
 
+bool ProgramFolderServices::IsFolder(const std::string& path) { return inner_.IsFolder(path); }
+
 bool ProgramFolderServices::CreateFolder(const std::string& path) { return inner_.CreateFolder(path); }
 
 std::string ProgramFolderServices::ReadProfileString(const std::string& path, const std::string& section,
@@ -50,6 +52,10 @@ std::unique_ptr<InputFile> ProgramFolderServices::OpenForRead(const std::string&
 
 std::unique_ptr<AppendFile> ProgramFolderServices::OpenForAppend(const std::string& path) {
     return inner_.OpenForAppend(path);
+}
+
+std::unique_ptr<AppendFile> ProgramFolderServices::CreateForWrite(const std::string& path) {
+    return inner_.CreateForWrite(path);
 }
 
 std::unique_ptr<NamedLock> ProgramFolderServices::OpenNamedLock(const std::string& name) {

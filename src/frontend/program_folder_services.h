@@ -17,11 +17,13 @@ public:
     std::string ExecutablePath() override;
     std::string AppDataFolder() override;
     bool PathExists(const std::string& path) override;
+    bool IsFolder(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
                                   size_t maxChars) override;
     std::unique_ptr<InputFile> OpenForRead(const std::string& path) override;
     std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override;
+    std::unique_ptr<AppendFile> CreateForWrite(const std::string& path) override;
     std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override;
     LocalTime Now() override;
     bool TopLevelWindowExists(const std::string& title) override;

@@ -12,12 +12,13 @@ namespace {
 
 class CliProcess : public CliFixture {
 protected:
-    // Runs the executable with stdin from /dev/null and returns its exit status.
-    int RunProcess(const std::string& arguments) {
+    // Runs the executable with stdin from /dev/null and returns its exit
+    // status; environment is put before the command ("NAME='value' ...").
+    int RunProcess(const std::string& arguments, const std::string& environment = "") {
         const char* bin = std::getenv("ZELTAR_TEST_BIN");
         EXPECT_NE(bin, nullptr) << "ZELTAR_TEST_BIN is not set";
         if (!bin) return -1;
-        std::string command = "XDG_STATE_HOME='" + Path("state") + "' '" + std::string(bin) +
+        std::string command = environment + " XDG_STATE_HOME='" + Path("state") + "' '" + std::string(bin) +
                               "/zeltar-updater-cli' " + arguments + " </dev/null >'" + Path("out.txt") + "' 2>'" +
                               Path("err.txt") + "'";
         int status = std::system(command.c_str());
@@ -42,6 +43,48 @@ TEST_F(CliProcess, WithoutATerminalAnOfferIsDeclinedWithStatus2) {
 TEST_F(CliProcess, AUsageErrorExitsWith64) {
     EXPECT_EQ(RunProcess("--no-such-option"), 64);
     EXPECT_NE(Read("err.txt").find("unknown option --no-such-option"), std::string::npos);
+}
+
+// The refusals that every updater program shares, as this one makes them.
+TEST_F(CliProcess, SharedRefusalsEndWithTheirStatusAndAMessage) {
+    MakeProgramFolder(308, 1);
+    Profile("[Mouse]\n");
+    const std::string simulated = " --simulate '" + Path("mouse.ini") + "' --virtual-time";
+    const struct {
+        const char* name;
+        std::string arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"a file named as the program folder", "--program-folder '" + ProgramFolder() + "/config.ini'", 64,
+         "the program folder " + ProgramFolder() + "/config.ini is not a folder"},
+        {"a trace file that cannot be written",
+         "--program-folder '" + ProgramFolder() + "'" + simulated + " --trace '" + Path("none/trace.jsonl") + "'", 1,
+         "cannot write the trace file " + Path("none/trace.jsonl")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunProcess(c.arguments), c.status) << c.name;
+        EXPECT_EQ(Read("err.txt"), "zeltar-updater-cli: " + c.message + "\n") << c.name;
+    }
+}
+
+// Support may ask for a trace through the environment; --trace wins over it.
+TEST_F(CliProcess, ZeltarTraceNamesTheTraceFileUnlessTraceDoes) {
+    MakeProgramFolder(308, 1);
+    Profile("[Mouse]\nModelCode=R500\nVersion=308\n");
+    const std::string run = "--program-folder '" + ProgramFolder() + "' --simulate '" + Path("mouse.ini") +
+                            "' --virtual-time";
+    const std::string fromEnvironment = "ZELTAR_TRACE='" + Path("env.jsonl") + "'";
+    ASSERT_EQ(RunProcess(run, fromEnvironment), 0) << Read("err.txt");
+    auto trace = ReadTrace(Read("env.jsonl"));
+    EXPECT_EQ(ScreensOf(trace), (std::vector<std::string>{"03"}));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back().Event(), "exit");
+
+    std::filesystem::remove(Path("env.jsonl"));
+    ASSERT_EQ(RunProcess(run + " --trace '" + TracePath() + "'", fromEnvironment), 0) << Read("err.txt");
+    EXPECT_FALSE(ReadTrace(Read("trace.jsonl")).empty());
+    EXPECT_FALSE(std::filesystem::exists(Path("env.jsonl")));
 }
 
 }  // namespace

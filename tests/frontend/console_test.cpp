@@ -52,7 +52,7 @@ TEST(AccessNotice, ExplainsTheMissingPermissionOnceAndOnlyWhenItWasTheReason) {
     std::ostringstream out;
     Console console(out, false);
     DeniedBackend backend;
-    AccessNotice notice(console, backend, "install the rule");
+    AccessNotice notice([&console](const std::string& line) { console.Line(line); }, backend, "install the rule");
 
     notice.AfterFind(false);
     EXPECT_EQ(out.str(), "");

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when an #include in src/ points upwards or across the layers.
+"""Fails when an #include in src/ points upwards or across the layers, or
+when a file of the update flow has nothing to do with the rest of it.
 
 Each folder of src/ may include its own headers and those of the folders
 listed for it below, nothing else. The layers, bottom up:
@@ -8,16 +9,24 @@ listed for it below, nothing else. The layers, bottom up:
                                  the skin, the log file
   app                            the update flow
   sim, platform/linux,           the simulated mouse and the platform
-  platform/win32                 backends, beside each other
-  frontend                       what the front ends share
+  platform/win32                 backends, beside each other and beside the
+                                 update flow, which none of them uses
+  frontend                       what the front ends share, whichever
+                                 platform they run on
   cli, platform/linux/gui,       the front ends, which never include each
   platform/win32/gui             other
+
+Every file of app is part of the flow: it includes another header of app or
+another file of app includes it. A file that neither uses the flow nor
+serves it (a seam only the platforms implement, a helper only they use, the
+front ends' trace) belongs to the layer of its users.
 """
 import pathlib
 import re
 import sys
 
-CORE = ["base", "device", "package", "skin", "log", "app"]
+BELOW_FLOW = ["base", "device", "package", "skin", "log"]
+CORE = BELOW_FLOW + ["app"]
 ALLOWED = {
     "base": [],
     "device": ["base"],
@@ -26,13 +35,15 @@ ALLOWED = {
     "log": ["base"],
     "app": ["base", "device", "package", "skin", "log"],
     "sim": ["base", "device", "package", "log"],
-    "platform/linux": CORE,
-    "platform/win32": CORE,
-    "frontend": CORE + ["sim", "platform/linux", "platform/win32"],
+    "platform/linux": BELOW_FLOW,
+    "platform/win32": BELOW_FLOW,
+    "frontend": CORE + ["sim"],
     "cli": CORE + ["sim", "frontend", "platform/linux", "platform/win32"],
     "platform/linux/gui": CORE + ["sim", "frontend", "platform/linux"],
     "platform/win32/gui": CORE + ["sim", "frontend", "platform/win32"],
 }
+# The layers whose every file must belong to the rest of the layer.
+COHESIVE = ["app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -46,17 +57,41 @@ def component_of(relative_path):
     return best
 
 
+def includes_of(src):
+    """Each source file's path under src and the paths it includes."""
+    found = {}
+    for path in sorted(src.rglob("*")):
+        if path.suffix in (".h", ".cpp", ".rc") and path.is_file():
+            text = path.read_text(encoding="utf-8", errors="replace")
+            found[path.relative_to(src).as_posix()] = INCLUDE.findall(text)
+    return found
+
+
+def strangers(includes, layer):
+    """The files of layer that neither include a header of the layer other
+    than their own nor are included by another file of it. A header and the
+    source of the same name count as one."""
+    def unit(path):
+        return path.rsplit(".", 1)[0]
+
+    members = [path for path in includes if component_of(path) == layer]
+    linked = set()
+    for path in members:
+        for target in includes[path]:
+            if component_of(target) == layer and unit(target) != unit(path):
+                linked.update({unit(path), unit(target)})
+    return [path for path in members if unit(path) not in linked]
+
+
 def check(src):
     problems = []
-    for path in sorted(src.rglob("*")):
-        if path.suffix not in (".h", ".cpp", ".rc") or not path.is_file():
-            continue
-        relative = path.relative_to(src).as_posix()
+    includes = includes_of(src)
+    for relative, targets in includes.items():
         owner = component_of(relative)
         if owner is None:
             problems.append(f"{relative}: lies in no known layer")
             continue
-        for target in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
+        for target in targets:
             included = component_of(target)
             if included is None:
                 problems.append(f"{relative}: includes {target}, which names no layer (write it from src/)")
@@ -65,6 +100,9 @@ def check(src):
                 continue
             if included not in ALLOWED[owner]:
                 problems.append(f"{relative}: includes {target} ({owner} may not use {included})")
+    for layer in COHESIVE:
+        problems += [f"{path}: no other file of {layer} uses it, and it uses none of them: it belongs to the layer "
+                     f"of its users" for path in strangers(includes, layer)]
     return problems
 
 

@@ -45,6 +45,33 @@ TEST_F(PlatformFilesTest, ARegularFileIsReadAndAppendedTo) {
 TEST_F(PlatformFilesTest, AFolderIsNoFile) {
     EXPECT_FALSE(system_->OpenForRead(folder_.Path()));
     EXPECT_FALSE(system_->OpenForAppend(folder_.Path()));
+    EXPECT_FALSE(system_->CreateForWrite(folder_.Path()));
+}
+
+// A file written anew starts empty, whatever was there; one in a missing
+// folder cannot be made.
+TEST_F(PlatformFilesTest, AFileWrittenAnewStartsEmpty) {
+    const std::string path = folder_.Join("trace.jsonl");
+    std::ofstream(path, std::ios::binary) << "an older run";
+    {
+        std::unique_ptr<AppendFile> file = system_->CreateForWrite(path);
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file->Append("one\n"));
+    }
+    std::unique_ptr<InputFile> reader = system_->OpenForRead(path);
+    ASSERT_TRUE(reader);
+    char bytes[16] = {};
+    EXPECT_EQ(reader->Read(bytes, sizeof bytes), 4u);
+    EXPECT_EQ(std::string(bytes, 4), "one\n");
+    EXPECT_FALSE(system_->CreateForWrite(folder_.Join("no-such-folder/trace.jsonl")));
+}
+
+TEST_F(PlatformFilesTest, OnlyAFolderIsAFolder) {
+    const std::string file = folder_.Join("plain.txt");
+    std::ofstream(file, std::ios::binary) << "abc";
+    EXPECT_TRUE(system_->IsFolder(folder_.Path()));
+    EXPECT_FALSE(system_->IsFolder(file));
+    EXPECT_FALSE(system_->IsFolder(folder_.Join("missing")));
 }
 
 #ifdef _WIN32

@@ -1,5 +1,5 @@
 // The single-instance lock.
-#include "app/single_instance.h"
+#include "base/single_instance.h"
 
 #include <gtest/gtest.h>
 

@@ -67,6 +67,7 @@ public:
         return appDataFolder_ ? *appDataFolder_ : real_->AppDataFolder();
     }
     bool PathExists(const std::string& path) override { return InMemory() || real_->PathExists(path); }
+    bool IsFolder(const std::string& path) override { return !InMemory() && real_->IsFolder(path); }
     bool CreateFolder(const std::string& path) override { return !InMemory() && real_->CreateFolder(path); }
     std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
                                   size_t maxChars) override {
@@ -84,6 +85,9 @@ public:
     }
     std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override {
         return InMemory() ? nullptr : real_->OpenForAppend(path);
+    }
+    std::unique_ptr<AppendFile> CreateForWrite(const std::string& path) override {
+        return InMemory() ? nullptr : real_->CreateForWrite(path);
     }
     std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override {
         return InMemory() ? nullptr : real_->OpenNamedLock(name);

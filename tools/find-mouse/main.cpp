@@ -16,7 +16,7 @@
 
 #include "base/clock.h"
 #include "device/device_link.h"
-#include "frontend/native_platform.h"
+#include "device/native_hid_platform.h"
 
 namespace {
 

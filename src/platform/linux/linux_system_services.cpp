@@ -52,6 +52,11 @@ bool LinuxSystemServices::PathExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+bool LinuxSystemServices::IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool LinuxSystemServices::CreateFolder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
 
 std::string LinuxSystemServices::ReadProfileString(const std::string& path, const std::string& section,
@@ -66,6 +71,8 @@ std::unique_ptr<InputFile> LinuxSystemServices::OpenForRead(const std::string& p
 std::unique_ptr<AppendFile> LinuxSystemServices::OpenForAppend(const std::string& path) {
     return OpenPosixAppendFile(path);
 }
+
+std::unique_ptr<AppendFile> LinuxSystemServices::CreateForWrite(const std::string& path) { return CreatePosixFile(path); }
 
 std::unique_ptr<NamedLock> LinuxSystemServices::OpenNamedLock(const std::string& name) {
     return OpenFlockNamedLock(name);
@@ -91,5 +98,10 @@ bool LinuxSystemServices::TopLevelWindowExists(const std::string& title) {
 }
 
 std::unique_ptr<SystemServices> CreatePlatformSystemServices() { return std::make_unique<LinuxSystemServices>(); }
+
+std::string PlatformEnvironmentVariable(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value != nullptr ? value : "";
+}
 
 }  // namespace zeltar

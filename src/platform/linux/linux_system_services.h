@@ -20,6 +20,7 @@ public:
     // $XDG_STATE_HOME when it is an absolute path, else ~/.local/state.
     std::string AppDataFolder() override;
     bool PathExists(const std::string& path) override;
+    bool IsFolder(const std::string& path) override;
     // New folders are private to the user (0700), as the base-directory
     // rules ask for the folders under the state home.
     bool CreateFolder(const std::string& path) override;
@@ -27,6 +28,7 @@ public:
                                   size_t maxChars) override;
     std::unique_ptr<InputFile> OpenForRead(const std::string& path) override;
     std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override;
+    std::unique_ptr<AppendFile> CreateForWrite(const std::string& path) override;
     std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override;
     LocalTime Now() override;
     bool TopLevelWindowExists(const std::string& title) override;

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/busy_wait.h"
+#include "base/retry_with_backoff.h"
 
 namespace zeltar {
 
@@ -102,12 +102,18 @@ std::unique_ptr<AppendFile> OpenPosixAppendFile(const std::string& path) {
     auto file = std::make_unique<PosixAppendFile>(fd);
     bool held = false;
     RealClock clock;
-    RetryWhileBusy(clock, kBusyFileWaitMs, [&] {
+    RetryWithBackoff(clock, kBusyFileWaitMs, [&] {
         held = flock(fd, LOCK_EX | LOCK_NB) == 0;
         return (!held && (errno == EWOULDBLOCK || errno == EINTR)) ? Attempt::kBusy : Attempt::kDone;
     });
     if (!held) return nullptr;
     return file;
+}
+
+std::unique_ptr<AppendFile> CreatePosixFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixAppendFile>(fd);
 }
 
 }  // namespace zeltar

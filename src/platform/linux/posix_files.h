@@ -18,4 +18,8 @@ std::unique_ptr<InputFile> OpenPosixInputFile(const std::string& path);
 // kBusyFileWaitMs.
 std::unique_ptr<AppendFile> OpenPosixAppendFile(const std::string& path);
 
+// Creates a file, or empties the one there, for writing. Not held, and not
+// only a regular file: a trace may go to a pipe or a terminal.
+std::unique_ptr<AppendFile> CreatePosixFile(const std::string& path);
+
 }  // namespace zeltar

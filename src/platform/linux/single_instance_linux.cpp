@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/single_instance.h"
+#include "base/single_instance.h"
 #include "platform/linux/flock_named_lock.h"
 
 namespace zeltar {

@@ -2,7 +2,7 @@
 // the handle, and with the last handle the mutex, when its process ends.
 #include <windows.h>
 
-#include "app/single_instance.h"
+#include "base/single_instance.h"
 #include "platform/win32/wide_text.h"
 
 namespace zeltar {

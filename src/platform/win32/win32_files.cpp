@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/busy_wait.h"
+#include "base/retry_with_backoff.h"
 #include "platform/win32/wide_text.h"
 
 namespace zeltar {
@@ -98,12 +98,20 @@ std::unique_ptr<AppendFile> OpenWin32AppendFile(const std::string& path) {
     const std::wstring wide = Utf8ToWide(path);
     HANDLE handle = INVALID_HANDLE_VALUE;
     RealClock clock;
-    RetryWhileBusy(clock, kBusyFileWaitMs, [&] {
+    RetryWithBackoff(clock, kBusyFileWaitMs, [&] {
         handle = CreateFileW(wide.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         return (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) ? Attempt::kBusy
                                                                                              : Attempt::kDone;
     });
     handle = KeepDiskFile(handle);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<Win32AppendFile>(handle);
+}
+
+std::unique_ptr<AppendFile> CreateWin32File(const std::string& path) {
+    // Others may read it meanwhile: support can watch a trace grow.
+    HANDLE handle = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32AppendFile>(handle);
 }

@@ -17,4 +17,7 @@ std::unique_ptr<InputFile> OpenWin32InputFile(const std::string& path);
 // and when another opener holds the file for longer than kBusyFileWaitMs.
 std::unique_ptr<AppendFile> OpenWin32AppendFile(const std::string& path);
 
+// Creates a file, or empties the one there, for writing; others may read it.
+std::unique_ptr<AppendFile> CreateWin32File(const std::string& path);
+
 }  // namespace zeltar

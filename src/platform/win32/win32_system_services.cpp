@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/win32/event_named_lock.h"
@@ -63,6 +64,11 @@ bool Win32SystemServices::PathExists(const std::string& path) {
     return true;
 }
 
+bool Win32SystemServices::IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool Win32SystemServices::CreateFolder(const std::string& path) {
     return CreateDirectoryW(Utf8ToWide(path).c_str(), nullptr) != 0;
 }
@@ -83,6 +89,8 @@ std::unique_ptr<InputFile> Win32SystemServices::OpenForRead(const std::string& p
 std::unique_ptr<AppendFile> Win32SystemServices::OpenForAppend(const std::string& path) {
     return OpenWin32AppendFile(path);
 }
+
+std::unique_ptr<AppendFile> Win32SystemServices::CreateForWrite(const std::string& path) { return CreateWin32File(path); }
 
 std::unique_ptr<NamedLock> Win32SystemServices::OpenNamedLock(const std::string& name) {
     return OpenEventNamedLock(name);
@@ -109,5 +117,10 @@ bool Win32SystemServices::TopLevelWindowExists(const std::string& title) {
 }
 
 std::unique_ptr<SystemServices> CreatePlatformSystemServices() { return std::make_unique<Win32SystemServices>(); }
+
+std::string PlatformEnvironmentVariable(const std::string& name) {
+    const wchar_t* value = _wgetenv(Utf8ToWide(name).c_str());
+    return value != nullptr ? WideToUtf8(value) : "";
+}
 
 }  // namespace zeltar

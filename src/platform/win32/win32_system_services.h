@@ -14,12 +14,14 @@ public:
     std::string AppDataFolder() override;
     // FindFirstFileW: true when a file or folder exists at the path.
     bool PathExists(const std::string& path) override;
+    bool IsFolder(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     // GetPrivateProfileStringW with a buffer of maxChars + 1 characters.
     std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
                                   size_t maxChars) override;
     std::unique_ptr<InputFile> OpenForRead(const std::string& path) override;
     std::unique_ptr<AppendFile> OpenForAppend(const std::string& path) override;
+    std::unique_ptr<AppendFile> CreateForWrite(const std::string& path) override;
     std::unique_ptr<NamedLock> OpenNamedLock(const std::string& name) override;
     LocalTime Now() override;
     // EnumWindows: true when a top-level window has exactly this title.

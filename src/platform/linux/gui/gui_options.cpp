@@ -7,17 +7,18 @@ namespace zeltar::gui {
 
 bool ParseGuiOptions(const std::vector<std::string>& args, GuiOptions& options, std::string& error) {
     static const CommandLineSyntax kSyntax{
-        {kProgramFolderOption, kSimulateOption, kTimeScaleOption, kHelpOption, kVersionOption}};
+        {kProgramFolderOption, kSimulateOption, kTimeScaleOption, kTraceOption, kHelpOption, kVersionOption}};
     CommandLine line;
     if (!ParseCommandLine(args, kSyntax, line, error)) return false;
-    if (line.Has(kTimeScaleOption) && !ParseTimeScale(line.Value(kTimeScaleOption), options.timeScale, error)) {
+    if (line.Has(kTimeScaleOption) && !ParseTimeScale(line.Value(kTimeScaleOption), options.session.timeScale, error)) {
         return false;
     }
     // The real mouse's waits are part of its protocol: only a simulation may go faster.
     error = OnlyWith(line, kTimeScaleOption, kSimulateOption);
     if (!error.empty()) return false;
-    options.programFolder = line.Value(kProgramFolderOption);
-    options.simulateProfile = line.Value(kSimulateOption);
+    options.session.programFolder = line.Value(kProgramFolderOption);
+    options.session.simulateProfile = line.Value(kSimulateOption);
+    options.session.traceFile = line.Value(kTraceOption);
     options.help = line.Has(kHelpOption);
     options.version = line.Has(kVersionOption);
     return true;
@@ -32,6 +33,9 @@ std::string GuiUsage() {
            "  --simulate PROFILE    update a simulated mouse described by PROFILE\n"
            "  --time-scale N        with --simulate: run N times faster (every wait\n"
            "                        is N times shorter)\n"
+           "  --trace FILE          write every event of the run to FILE (JSON Lines);\n"
+           "                        without it, ZELTAR_TRACE in the environment may\n"
+           "                        name the file\n"
            "  --help                show this text and exit\n"
            "  --version             show the version and exit\n"
            "\n"

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "frontend/updater_session.h"
+
 namespace zeltar::gui {
 
 struct GuiOptions {
-    std::string programFolder;    // --program-folder DIR; empty: the executable's folder
-    std::string simulateProfile;  // --simulate PROFILE; empty: the mouse on hidraw
-    double timeScale = 1.0;       // --time-scale N (only with --simulate): N times faster
+    // --program-folder, --simulate, --time-scale (only with --simulate) and
+    // --trace, as every front end reads them.
+    SessionOptions session;
     bool help = false;
     bool version = false;
 };

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/single_instance.h"
 #include "app/updater_context.h"
 #include "base/clock.h"
 #include "base/exit_codes.h"
 #include "base/folders.h"
 #include "base/program_version.h"
+#include "base/single_instance.h"
 #include "base/system_services.h"
-#include "frontend/access_notice.h"
+#include "device/native_hid_platform.h"
 #include "frontend/console.h"
-#include "frontend/native_platform.h"
-#include "frontend/program_folder_services.h"
+#include "frontend/mouse_simulation.h"
+#include "frontend/updater_session.h"
 #include "platform/linux/gui/detail_skin.h"
 #include "platform/linux/gui/glib_ui_dispatcher.h"
 #include "platform/linux/gui/gtk_updater_window.h"
@@ -25,7 +25,6 @@
 #include "platform/linux/gui/skin_font.h"
 #include "platform/linux/gui/ui_turning_sleeper.h"
 #include "platform/linux/linux_system_services.h"
-#include "sim/simulated_mouse.h"
 #include "skin/bmp_codec.h"
 #include "skin/skin_set.h"
 
@@ -42,6 +41,11 @@ std::string CapitalisedSentence(std::string text) {
 int Usage(const std::string& error) {
     std::cerr << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
     return zeltar::kExitUsage;
+}
+
+int Refused(const zeltar::UpdaterSession& session) {
+    std::cerr << kProgramName << ": " << session.Refusal().message << "\n";
+    return session.Refusal().code;
 }
 
 }  // namespace
@@ -61,23 +65,25 @@ int main(int argc, char** argv) {
     }
 
     LinuxSystemServices platformSystem;
-    SystemServices* system = &platformSystem;
-    std::unique_ptr<ProgramFolderServices> folderServices;
-    if (!options.programFolder.empty()) {
-        const std::string folder = WithoutTrailingSeparators(options.programFolder, system->PathSeparator());
-        if (!system->PathExists(folder)) return Usage("the program folder " + options.programFolder + " does not exist");
-        folderServices = std::make_unique<ProgramFolderServices>(*system, folder);
-        system = folderServices.get();
-    }
-
-    const bool simulate = !options.simulateProfile.empty();
-    SimProfile profile;
-    if (simulate && !LoadSimProfile(*system, options.simulateProfile, profile, error)) {
-        return Usage(options.simulateProfile + ": " + error);
-    }
-
+    ProfiledMouseSimulation simulation;
+    SessionHost host;
+    host.system = &platformSystem;
+    host.openNativeBackend = CreateNativeHidPlatform;
+    host.simulation = &simulation;
+    host.acquireSingleInstance = [] { return AcquireSingleInstance(kSingleInstanceName); };
+    host.environment = PlatformEnvironmentVariable;
+    host.accessDeniedHelp = NativeAccessDeniedHelp();
+    UpdaterSession session(host);
     // The desktop entry's name: Wayland shells find the window's name and icon by it.
     g_set_prgname("com.varnel.ZeltarUpdater");
+    if (!session.Begin(options.session)) {
+        // A second start calls the running updater to the front and says why it ends.
+        if (session.Refusal().anotherInstance && gtk_init_check()) {
+            gui::CallRunningInstance(CapitalisedSentence(session.Refusal().message));
+        }
+        return Refused(session);
+    }
+    SystemServices& system = session.System();
     if (!gtk_init_check()) {
         std::cerr << kProgramName << ": cannot open a display; is WAYLAND_DISPLAY or DISPLAY set?\n";
         return kExitFailure;
@@ -86,44 +92,35 @@ int main(int argc, char** argv) {
 
     // The window, once it exists: a second start's call and the check's waits look at it.
     gui::GtkUpdaterWindow* window = nullptr;
-    // The simulated mouse is no shared device: simulations run beside anything.
-    std::unique_ptr<SingleInstanceLock> instance;
+    // The simulated mouse is no shared device: only the platform's mouse answers a second start.
     std::unique_ptr<gui::RunningInstance> running;
-    if (!simulate) {
-        instance = AcquireSingleInstance(kSingleInstanceName);
-        if (!instance) {
-            const std::string refusal = DescribeRunningInstance(kSingleInstanceName);
-            std::cerr << kProgramName << ": " << refusal << "\n";
-            gui::CallRunningInstance(CapitalisedSentence(refusal));
-            return kExitFailure;
-        }
+    if (options.session.simulateProfile.empty()) {
         running = std::make_unique<gui::RunningInstance>([&window] {
             if (window != nullptr) window->BringToFront();
         });
     }
 
-    const std::string programFolder = GetProgramFolder(*system);
+    const std::string programFolder = GetProgramFolder(system);
     std::unique_ptr<Sleeper> plainWaits = CreatePlatformSleeper();
     gui::UiTurningSleeper waits(*plainWaits, [&window] { return window != nullptr && window->Ended(); });
-    RealClock clock(options.timeScale, &waits);
-    std::unique_ptr<HidPlatform> hid =
-        simulate ? std::make_unique<SimulatedMouse>(profile, clock) : CreateNativeHidPlatform();
-    Console console(std::cerr, false);
-    AccessNotice accessNotice(console, *hid, NativeAccessDeniedHelp());
-
-    BmpCodec codec;
-    // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
-    SkinSet skins(codec, programFolder, system->PathSeparator(), SkinSet::Loading::EachOnFirstUse);
-    gui::DetailSkin detail(codec, programFolder, system->PathSeparator());
-    bool finishedWell = false;
-    {
+    int code = kExitFailure;
+    if (session.Connect(&waits)) {
+        Console notes(std::cerr, false);
+        BmpCodec codec;
+        // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
+        SkinSet skins(codec, programFolder, system.PathSeparator(), SkinSet::Loading::EachOnFirstUse);
+        gui::DetailSkin detail(codec, programFolder, system.PathSeparator());
         gui::GtkUpdaterWindow updaterWindow(
-            skins, detail, gui::PrepareLabelFaces(SkinFontPath(programFolder, system->PathSeparator())));
+            skins, detail, gui::PrepareLabelFaces(SkinFontPath(programFolder, system.PathSeparator())));
         window = &updaterWindow;
-        UpdaterContext context(updaterWindow, clock, ui, *system, *hid);
-        context.link.SetFindObserver([&accessNotice](uint16_t, bool found) { accessNotice.AfterFind(found); });
-        finishedWell = updaterWindow.Run(context);
+        UpdaterContext context(session.Traced(updaterWindow), session.GetClock(), ui, system, session.Hid());
+        session.Watch(context, [&notes](const std::string& line) { notes.Line(line); });
+        code = updaterWindow.Run(context) ? kExitSuccess : kExitFailure;
         window = nullptr;
+    } else {
+        code = Refused(session);
     }
-    return finishedWell ? kExitSuccess : kExitFailure;
+    const std::string traceProblem = session.End(code);
+    if (!traceProblem.empty()) std::cerr << kProgramName << ": " << traceProblem << "\n";
+    return code;
 }

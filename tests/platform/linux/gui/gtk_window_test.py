@@ -310,8 +310,8 @@ def describes(frame, headline):
     return description.startswith(headline + "\n")
 
 
-def start_screen_05(session, reader, screens, run_updater, *args):
-    updater = run_updater(*args)
+def start_screen_05(session, reader, screens, run_updater, *args, **kwargs):
+    updater = run_updater(*args, **kwargs)
     frame = wait_for("the window on the accessibility bus", 20, reader.frame)
     wait_for("screen 05 drawn from its skin", 20, lambda: screens.matches("05 Update firmware Normal.bmp", LABELS_05))
     wait_for("the version labels read out", 10,
@@ -506,6 +506,39 @@ def second_start_scenario(session, reader, screens, run_updater, profile):
     print("the second start said in a dialog that the updater runs, and ended with status 1")
 
 
+def refusals_scenario(session, reader, screens, run_updater):
+    """The refusals that every updater program shares end the program before
+    its window, with their status and message on standard error; --trace
+    records the run, its exit status last."""
+    folder = os.path.dirname(screens.skins)
+    config = os.path.join(folder, "config.ini")
+    unwritable = os.path.join(session.work, "no-such-folder", "trace.jsonl")
+    cases = [
+        ("a file named as the program folder", ["--program-folder", config], 64,
+         "zeltar-updater: the program folder %s is not a folder\n" % config),
+        ("a trace file that cannot be written", ["--trace", unwritable], 1,
+         "zeltar-updater: cannot write the trace file %s\n" % unwritable),
+    ]
+    for name, extra, status, message in cases:
+        updater = run_updater(extra=extra)
+        wait_for_exit(updater, status, name)
+        output = updater.stdout.read()
+        if message not in output:
+            raise Failure("%s: the program said %r, not %r" % (name, output, message))
+        if reader.frame() is not None:
+            raise Failure("%s: the window showed" % name)
+    trace = os.path.join(session.work, "trace.jsonl")
+    updater, frame = start_screen_05(session, reader, screens, run_updater, extra=["--trace", trace])
+    reader.press(frame, "Cancel")
+    wait_for_exit(updater, 1, "Cancel on screen 05")
+    import json
+    with open(trace, encoding="utf-8") as file:
+        events = [json.loads(line) for line in file]
+    if [e["screen"] for e in events if e["event"] == "screen"] != ["05"] or events[-1].get("code") != 1:
+        raise Failure("the trace holds %s" % events)
+    print("the shared refusals ended the program before its window; --trace recorded screen 05 and status 1")
+
+
 def window_position(session):
     window = session.x11("xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE).stdout.split()[0]
     geometry = session.x11("xdotool", "getwindowgeometry", window).stdout
@@ -556,7 +589,8 @@ def high_dpi_scenario(session, reader, screens, run_updater):
 SCENARIOS = {"update": update_scenario, "keyboard": keyboard_scenario, "enter": enter_scenario,
              "close-while-writing": close_while_writing_scenario, "missing-skin": missing_skin_scenario,
              "no-mouse": no_mouse_scenario, "drag": drag_scenario, "high-dpi": high_dpi_scenario,
-             "search-close": search_close_scenario, "second-start": second_start_scenario}
+             "search-close": search_close_scenario, "second-start": second_start_scenario,
+             "refusals": refusals_scenario}
 # What cannot be driven on weston's headless backend: it has no seat to send keys or pointer events from.
 X11_ONLY = {"keyboard", "enter", "drag"}
 
@@ -607,10 +641,12 @@ def main():
         reader = Reader()
         screens = Screens(session, skins)
 
-        def run_updater(profile=profile, time_scale="4"):
-            """The updater on the simulated mouse of profile, or with None on this machine's own HID devices."""
+        def run_updater(profile=profile, time_scale="4", extra=()):
+            """The updater on the simulated mouse of profile, or with None on this machine's own HID devices;
+            extra options come last (a second --program-folder is refused as given twice: one there replaces it)."""
             mouse = ["--simulate", profile, "--time-scale", time_scale] if profile else []
-            PROGRAMS.append(subprocess.Popen([args.program, "--program-folder", folder] + mouse, env=session.env,
+            where = [] if "--program-folder" in extra else ["--program-folder", folder]
+            PROGRAMS.append(subprocess.Popen([args.program] + where + mouse + list(extra), env=session.env,
                                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
             return PROGRAMS[-1]
 

@@ -11,17 +11,21 @@ namespace {
 TEST(GuiOptions, ReadsEveryOptionInBothSpellings) {
     GuiOptions options;
     std::string error;
-    ASSERT_TRUE(ParseGuiOptions({"--program-folder", "/opt/z", "--simulate=mouse.ini", "--time-scale=4"}, options, error))
+    ASSERT_TRUE(ParseGuiOptions({"--program-folder", "/opt/z", "--simulate=mouse.ini", "--time-scale=4", "--trace",
+                                 "run.jsonl"},
+                                options, error))
         << error;
-    EXPECT_EQ(options.programFolder, "/opt/z");
-    EXPECT_EQ(options.simulateProfile, "mouse.ini");
-    EXPECT_DOUBLE_EQ(options.timeScale, 4.0);
+    EXPECT_EQ(options.session.programFolder, "/opt/z");
+    EXPECT_EQ(options.session.simulateProfile, "mouse.ini");
+    EXPECT_DOUBLE_EQ(options.session.timeScale, 4.0);
+    EXPECT_EQ(options.session.traceFile, "run.jsonl");
     EXPECT_FALSE(options.help);
 
     GuiOptions defaults;
     ASSERT_TRUE(ParseGuiOptions({}, defaults, error));
-    EXPECT_DOUBLE_EQ(defaults.timeScale, 1.0);
-    EXPECT_TRUE(defaults.simulateProfile.empty());
+    EXPECT_DOUBLE_EQ(defaults.session.timeScale, 1.0);
+    EXPECT_TRUE(defaults.session.simulateProfile.empty());
+    EXPECT_TRUE(defaults.session.traceFile.empty());
 }
 
 struct Refused {

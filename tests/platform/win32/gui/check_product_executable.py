@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that the product executable holds no simulated mouse and reads no
-command line, by looking for what the demo executable carries for them.
+"""Checks that the product executable holds no simulated mouse and takes
+none of the demo's options, by looking for what the demo executable
+carries for them.
 
   check_product_executable.py PRODUCT_EXE DEMO_EXE
 
@@ -10,10 +11,10 @@ and must not be found in the product, as 8-bit or as UTF-16 text.
 
 import sys
 
-# What the simulated mouse and the demo's command line leave in an executable.
+# What the simulated mouse and the demo's options leave in an executable.
 MARKERS = [
-    "CommandLineToArgvW",   # the only way the program would split its command line
-    "--time-scale",         # the demo's options
+    "--simulate",           # the demo's options
+    "--time-scale",
     "--profile",
     "simulated-mouse.ini",  # the simulated mouse's profile
     "[Faults]",
@@ -33,7 +34,7 @@ def main(args):
     for fault in faults:
         print("FAIL:", fault)
     if not faults:
-        print("product: no simulated mouse, no command line")
+        print("product: no simulated mouse, none of the demo's options")
     return 1 if faults else 0
 
 

@@ -371,13 +371,16 @@ test_close_while_writing() {
   echo "close: the program ended by itself after the result"
 }
 
-# A second copy ends at once, without a window, and leaves the first alone.
+# A second copy of the product ends at once, without a window, and leaves
+# the first alone; the demo beside them runs, as the simulated mouse is no
+# shared device. The first copy, with no mouse on Wine's bus, holds the lock
+# once its bootloader message shows.
 test_second_instance() {
   make_folder second "${normal_mouse[@]}" "Version=307"
-  start "$FOLDER/ZELTARUpdaterDemo.exe"
+  start "$FOLDER/ZELTARUpdater.exe"
   local first=$PID
-  find_window "$first" "$main_title" 30 || fail "no updater window"
-  start "$FOLDER/ZELTARUpdaterDemo.exe"
+  message_shows "$first" "$bootloader_title" "$bootloader_text" || fail "the first copy shows no bootloader message"
+  start "$FOLDER/ZELTARUpdater.exe"
   local second=$PID
   # Any window the second copy shows while it lives would be seen here.
   second_quiet() {
@@ -386,10 +389,73 @@ test_second_instance() {
   }
   until_ok 10 second_quiet || fail "the second copy keeps running"
   running "$first" || fail "the first copy ended"
-  window_of "$first" "$main_title" || fail "the first copy's window went"
+  window_of "$first" "$bootloader_title" || fail "the first copy's message went"
   echo "second instance: ended at once without a window"
-  click_at 361 11
-  wait_exit "$first" 15 || fail "Close does not end the program"
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100
+  local demo=$PID
+  find_window "$demo" "$main_title" 30 || fail "the demo does not run beside the product"
+  echo "the demo runs beside the product"
+  stop "$demo"
+  stop "$first"
+}
+
+# The refusals that every updater program shares, through the real
+# programs: a message box that says why, and the exit status.
+# program | exit status | first line of the message | arguments...
+test_refusals() {
+  make_folder refusals "${normal_mouse[@]}" "Version=308"
+  local config unwritable
+  config=$(winepath -w "$FOLDER/config.ini" 2>/dev/null)
+  unwritable=$(winepath -w "$work/no-such-folder/trace.jsonl" 2>/dev/null)
+  local cases=(
+    "ZELTARUpdater.exe|64|the program folder $config is not a folder|--program-folder|$config"
+    "ZELTARUpdaterDemo.exe|64|the program folder $config is not a folder|--program-folder|$config"
+    "ZELTARUpdater.exe|64|unknown option --simulate|--simulate|mouse.ini"
+    "ZELTARUpdaterDemo.exe|1|cannot write the trace file $unwritable|--trace|$unwritable"
+  )
+  local case program status text arguments code
+  for case in "${cases[@]}"; do
+    IFS='|' read -r program status text <<<"$case"
+    IFS='|' read -r -a arguments <<<"${case#*|*|*|}"
+    start "$FOLDER/$program" "${arguments[@]}"
+    message_shows "$PID" "$message_title" "$text" || fail "$program ${arguments[*]}: no message \"$text\""
+    close_message "$PID" || fail "$program: the message does not close"
+    wait_exit "$PID" 15 || fail "$program: the program does not end after the message"
+    wait "$PID"
+    code=$?
+    ((code == status)) || fail "$program ${arguments[*]} ended with $code, not $status"
+    echo "$program ${arguments[*]}: \"$text\", status $code"
+  done
+}
+
+# The demo traces its run with --trace FILE, and with ZELTAR_TRACE=FILE in
+# the environment, as the terminal front end does: the screens shown and
+# the exit status last.
+test_trace() {
+  make_folder trace "${normal_mouse[@]}" "Version=308"
+  local how file
+  for how in option environment; do
+    file=$(winepath -w "$work/$how.jsonl" 2>/dev/null)
+    if [[ "$how" == option ]]; then
+      start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100 --trace "$file"
+    else
+      ZELTAR_TRACE=$file start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100
+    fi
+    local demo=$PID
+    find_window "$demo" "$main_title" 30 || fail "$how: no updater window"
+    wait_screen 03 20 || fail "$how: screen 03 does not show"
+    click_at 361 11
+    wait_exit "$demo" 15 || fail "$how: Close does not end the program"
+    "$python" - "$work/$how.jsonl" <<'PYTHON' || fail "$how: the trace does not hold the run"
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+screens = [e["screen"] for e in events if e["event"] == "screen"]
+assert screens == ["03"], screens
+assert any(e["event"] == "get_feature" for e in events), "no exchange with the mouse"
+assert events[-1]["event"] == "exit" and events[-1]["code"] == 0, events[-1]
+PYTHON
+    echo "$how: the trace holds screen 03, the mouse's answers and the exit"
+  done
 }
 
 # A missing skin file: "UI load failed!" and the program ends.
@@ -436,6 +502,8 @@ case "$scenario" in
   close_while_writing) test_close_while_writing ;;
   start_screens) test_start_screens ;;
   second_instance) test_second_instance ;;
+  refusals) test_refusals ;;
+  trace) test_trace ;;
   missing_skin) test_missing_skin ;;
   product_without_mouse) test_product_without_mouse ;;
   *) fail "unknown scenario $scenario" ;;

@@ -1,23 +1,29 @@
 #pragma once
-// What stands behind the device link: the mouse on the HID bus in the
-// product, the simulated mouse in the demo. Each executable links one
-// definition of CreateDeviceBackend.
+// What tells the product and the demo apart: the options each takes and
+// the mouse each runs on (the product's on the HID bus, the demo's
+// simulated one). Each executable links one definition of these; the rest
+// of the start is the session's (frontend/updater_session.h).
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "base/clock.h"
-#include "base/system_services.h"
 #include "device/hid_platform.h"
+#include "frontend/updater_session.h"
 
 namespace zeltar::gui {
 
-struct DeviceBackend {
-    std::unique_ptr<Sleeper> sleeper;  // the clock's exact waits; outlives the clock
-    std::unique_ptr<Clock> clock;
-    std::unique_ptr<HidPlatform> hid;
+// Reads the program's arguments; false with a message for the user that
+// ends with the program's usage.
+bool ReadProgramOptions(const std::vector<std::string>& arguments, SessionOptions& options, std::string& error);
+
+struct DeviceChoice {
+    // The mouse on the HID bus; empty in the demo.
+    std::function<std::unique_ptr<HidPlatform>()> openNativeBackend;
+    // The simulated mouse; null in the product.
+    std::unique_ptr<MouseSimulation> simulation;
 };
 
-// Fills backend; false with a message for the user when it cannot be made.
-bool CreateDeviceBackend(SystemServices& system, DeviceBackend& backend, std::wstring& error);
+DeviceChoice ChooseDevices();
 
 }  // namespace zeltar::gui

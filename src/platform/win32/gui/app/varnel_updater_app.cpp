@@ -1,21 +1,45 @@
 #include "platform/win32/gui/app/varnel_updater_app.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
+
+#include <vector>
 
 #include "base/clock.h"
+#include "base/exit_codes.h"
 #include "base/folders.h"
-#include "device/device_link.h"
+#include "base/single_instance.h"
 #include "platform/win32/gui/app/device_backend.h"
 #include "platform/win32/gui/app/varnel_updater_dlg.h"
 #include "platform/win32/gui/app/window_ui_dispatcher.h"
+#include "platform/win32/wide_text.h"
 
 namespace zeltar::gui {
+
+namespace {
+
+std::vector<std::string> CommandLineArguments() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (list == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(WideToUtf8(list[i]));
+    LocalFree(list);
+    return arguments;
+}
+
+}  // namespace
 
 CVarnelUpdaterApp::CVarnelUpdaterApp(SystemServices& system) : system_(system) {
     restartManagerSupportFlags_ = kRestartManagerSupportRestart;
 }
 
 CVarnelUpdaterApp::~CVarnelUpdaterApp() = default;
+
+void CVarnelUpdaterApp::Refuse(int code, const std::string& message) {
+    MessageBoxW(nullptr, Utf8ToWide(message).c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
+    exitCode_ = code;
+}
 
 BOOL CVarnelUpdaterApp::InitInstance() {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
@@ -24,34 +48,57 @@ BOOL CVarnelUpdaterApp::InitInstance() {
 
     Application::InitInstance();
 
-    instanceMutex_ = AcquireSingleInstance(kSingleInstanceName);
-    if (instanceMutex_ == nullptr) return FALSE;  // another instance runs: end silently
+    SessionOptions options;
+    std::string error;
+    if (!ReadProgramOptions(CommandLineArguments(), options, error)) {
+        Refuse(kExitUsage, error);
+        return FALSE;
+    }
+    DeviceChoice devices = ChooseDevices();
+    SessionHost host;
+    host.system = &system_;
+    host.openNativeBackend = devices.openNativeBackend;
+    host.simulation = devices.simulation.get();
+    host.acquireSingleInstance = [] { return AcquireSingleInstance(kSingleInstanceName); };
+    host.environment = PlatformEnvironmentVariable;
+    UpdaterSession session(host);
+    if (!session.Begin(options)) {
+        // Another instance runs: end silently.
+        if (session.Refusal().anotherInstance) {
+            exitCode_ = session.Refusal().code;
+        } else {
+            Refuse(session.Refusal().code, session.Refusal().message);
+        }
+        return FALSE;
+    }
 
     comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     // Named as the platform's applications name theirs; the program keeps no settings under it.
     SetRegistryKey(kProfileRegistryKey);
 
-    RunMainDialog();
+    RunMainDialog(session);
+    const std::string traceProblem = session.End(exitCode_);
+    if (!traceProblem.empty()) Refuse(exitCode_, traceProblem);
+    // The skin's images go with the session's run, before GDI+ shuts down.
+    skins_.reset();
     return FALSE;
 }
 
-void CVarnelUpdaterApp::RunMainDialog() {
-    DeviceBackend backend;
-    std::wstring error;
-    if (!CreateDeviceBackend(system_, backend, error)) {
-        MessageBoxW(nullptr, error.c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
+void CVarnelUpdaterApp::RunMainDialog(UpdaterSession& session) {
+    const std::unique_ptr<Sleeper> exactWaits = CreatePlatformSleeper();
+    if (!session.Connect(exactWaits.get())) {
+        Refuse(session.Refusal().code, session.Refusal().message);
         return;
     }
     const std::unique_ptr<WindowUiDispatcher> dispatcher = WindowUiDispatcher::Create();
     if (!dispatcher) {
-        MessageBoxW(nullptr, L"The updater cannot start: the system gave it no window for its worker's messages.",
-                    kProgramTitle, MB_OK | MB_ICONERROR);
+        Refuse(kExitFailure, "The updater cannot start: the system gave it no window for its worker's messages.");
         return;
     }
 
-    skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(system_), '\\');
+    skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(session.System()), '\\');
     {
-        CVarnelUpdaterDlg dialog(*skins_, *backend.clock, *dispatcher, system_, *backend.hid);
+        CVarnelUpdaterDlg dialog(*skins_, *dispatcher, session);
         dialog.DoModal();
     }
 }
@@ -59,9 +106,9 @@ void CVarnelUpdaterApp::RunMainDialog() {
 int CVarnelUpdaterApp::ExitInstance() {
     skins_.reset();
     if (gdiplusToken_ != 0) Gdiplus::GdiplusShutdown(gdiplusToken_);
-    instanceMutex_.reset();
     if (comInitialised_) CoUninitialize();
-    return Application::ExitInstance();
+    Application::ExitInstance();
+    return exitCode_;
 }
 
 }  // namespace zeltar::gui

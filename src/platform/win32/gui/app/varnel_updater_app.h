@@ -1,11 +1,13 @@
 #pragma once
-// The application object: prepares the platform libraries, refuses to run
-// beside another instance, wires the device backend, its clock and the main
-// dialog, runs the dialog modally and tears down.
+// The application object: prepares the platform libraries, starts the
+// run's session (the program folder, the mouse and its clock, the
+// single-instance lock, the trace), runs the main dialog modally on it and
+// tears down.
 #include <memory>
+#include <string>
 
-#include "app/single_instance.h"
 #include "base/system_services.h"
+#include "frontend/updater_session.h"
 #include "platform/win32/gui/framework/application.h"
 #include "platform/win32/gui/skin/gdiplus_codec.h"
 #include "skin/skin_set.h"
@@ -27,12 +29,14 @@ protected:
     int ExitInstance() override;
 
 private:
-    void RunMainDialog();
+    void RunMainDialog(UpdaterSession& session);
+    // Tells the user why the program ends, and ends it with code.
+    void Refuse(int code, const std::string& message);
 
     SystemServices& system_;
+    int exitCode_ = 0;
     ULONG_PTR gdiplusToken_ = 0;
     Gdiplus::GdiplusStartupInput gdiplusStartupInput_;
-    std::unique_ptr<SingleInstanceLock> instanceMutex_;
     bool comInitialised_ = false;
     GdiplusCodec codec_;
     // Released before GDI+ shuts down.

@@ -43,13 +43,14 @@ struct DialogMaps {
     };
 };
 
-CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui, SystemServices& system,
-                                     HidPlatform& hid)
+CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSession& session)
     : CKavImageDialog(IDD_ZELTARUPDATER_DIALOG, nullptr),
       skins_(skins),
       icon_(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       progress_(skins.Codec()),
-      context_(std::make_unique<UpdaterContext>(*this, clock, ui, system, hid)) {
+      context_(std::make_unique<UpdaterContext>(session.Traced(*this), session.GetClock(), ui, session.System(),
+                                                session.Hid())) {
+    session.Watch(*context_, {});
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
 }
 

@@ -11,6 +11,7 @@
 #include "base/clock.h"
 #include "base/system_services.h"
 #include "base/view.h"
+#include "frontend/updater_session.h"
 #include "platform/win32/gui/skin/kav_button.h"
 #include "platform/win32/gui/skin/kav_image_dialog.h"
 #include "platform/win32/gui/skin/kav_progress_ctrl.h"
@@ -24,7 +25,9 @@ constexpr wchar_t kProgramTitle[] = L"ZELTARUpdater";
 
 class CVarnelUpdaterDlg : public CKavImageDialog, public View {
 public:
-    CVarnelUpdaterDlg(SkinSet& skins, Clock& clock, UiDispatcher& ui, SystemServices& system, HidPlatform& hid);
+    // The updater runs on the session's clock, mouse and services, and its
+    // screens reach the window through the session's trace when it has one.
+    CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSession& session);
     ~CVarnelUpdaterDlg() override;
 
     // View: every call arrives on the UI thread.

@@ -4,7 +4,7 @@ namespace zeltar::gui {
 
 BOOL Application::InitInstance() {
     if (restartManagerSupportFlags_ & kRestartManagerSupportRestart) {
-        // Restarted without arguments: the program has no command line.
+        // Restarted without arguments: a restart is a plain start.
         RegisterApplicationRestart(nullptr, 0);
     }
     return TRUE;

@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/clock.h"
+#include "base/system_services.h"
 #include "base/view.h"
 #include "device/hid_platform.h"
 
@@ -33,9 +33,9 @@ void AppendHexBytes(std::string& out, const uint8_t* data, size_t length);
 // empty for controls that are not labels.
 const char* TraceLabelName(ControlId id);
 
-// Lines are formatted into a buffer and reach the stream whole. The lines of
+// Lines are formatted into a buffer and reach the file whole. The lines of
 // the events that come in bursts (feature reports, progress, waits) are
-// collected; every other event writes and flushes them with its own line,
+// collected; every other event writes them out with its own line,
 // and so does a wait on a clock that really sleeps, before it sleeps. So
 // the file holds every line whenever the program sits still (waiting, or
 // asking the user) and ends with the last one, while a run on virtual time
@@ -43,7 +43,7 @@ const char* TraceLabelName(ControlId id);
 class TraceWriter {
 public:
     // Lines go to out (not owned, must outlive the writer); "t" comes from clock.
-    TraceWriter(std::ostream& out, Clock& clock);
+    TraceWriter(AppendFile& out, Clock& clock);
     // Writes what is still collected.
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
@@ -61,7 +61,7 @@ public:
     // The last event of a run.
     void Exit(int code);
 
-    // Writes the collected lines and flushes the stream.
+    // Writes the collected lines.
     void Flush();
 
     // False once a line could not be written completely (lines still
@@ -82,9 +82,10 @@ private:
     void WriteCollectedLocked();
 
     mutable std::mutex mutex_;
-    std::ostream& out_;
+    AppendFile& out_;
     Clock& clock_;
     std::string collected_;
+    bool good_ = true;
 };
 
 // Records each wait, then waits on the inner clock; the note of an

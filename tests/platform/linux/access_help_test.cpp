@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "frontend/native_platform.h"
+#include "device/native_hid_platform.h"
 
 namespace zeltar::test {
 namespace {

@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "frontend/native_platform.h"
+#include "base/terminal.h"
+#include "device/native_hid_platform.h"
 #include "platform/linux/hidraw_platform.h"
 
 namespace zeltar {

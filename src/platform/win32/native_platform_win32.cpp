@@ -4,7 +4,8 @@
 #include <atomic>
 #include <cstdio>
 
-#include "frontend/native_platform.h"
+#include "base/terminal.h"
+#include "device/native_hid_platform.h"
 #include "platform/win32/win32_hid_platform.h"
 
 namespace zeltar {

@@ -1,16 +1,7 @@
 #pragma once
-// What the terminal front end takes from the platform it runs on.
-#include <memory>
-
-#include "device/hid_platform.h"
-
+// What a terminal program takes from the platform it runs on. Defined by
+// the platform layer (src/platform/linux, src/platform/win32).
 namespace zeltar {
-
-// The platform's HID backend.
-std::unique_ptr<HidPlatform> CreateNativeHidPlatform();
-
-// How a user gets permission to open the mouse on this platform.
-const char* NativeAccessDeniedHelp();
 
 // While the mouse is being written, an interrupt from the terminal (Ctrl+C,
 // Ctrl+\, a termination request, a closed terminal or pipe) must not end

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/whole_file.h"
-#include "frontend/native_platform.h"
+#include "base/terminal.h"
 
 namespace zeltar::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "frontend/trace.h"
 
 #include <charconv>
 #include <cstdio>
@@ -107,7 +107,7 @@ const char* TraceLabelName(ControlId id) {
     }
 }
 
-TraceWriter::TraceWriter(std::ostream& out, Clock& clock) : out_(out), clock_(clock) {}
+TraceWriter::TraceWriter(AppendFile& out, Clock& clock) : out_(out), clock_(clock) {}
 
 TraceWriter::~TraceWriter() { Flush(); }
 
@@ -151,8 +151,8 @@ void TraceWriter::EmitText(const char* event, Delivery delivery, const char* fie
 }
 
 void TraceWriter::WriteCollectedLocked() {
-    if (!collected_.empty()) out_.write(collected_.data(), static_cast<std::streamsize>(collected_.size()));
-    out_.flush();
+    if (collected_.empty()) return;
+    if (!out_.Append(collected_)) good_ = false;
     collected_.clear();
 }
 
@@ -163,7 +163,7 @@ void TraceWriter::Flush() {
 
 bool TraceWriter::Good() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return out_.good();
+    return good_;
 }
 
 void TraceWriter::Screen(ScreenId screen) {

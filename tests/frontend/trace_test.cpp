@@ -1,10 +1,8 @@
-#include "app/trace.h"
+#include "frontend/trace.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +12,18 @@
 
 namespace zeltar {
 namespace {
+
+// The trace file in memory; it refuses every write once full is set.
+class StringFile : public AppendFile {
+public:
+    bool Append(const std::string& bytes) override {
+        if (full) return false;
+        text += bytes;
+        return true;
+    }
+    std::string text;
+    bool full = false;
+};
 
 struct JsonCase {
     const char* name;
@@ -58,7 +68,7 @@ TEST(HexBytes, LowerCaseTwoDigitsPerByte) {
 }
 
 TEST(TraceWriter, WritesEachEventAsOneLineWithItsFields) {
-    std::ostringstream out;
+    StringFile out;
     VirtualClock clock;
     TraceWriter trace(out, clock);
     const uint8_t report[] = {0x60, 0x02, 0x00};
@@ -78,7 +88,7 @@ TEST(TraceWriter, WritesEachEventAsOneLineWithItsFields) {
     trace.Message("trying to find");
     trace.Exit(2);
 
-    EXPECT_EQ(out.str(),
+    EXPECT_EQ(out.text,
               "{\"t\":0,\"event\":\"screen\",\"screen\":\"05\"}\n"
               "{\"t\":7,\"event\":\"text\",\"label\":\"configured\",\"text\":\"3.08\"}\n"
               "{\"t\":7,\"event\":\"text\",\"label\":\"device\",\"text\":\"3.07\"}\n"
@@ -95,8 +105,24 @@ TEST(TraceWriter, WritesEachEventAsOneLineWithItsFields) {
     EXPECT_TRUE(trace.Good());
 }
 
+TEST(TraceWriter, IsNoLongerGoodOnceAWriteFails) {
+    StringFile out;
+    VirtualClock clock;
+    TraceWriter trace(out, clock);
+    trace.Screen(ScreenId::Screen05);
+    EXPECT_TRUE(trace.Good());
+    out.full = true;
+    trace.Progress(1);
+    EXPECT_TRUE(trace.Good()) << "a collected line is not written yet";
+    trace.Exit(1);
+    EXPECT_FALSE(trace.Good());
+    out.full = false;
+    trace.Exit(1);
+    EXPECT_FALSE(trace.Good()) << "a lost line stays lost";
+}
+
 TEST(TracingClock, RecordsTheWaitAtItsStartThenWaits) {
-    std::ostringstream out;
+    StringFile out;
     VirtualClock clock;
     TraceWriter trace(out, clock);
     TracingClock tracing(clock, trace);
@@ -108,24 +134,24 @@ TEST(TracingClock, RecordsTheWaitAtItsStartThenWaits) {
     EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{70, 200}));
     EXPECT_EQ(tracing.NowMs(), 270u);
     EXPECT_FALSE(tracing.Sleeps());
-    EXPECT_EQ(out.str(),
+    EXPECT_EQ(out.text,
               "{\"t\":0,\"event\":\"wait\",\"ms\":70}\n"
               "{\"t\":70,\"event\":\"wait\",\"ms\":200}\n");
 }
 
 // A clock that sleeps for real, as far as the trace can tell; each wait
-// notes what the stream held when the sleep began.
+// notes what the file held when the sleep began.
 class SleepingClock : public Clock {
 public:
-    explicit SleepingClock(const std::ostringstream& out) : out_(out) {}
-    void WaitMs(uint32_t) override { seenAtSleep.push_back(out_.str()); }
+    explicit SleepingClock(const StringFile& out) : out_(out) {}
+    void WaitMs(uint32_t) override { seenAtSleep.push_back(out_.text); }
     void ContinueWaitMs(uint32_t ms) override { WaitMs(ms); }
     void NoteDeviceExchange() override {}
     uint64_t NowMs() override { return 0; }
     std::vector<std::string> seenAtSleep;
 
 private:
-    const std::ostringstream& out_;
+    const StringFile& out_;
 };
 
 // Records each sleep the real clock asks for, and sleeps it.
@@ -145,7 +171,7 @@ public:
 TEST(TracingClock, PassesTheNoteOfAnExchangeOnSoTheNextPauseIsWhole) {
     RecordingSleeper sleeper;
     RealClock real(1.0, &sleeper);
-    std::ostringstream out;
+    StringFile out;
     TraceWriter trace(out, real);
     TracingClock tracing(real, trace);
 
@@ -186,17 +212,17 @@ TEST(TraceWriter, CollectsBurstsAndHasEveryLineOutBeforeTheProgramSitsStill) {
         {"exit", [](TraceWriter& t) { t.Exit(0); }, "{\"t\":0,\"event\":\"exit\",\"code\":0}\n"},
     };
     for (const auto& event : events) {
-        std::ostringstream out;
+        StringFile out;
         VirtualClock clock;
         TraceWriter trace(out, clock);
         burst(trace);
-        EXPECT_EQ(out.str(), "") << event.name;
+        EXPECT_EQ(out.text, "") << event.name;
         event.emit(trace);
-        EXPECT_EQ(out.str(), reportLines + event.line) << event.name;
+        EXPECT_EQ(out.text, reportLines + event.line) << event.name;
     }
 
     // A wait on a clock that sleeps: the lines are out before the sleep.
-    std::ostringstream out;
+    StringFile out;
     SleepingClock sleeping(out);
     TraceWriter trace(out, sleeping);
     TracingClock tracing(sleeping, trace);
@@ -205,13 +231,13 @@ TEST(TraceWriter, CollectsBurstsAndHasEveryLineOutBeforeTheProgramSitsStill) {
     EXPECT_EQ(sleeping.seenAtSleep, (std::vector<std::string>{reportLines + "{\"t\":0,\"event\":\"wait\",\"ms\":20}\n"}));
 
     // Lines still collected when the writer goes are written then.
-    std::ostringstream last;
+    StringFile last;
     {
         VirtualClock clock;
         TraceWriter ending(last, clock);
         burst(ending);
     }
-    EXPECT_EQ(last.str(), reportLines);
+    EXPECT_EQ(last.text, reportLines);
 }
 
 // A backend whose last error is whatever happened last on the system, as
@@ -242,19 +268,13 @@ public:
     bool SawAccessDenied() const override { return true; }
 };
 
-// A stream buffer that clears the backend's error whenever it is written to.
-class ClobberingBuffer : public std::stringbuf {
+// A trace file that clears the backend's error whenever it is written to.
+class ClobberingFile : public StringFile {
 public:
-    explicit ClobberingBuffer(FlakyBackend& backend) : backend_(backend) {}
-
-protected:
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
+    explicit ClobberingFile(FlakyBackend& backend) : backend_(backend) {}
+    bool Append(const std::string& bytes) override {
         backend_.systemError = 0;
-        return std::stringbuf::xsputn(s, n);
-    }
-    int_type overflow(int_type c) override {
-        backend_.systemError = 0;
-        return std::stringbuf::overflow(c);
+        return StringFile::Append(bytes);
     }
 
 private:
@@ -263,10 +283,9 @@ private:
 
 TEST(TracingHidPlatform, KeepsTheBackendsErrorAcrossTheTraceWrite) {
     FlakyBackend backend;
-    ClobberingBuffer buffer(backend);
-    std::ostream out(&buffer);
+    ClobberingFile buffer(backend);
     VirtualClock clock;
-    TraceWriter trace(out, clock);
+    TraceWriter trace(buffer, clock);
     TracingHidPlatform tracing(backend, trace);
 
     // A report this long fills the trace's collection, so its line is
@@ -280,13 +299,13 @@ TEST(TracingHidPlatform, KeepsTheBackendsErrorAcrossTheTraceWrite) {
     uint8_t response[4] = {0x50, 0, 0, 0};
     EXPECT_TRUE(tracing.GetFeature(3, response, sizeof response));
     trace.Flush();
-    EXPECT_EQ(buffer.str(), "{\"t\":0,\"event\":\"set_feature\",\"ok\":false,\"data\":\"" + HexBytes(report.data(), report.size()) +
+    EXPECT_EQ(buffer.text, "{\"t\":0,\"event\":\"set_feature\",\"ok\":false,\"data\":\"" + HexBytes(report.data(), report.size()) +
                                 "\"}\n"
                                 "{\"t\":0,\"event\":\"get_feature\",\"ok\":true,\"data\":\"a0a1a2a3\"}\n");
 }
 
 TEST(TracingView, RecordsScreensTextsProgressAndMessageAndPassesEverythingOn) {
-    std::ostringstream out;
+    StringFile out;
     VirtualClock clock;
     TraceWriter trace(out, clock);
     testing_support::RecordingView inner;
@@ -312,7 +331,7 @@ TEST(TracingView, RecordsScreensTextsProgressAndMessageAndPassesEverythingOn) {
     EXPECT_EQ(inner.BarValue(), 42);
     EXPECT_EQ(inner.EndDialogCount(), 1);
     trace.Flush();
-    EXPECT_EQ(out.str(),
+    EXPECT_EQ(out.text,
               "{\"t\":0,\"event\":\"screen\",\"screen\":\"09\"}\n"
               "{\"t\":0,\"event\":\"text\",\"label\":\"device\",\"text\":\"-.--\"}\n"
               "{\"t\":0,\"event\":\"progress\",\"value\":42}\n"

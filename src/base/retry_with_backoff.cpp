@@ -1,4 +1,4 @@
-#include "app/busy_wait.h"
+#include "base/retry_with_backoff.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ constexpr uint32_t kFirstPauseMs = 1;
 constexpr uint32_t kLongestPauseMs = 16;
 }  // namespace
 
-bool RetryWhileBusy(Clock& clock, uint32_t limitMs, const std::function<Attempt()>& attempt) {
+bool RetryWithBackoff(Clock& clock, uint32_t limitMs, const std::function<Attempt()>& attempt) {
     const uint64_t start = clock.NowMs();
     uint32_t pause = kFirstPauseMs;
     for (;;) {
