@@ -86,9 +86,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZELTAR_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window loads Xft and fontconfig at run time, where dpkg-shlibdeps
-# cannot see them: their versions are those of the functions it loads.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxft2 (>> 2.1.1), libfontconfig1 (>= 2.12.6)")
+# The window is a GTK 4 program: dpkg-shlibdeps finds GTK among the
+# libraries it links. The accessibility bus lets screen readers see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgtk-4-1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-inter | fonts-dejavu-core")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "firmware updater for the ZELTAR gaming mouse")
 # CPack puts the summary first and indents these lines; an empty line

@@ -37,7 +37,9 @@ const std::array<ScreenWordingRow, 10> kScreenWordings = {{
      "The mouse did not answer as expected, or this package cannot be installed on it. Reconnect the mouse, then "
      "run the updater again. What failed is written in the log ZELTARLog.log, in the folder Varnel/ZELTAR/Log of "
      "your user data.",
-     ""},
+     "The mouse did not answer as expected, or this package cannot be installed on it. Reconnect the mouse, then "
+     "run the updater again. What failed is written in the log ZELTARLog.log, in the folder "
+     "~/.local/state/Varnel/ZELTAR/Log."},
     {ScreenId::Screen07, "Update completed",
      "The firmware has been written. Your mouse is restarting now, please wait a moment.\n"
      "Do not unplug the mouse while it restarts.",

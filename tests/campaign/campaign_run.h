@@ -60,7 +60,7 @@ private:
 
     std::string workFolder_;
     std::string programFolder_;
-    FakeSystemServices system_;
+    test::FakeSystemServices system_;
 };
 
 // How a run ended, for a failure's reason.

@@ -57,7 +57,7 @@ icons=$(find "$work/root/usr/share/icons/hicolor" -name '*.png' | wc -l)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libx11-6 libxft2 libfontconfig1 libstdc++6; do
+for library in libc6 libgtk-4-1 libfontconfig1 libstdc++6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library"
 done
 

@@ -68,7 +68,8 @@ mount -t tmpfs tmpfs "$root/run"
 mkdir -p "$root/tmp/.X11-unix"
 [[ -d /tmp/.X11-unix ]] && mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 cp "$work/updater.deb" "$work/firmware.deb" "$work/mouse.ini" "$root/tmp/"
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp XDG_STATE_HOME=/tmp/state "$@"; }
+# The caches too stay in the run's own /tmp (the window's GL driver would keep its shader cache in root's home).
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp XDG_STATE_HOME=/tmp/state XDG_CACHE_HOME=/tmp/cache "$@"; }
 
 in_root dpkg -i /tmp/updater.deb /tmp/firmware.deb || fail "dpkg -i"
 out=$(in_root zeltar-updater-cli --simulate /tmp/mouse.ini --yes --virtual-time 2>&1)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "skin/screen_texts.h"
 
 namespace zeltar {
@@ -18,6 +20,16 @@ TEST(ScreenTextsTest, EveryScreenHasAHeadlineAndAnExplanation) {
 TEST(ScreenTextsTest, MessageIsTheHeadlineThenTheExplanation) {
     EXPECT_EQ(ScreenMessageText(ScreenId::Screen03, WordingPlatform::Windows),
               "Firmware is up to date\nYour mouse already runs the firmware of this package. No update is needed.");
+}
+
+// The log lies in the user's state folder on Linux, in the roaming
+// application data on Windows: screen 06 names the one of its system.
+TEST(ScreenTextsTest, ScreenSixNamesWhereTheLogLiesOnEachSystem) {
+    const std::string onLinux = ScreenMessageText(ScreenId::Screen06, WordingPlatform::Linux);
+    const std::string onWindows = ScreenMessageText(ScreenId::Screen06, WordingPlatform::Windows);
+    EXPECT_NE(onLinux.find("~/.local/state/Varnel/ZELTAR/Log"), std::string::npos) << onLinux;
+    EXPECT_EQ(onLinux.find("user data"), std::string::npos) << onLinux;
+    EXPECT_NE(onWindows.find("Varnel/ZELTAR/Log of your user data"), std::string::npos) << onWindows;
 }
 
 TEST(ScreenTextsTest, LabelsAreNamedByTheirCaptionAndValue) {

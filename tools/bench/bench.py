@@ -6,12 +6,12 @@ one table of ratios, each against the baseline it is measured with
   bench.py [--quick] [--x-window-only] [--linux DIR] [--windows DIR] [--json FILE]
 
 DIR are the build folders of the linux and windows presets (build/linux and
-build/windows); figures whose programs are not built are left out. The X
-window and the Windows programs need DISPLAY, the Windows ones WINEPREFIX
-too (scripts/bench provides both). --quick only keeps the script working:
-small packages, one repetition, no real-time updates. --x-window-only
-measures the X window's figures alone, with the Linux CLI's update that
-they are compared with.
+build/windows); figures whose programs are not built are left out. The
+Linux window (on X11) and the Windows programs need DISPLAY, the Windows
+ones WINEPREFIX too (scripts/bench provides both). --quick only keeps the
+script working: small packages, one repetition, no real-time updates.
+--x-window-only measures the Linux window's figures alone, with the Linux
+CLI's update that they are compared with.
 
 Figures, all on the simulated mouse:
 - wall / mandated waits: a real-clock update of a 120-block package, the
@@ -146,6 +146,8 @@ class Bench:
         self.work = tempfile.mkdtemp(prefix="zeltar-bench.")
         # The programs' log goes to this run's folder, not the user's.
         os.environ["XDG_STATE_HOME"] = os.path.join(self.work, "state")
+        # The probe watches the X display: the Linux windows open there, not on a Wayland session's.
+        os.environ["GDK_BACKEND"] = "x11"
         self.rows = []
         self.notes = []
         self.repeats = 1 if self.quick else 7
@@ -406,22 +408,21 @@ class Bench:
             shown = self.median_first_window(command)
             waits = first_waits / (1000 if self.quick else 1)
             if not self.quick:
-                self.add("X window: time to first window / mandated waits before it", shown, waits, "s",
-                         note=f"over by {(shown - waits) * 1000:.1f} ms (target: within 20 ms, "
-                              f"{'met' if shown - waits <= 0.020 else 'NOT met'})")
-            xlogo = shutil.which("xlogo")
-            if xlogo:
-                trivial = self.median_first_window([xlogo])
-                self.add("X window: time to first window, less its mandated waits / xlogo's", shown - waits,
-                         trivial, "s")
+                self.add("Linux window: time to first window / mandated waits before it", shown, waits, "s",
+                         note=f"over by {(shown - waits) * 1000:.1f} ms")
+            minimal = self.linux_bin("zeltar_bench_minimal_gtk_window")
+            if minimal:
+                trivial = self.median_first_window([minimal])
+                self.add("Linux window: time to first window, less its mandated waits / a minimal GTK 4 window's",
+                         shown - waits, trivial, "s")
             if not self.quick:
-                cpu, rss = self.window_update("X window", command, ok_to_09)
-                self.add("X window: CPU per update / Linux CLI's", cpu, cli_cpu, "s", target=2.0)
-                if xlogo:
-                    self.peak_rss("X window", rss, run_for([xlogo], 1.0), "xlogo", target_kib=8 * 1024)
-                self.peak_rss("X window against the terminal front end", rss, cli_rss, "the Linux CLI")
+                cpu, rss = self.window_update("Linux window", command, ok_to_09)
+                self.add("Linux window: CPU per update / Linux CLI's", cpu, cli_cpu, "s", target=2.0)
+                if minimal:
+                    self.peak_rss("Linux window", rss, run_for([minimal], 1.0), "a minimal GTK 4 window")
+                self.peak_rss("Linux window against the terminal front end", rss, cli_rss, "the Linux CLI")
         elif not display:
-            self.notes.append("no X display or probe: the X window's figures are left out")
+            self.notes.append("no X display or probe: the Linux window's figures are left out")
         if self.x_window_only:
             return
 

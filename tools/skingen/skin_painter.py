@@ -95,11 +95,13 @@ class _OffsetDraw:
 
 
 class SetPainter:
-    def __init__(self, description, fonts, scale=1):
+    def __init__(self, description, fonts, scale=1, platform="windows"):
         self.d = description
         self.fonts = fonts
         self.theme = description.theme
         self.k = scale
+        # The system whose wording a screen carries where its wording differs there.
+        self.platform = platform
 
     def _font(self, weight, size):
         return self.fonts.get(weight, size * self.k)
@@ -194,7 +196,7 @@ class SetPainter:
         put((HEADLINE_X, HEADLINE_BASELINE), skin_set.headline,
             self._font("semibold", HEADLINE_SIZE), self.theme["headline"])
         body = self._font("regular", BODY_SIZE)
-        for block in skin_set.text:
+        for block in skin_set.text_variants.get(self.platform, skin_set.text):
             for row, line in enumerate(block.lines):
                 put((MARGIN, block.baseline + row * LINE_STEP), line, body, self.theme["body"])
         caption = self._font("regular", CAPTION_SIZE)

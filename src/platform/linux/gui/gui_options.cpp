@@ -3,7 +3,7 @@
 #include "base/command_line.h"
 #include "frontend/front_end_options.h"
 
-namespace zeltar::x11 {
+namespace zeltar::gui {
 
 bool ParseGuiOptions(const std::vector<std::string>& args, GuiOptions& options, std::string& error) {
     static const CommandLineSyntax kSyntax{
@@ -47,4 +47,4 @@ std::string GuiUsage() {
 
 std::string GuiVersion(const std::string& version) { return "zeltar-updater " + version + "\n"; }
 
-}  // namespace zeltar::x11
+}  // namespace zeltar::gui

@@ -1,11 +1,11 @@
 #pragma once
-// The command line of the X window front end zeltar-updater.
+// The command line of the window front end zeltar-updater.
 #include <string>
 #include <vector>
 
 #include "frontend/updater_session.h"
 
-namespace zeltar::x11 {
+namespace zeltar::gui {
 
 struct GuiOptions {
     // --program-folder, --simulate, --time-scale (only with --simulate) and
@@ -24,4 +24,4 @@ bool ParseGuiOptions(const std::vector<std::string>& args, GuiOptions& options, 
 std::string GuiUsage();
 std::string GuiVersion(const std::string& version);
 
-}  // namespace zeltar::x11
+}  // namespace zeltar::gui

@@ -1,52 +1,41 @@
-// zeltar-updater: the updater in a skinned X window.
-#include <malloc.h>
+// zeltar-updater: the updater in a skinned GTK window, on Wayland or X11.
+#include <gtk/gtk.h>
 
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/updater_context.h"
 #include "base/clock.h"
 #include "base/exit_codes.h"
 #include "base/folders.h"
 #include "base/program_version.h"
 #include "base/single_instance.h"
 #include "base/system_services.h"
-#include "app/updater_context.h"
-#include "frontend/console.h"
 #include "device/native_hid_platform.h"
+#include "frontend/console.h"
 #include "frontend/mouse_simulation.h"
 #include "frontend/updater_session.h"
-#include "platform/linux/gui/first_wait_action.h"
+#include "platform/linux/gui/detail_skin.h"
+#include "platform/linux/gui/glib_ui_dispatcher.h"
+#include "platform/linux/gui/gtk_updater_window.h"
 #include "platform/linux/gui/gui_options.h"
-#include "platform/linux/gui/pipe_ui_dispatcher.h"
+#include "platform/linux/gui/running_instance.h"
+#include "platform/linux/gui/skin_font.h"
+#include "platform/linux/gui/ui_turning_sleeper.h"
 #include "platform/linux/linux_system_services.h"
 #include "skin/bmp_codec.h"
 #include "skin/skin_set.h"
-// Last: Xlib's macros would clash with the core's names.
-#include "platform/linux/gui/x11_updater_window.h"
 
 namespace {
 
 constexpr const char* kProgramName = "zeltar-updater";
 
-// The X connection for the whole run.
-struct DisplayConnection {
-    Display* display = XOpenDisplay(nullptr);
-    ~DisplayConnection() {
-        if (display != nullptr) XCloseDisplay(display);
-    }
-};
-
-// The window's memory is mostly a few skin images of a quarter megabyte
-// each, decoded by whichever thread lays out a screen. One heap for all
-// threads lets the flash worker reuse what the start-up freed, and a fixed
-// threshold keeps such images in mappings of their own that go back to the
-// system when freed (glibc would otherwise raise it after the first free
-// and keep them, and twice their size beside, in its heaps).
-void KeepHeapsSmall() {
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+// "another updater is running" as a sentence of its own.
+std::string CapitalisedSentence(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text + ".";
 }
 
 int Usage(const std::string& error) {
@@ -63,16 +52,15 @@ int Refused(const zeltar::UpdaterSession& session) {
 
 int main(int argc, char** argv) {
     using namespace zeltar;
-    KeepHeapsSmall();
-    x11::GuiOptions options;
+    gui::GuiOptions options;
     std::string error;
-    if (!x11::ParseGuiOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) return Usage(error);
+    if (!gui::ParseGuiOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) return Usage(error);
     if (options.help) {
-        std::cout << x11::GuiUsage();
+        std::cout << gui::GuiUsage();
         return kExitSuccess;
     }
     if (options.version) {
-        std::cout << x11::GuiVersion(ZELTAR_VERSION_TEXT);
+        std::cout << gui::GuiVersion(ZELTAR_VERSION_TEXT);
         return kExitSuccess;
     }
 
@@ -86,49 +74,52 @@ int main(int argc, char** argv) {
     host.environment = PlatformEnvironmentVariable;
     host.accessDeniedHelp = NativeAccessDeniedHelp();
     UpdaterSession session(host);
-    if (!session.Begin(options.session)) return Refused(session);
+    // The desktop entry's name: Wayland shells find the window's name and icon by it.
+    g_set_prgname("com.varnel.ZeltarUpdater");
+    if (!session.Begin(options.session)) {
+        // A second start calls the running updater to the front and says why it ends.
+        if (session.Refusal().anotherInstance && gtk_init_check()) {
+            gui::CallRunningInstance(CapitalisedSentence(session.Refusal().message));
+        }
+        return Refused(session);
+    }
     SystemServices& system = session.System();
+    if (!gtk_init_check()) {
+        std::cerr << kProgramName << ": cannot open a display; is WAYLAND_DISPLAY or DISPLAY set?\n";
+        return kExitFailure;
+    }
+    gui::GlibUiDispatcher ui;
 
-    // Before any other Xlib call: the labels' face opens on the display
-    // from a thread of its own while the start-up check waits.
-    const bool threadsShareDisplay = XInitThreads() != 0;
-    DisplayConnection connection;
-    if (connection.display == nullptr) {
-        std::cerr << kProgramName << ": cannot open the X display; is DISPLAY set?\n";
-        return kExitFailure;
-    }
-    // The start-up check looks for the configuration software's window on
-    // the window's own connection.
-    platformSystem.SearchWindowsOn(connection.display);
-    x11::Screen24 screen;
-    if (!x11::FindTrueColour(connection.display, screen, error)) {
-        std::cerr << kProgramName << ": " << error << "\n";
-        return kExitFailure;
-    }
-    x11::PipeUiDispatcher ui;
-    if (!ui.Usable()) {
-        std::cerr << kProgramName << ": the system gave no pipe for the event loop\n";
-        return kExitFailure;
+    // The window, once it exists: a second start's call and the check's waits look at it.
+    gui::GtkUpdaterWindow* window = nullptr;
+    // The simulated mouse is no shared device: only the platform's mouse answers a second start.
+    std::unique_ptr<gui::RunningInstance> running;
+    if (options.session.simulateProfile.empty()) {
+        running = std::make_unique<gui::RunningInstance>([&window] {
+            if (window != nullptr) window->BringToFront();
+        });
     }
 
     const std::string programFolder = GetProgramFolder(system);
-    x11::FontPreparation fonts(screen, SkinFontPath(programFolder, system.PathSeparator()), threadsShareDisplay);
-    std::unique_ptr<Sleeper> exactWaits = CreatePlatformSleeper();
-    // The labels' face is prepared from the start-up check's first wait on.
-    x11::FirstWaitAction waits(*exactWaits, [&fonts] { fonts.Start(); });
+    std::unique_ptr<Sleeper> plainWaits = CreatePlatformSleeper();
+    gui::UiTurningSleeper waits(*plainWaits, [&window] { return window != nullptr && window->Ended(); });
     int code = kExitFailure;
     if (session.Connect(&waits)) {
         Console notes(std::cerr, false);
         BmpCodec codec;
         // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
         SkinSet skins(codec, programFolder, system.PathSeparator(), SkinSet::Loading::EachOnFirstUse);
-        x11::X11UpdaterWindow window(screen, skins, ui, fonts);
-        UpdaterContext context(session.Traced(window), session.GetClock(), ui, system, session.Hid());
+        gui::DetailSkin detail(codec, programFolder, system.PathSeparator());
+        gui::GtkUpdaterWindow updaterWindow(
+            skins, detail, gui::PrepareLabelFaces(SkinFontPath(programFolder, system.PathSeparator())));
+        window = &updaterWindow;
+        UpdaterContext context(session.Traced(updaterWindow), session.GetClock(), ui, system, session.Hid());
         session.Watch(context, [&notes](const std::string& line) { notes.Line(line); });
         // The window tells a user who may not open the mouse in a message too.
         context.accessDeniedHelp = NativeAccessDeniedHelp();
         // Screen 09 that read another version than the package's is no success.
-        code = window.Run(context) && !context.UpdateUnconfirmed() ? kExitSuccess : kExitFailure;
+        code = updaterWindow.Run(context) && !context.UpdateUnconfirmed() ? kExitSuccess : kExitFailure;
+        window = nullptr;
     } else {
         code = Refused(session);
     }

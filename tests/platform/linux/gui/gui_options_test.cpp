@@ -5,7 +5,7 @@
 
 #include "platform/linux/gui/gui_options.h"
 
-namespace zeltar::x11 {
+namespace zeltar::gui {
 namespace {
 
 TEST(GuiOptions, ReadsEveryOptionInBothSpellings) {
@@ -60,4 +60,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace zeltar::x11
+}  // namespace zeltar::gui

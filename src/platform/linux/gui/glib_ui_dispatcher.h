@@ -1,0 +1,29 @@
+#pragma once
+// Carries the flash worker's view calls over to the UI thread of the GTK
+// window. The worker queues its task, adds an idle source to the UI
+// thread's main context and waits until the task has run; the main loop
+// (or a message dialog's loop) runs it at its next turn.
+#include <functional>
+#include <thread>
+
+#include "app/ui_dispatcher.h"
+
+namespace zeltar::gui {
+
+class GlibUiDispatcher : public UiDispatcher {
+public:
+    // The creating thread becomes the UI thread; it runs GLib's default main context.
+    GlibUiDispatcher();
+
+    void RunOnUi(const std::function<void()>& task) override;
+    // Turns the main context until done() holds.
+    void WaitOnUi(const std::function<bool()>& done) override;
+
+private:
+    static int RunQueued(void* self);
+
+    std::thread::id uiThread_;
+    HandOverQueue tasks_;
+};
+
+}  // namespace zeltar::gui

@@ -1,0 +1,39 @@
+#include "platform/linux/gui/running_instance.h"
+
+#include <utility>
+
+#include "platform/linux/gui/gtk_updater_window.h"
+#include "platform/linux/gui/message_dialog.h"
+
+namespace zeltar::gui {
+
+namespace {
+// The desktop entry's name, which the bus name and Wayland's application id share.
+constexpr const char* kApplicationId = "com.varnel.ZeltarUpdater";
+}  // namespace
+
+RunningInstance::RunningInstance(std::function<void()> onCalled)
+    : application_(g_application_new(kApplicationId, G_APPLICATION_DEFAULT_FLAGS)), onCalled_(std::move(onCalled)) {
+    g_signal_connect(application_, "activate", G_CALLBACK(+[](GApplication*, RunningInstance* self) {
+                         self->onCalled_();
+                     }),
+                     this);
+    // Without a session bus nobody can call: the lock still keeps a second start out.
+    g_application_register(application_, nullptr, nullptr);
+}
+
+RunningInstance::~RunningInstance() { g_object_unref(application_); }
+
+void CallRunningInstance(const std::string& refusal) {
+    GApplication* application = g_application_new(kApplicationId, G_APPLICATION_DEFAULT_FLAGS);
+    if (g_application_register(application, nullptr, nullptr) && g_application_get_is_remote(application)) {
+        g_application_activate(application);
+        if (GDBusConnection* bus = g_application_get_dbus_connection(application)) {
+            g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+        }
+    }
+    g_object_unref(application);
+    RunMessageDialog(nullptr, kProgramTitle, refusal);
+}
+
+}  // namespace zeltar::gui
