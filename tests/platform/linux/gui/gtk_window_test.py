@@ -427,6 +427,25 @@ def close_while_writing_scenario(session, reader, screens, run_updater, profile)
     print("the close during the update was answered with the notice; 06 stayed a moment; status 1")
 
 
+def unconfirmed_scenario(session, reader, screens, run_updater, profile):
+    """A mouse back on its old version after the update: screen 09 says so
+    at once on its notice strip, beside the skin's lettering, and OK ends
+    the run with status 1."""
+    with open(profile, "w") as file:
+        file.write("[Mouse]\nModelCode=R500\nVersion=307\nVersionAfterUpdate=307\n"
+                   "BootloaderDelayMs=500\nRebootDelayMs=500\n")
+    updater, frame = start_screen_05(session, reader, screens, run_updater, profile)
+    reader.press(frame, "OK")
+    wait_for("screen 09's old version", 90, lambda: reader.control(frame, "label", "Firmware on your mouse 3.07"), 0.1)
+    wait_for("the notice read out", 5,
+             lambda: notice_read_out(reader, frame, "After the update the mouse reports firmware 3.07, expected 3.08"))
+    wait_for("screen 09 with the notice in its strip", 10,
+             lambda: screens.matches("09 Successfully update Normal.bmp", LABELS_09, notice=True))
+    reader.press(frame, "OK")
+    wait_for_exit(updater, 1, "OK on screen 09 of an update the mouse does not report")
+    print("screen 09 said at once that the mouse reports 3.07; the skin's lettering stayed whole; status 1")
+
+
 def missing_skin_scenario(session, reader, screens, run_updater):
     """Without the skin folder: the message "UI load failed!" as a dialog, then the end."""
     shutil.rmtree(screens.skins)
@@ -590,7 +609,7 @@ SCENARIOS = {"update": update_scenario, "keyboard": keyboard_scenario, "enter": 
              "close-while-writing": close_while_writing_scenario, "missing-skin": missing_skin_scenario,
              "no-mouse": no_mouse_scenario, "drag": drag_scenario, "high-dpi": high_dpi_scenario,
              "search-close": search_close_scenario, "second-start": second_start_scenario,
-             "refusals": refusals_scenario}
+             "refusals": refusals_scenario, "unconfirmed": unconfirmed_scenario}
 # What cannot be driven on weston's headless backend: it has no seat to send keys or pointer events from.
 X11_ONLY = {"keyboard", "enter", "drag"}
 
@@ -651,7 +670,7 @@ def main():
             return PROGRAMS[-1]
 
         scenario = SCENARIOS[args.scenario]
-        if args.scenario in ("close-while-writing", "no-mouse", "search-close", "second-start"):
+        if args.scenario in ("close-while-writing", "no-mouse", "search-close", "second-start", "unconfirmed"):
             scenario(session, reader, screens, run_updater, os.path.join(work, "mouse.ini"))
         else:
             scenario(session, reader, screens, run_updater)
