@@ -5,6 +5,7 @@
 #include "app/device_detection.h"
 #include "app/end_notice.h"
 #include "app/screens.h"
+#include "app/screen_layouts.h"
 #include "app/startup_check.h"
 #include "platform/linux/gui/cairo_skin.h"
 #include "platform/linux/gui/message_dialog.h"
@@ -222,7 +223,7 @@ void GtkUpdaterWindow::ShowWaitingState() {
     // The screen that the search ends on when no mouse comes, its buttons
     // ending the program, with a notice that the search goes on.
     ShowScreen02(*context_);
-    SetNotice(Notice{kEndNoticeArea, kSearchGoesOnNotice});
+    SetNotice(Notice{NoticeAreaOf(ScreenId::Screen02), kSearchGoesOnNotice});
     waiting_ = true;
     Show();
 }

@@ -71,18 +71,13 @@ BOOL CVarnelUpdaterApp::InitInstance() {
     host.environment = PlatformEnvironmentVariable;
     UpdaterSession session(host);
     if (!session.Begin(options)) {
-        // Another instance runs: end silently.
         if (session.Refusal().anotherInstance) {
+            // Another instance runs: the user sees it instead of nothing.
+            BringRunningWindowForward();
             exitCode_ = session.Refusal().code;
         } else {
             Refuse(session.Refusal().code, session.Refusal().message);
         }
-}
-
-    instanceMutex_ = AcquireSingleInstance(kSingleInstanceName);
-    if (instanceMutex_ == nullptr) {
-        // Another instance runs: the user sees it instead of nothing.
-        BringRunningWindowForward();
         return FALSE;
     }
 
