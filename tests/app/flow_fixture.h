@@ -74,6 +74,13 @@ public:
         }
         return ForwardingHidPlatform::LastError();
     }
+    HidFault LastFault() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (injectedFailure_) return FaultOfWindowsError(kErrorAccessDenied);
+        }
+        return ForwardingHidPlatform::LastFault();
+    }
     // Every send of this command fails from now on.
     void FailSends(uint8_t reportId, uint8_t command) {
         std::lock_guard<std::mutex> lock(mutex_);
