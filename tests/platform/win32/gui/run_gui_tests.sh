@@ -487,10 +487,11 @@ test_refusals() {
     "ZELTARUpdater.exe|64|unknown option --simulate|--simulate|mouse.ini"
     "ZELTARUpdaterDemo.exe|1|cannot write the trace file $unwritable|--trace|$unwritable"
   )
-  local case program status text arguments code
+  local case fields program status text arguments code
   for case in "${cases[@]}"; do
-    IFS='|' read -r program status text <<<"$case"
-    IFS='|' read -r -a arguments <<<"${case#*|*|*|}"
+    IFS='|' read -r -a fields <<<"$case"
+    program=${fields[0]} status=${fields[1]} text=${fields[2]}
+    arguments=("${fields[@]:3}")
     start "$FOLDER/$program" "${arguments[@]}"
     message_shows "$PID" "$message_title" "$text" || fail "$program ${arguments[*]}: no message \"$text\""
     close_message "$PID" || fail "$program: the message does not close"
