@@ -1,8 +1,6 @@
 // The simulated mouse driven through the device link with a virtual clock.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "device/param_names.h"
 #include "package/firmware_image.h"
 #include "sim/simulated_mouse.h"
+#include "support/scratch_folder.h"
 
 namespace zeltar::test {
 namespace {
@@ -570,17 +569,20 @@ TEST_F(SimulatedMouseTest, PowerLossRestartsWhereTheWriteStood) {
 }
 
 TEST_F(SimulatedMouseTest, StateFileHoldsTheMouseAsItWasLeft) {
-    const auto path = std::filesystem::temp_directory_path() / ("zeltar-sim-left-" + std::to_string(::getpid()) + ".ini");
+    const ScratchFolder folder;
+    const std::string path = folder.Join("left.ini");
     {
-        Start("[Mouse]\nModelCode=R300\nVersion=307\nVersionAfterUpdate=308\nStateFile=\"" + path.string() +
+        Start("[Mouse]\nModelCode=R300\nVersion=307\nVersionAfterUpdate=308\nStateFile=\"" + path +
               "\"\n[Faults]\nBusyReads=2\n");
         EnterBootloader();
         link.reset();
         mouse.reset();
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     SimProfile left;
     std::string error;
     ASSERT_TRUE(ParseSimProfile(text, left, error)) << error << "\n" << text;
@@ -589,7 +591,7 @@ TEST_F(SimulatedMouseTest, StateFileHoldsTheMouseAsItWasLeft) {
     EXPECT_EQ(left.version, 307);
     EXPECT_EQ(left.versionAfterUpdate, 308);
     EXPECT_EQ(left.busyReads, 0) << "the faults stay behind";
-    EXPECT_EQ(left.stateFile, path.string()) << "a run from there leaves its mouse in the same file";
+    EXPECT_EQ(left.stateFile, path) << "a run from there leaves its mouse in the same file";
 }
 
 }  // namespace

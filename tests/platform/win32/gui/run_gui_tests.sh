@@ -410,7 +410,7 @@ end_session_answer() {
 end_session_is() { [[ "$(end_session_answer)" == "endsession $1" ]]; }
 
 test_end_session_while_writing() {
-  make_folder ending "[Mouse]" "ModelCode=R500" "Version=307" "BootloaderDelayMs=500" "RebootDelayMs=500"
+  make_folder ending "[Mouse]" "ModelCode=R500" "Version=307" "VersionAfterUpdate=308" "BootloaderDelayMs=500" "RebootDelayMs=500"
   start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
   local demo=$PID
   find_window "$demo" "$main_title" 30 || fail "no updater window"
