@@ -103,8 +103,10 @@ class Session:
             self.env.pop(name, None)
 
     def start(self, *command, **kwargs):
+        # Each in a process group of its own, so that what it starts in turn
+        # (the accessibility bus's own dbus-daemon) ends with it.
         process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   **kwargs)
+                                   start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
 
@@ -148,7 +150,10 @@ class Session:
 
     def stop(self):
         for process in reversed(self.processes):
-            process.kill()
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
             process.wait()
 
 
