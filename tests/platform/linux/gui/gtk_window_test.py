@@ -28,6 +28,8 @@ LABELS_09 = [(240, 5, 290, 20), (171, 77, 201, 88)]
 LABELS_10 = [(240, 5, 290, 20), (22, 105, 356, 122)]
 # The strip that says the window closes when the update has finished, and its colour.
 NOTICE = (0, 144, 312, 175)
+# Where screens 10 and 07, whose footers warn, show the notice instead.
+NOTICE_ABOVE_FOOTER = (0, 123, 375, 143)
 NOTICE_FILL = (0x3A, 0x2F, 0x14)
 
 PROGRAMS = []
@@ -256,10 +258,11 @@ class Screens:
             return image.convert("RGB")
 
     def locate(self, shot, skin, scale):
-        """The top-left corner where the skin's image shows in the shot."""
+        """The top-left corner where the skin's image shows in the shot; the
+        probes miss the labels, the bar and every notice strip."""
         a = shot.load()
         b = skin.load()
-        probes = [(scale * x, scale * y) for x, y in ((0, 0), (5, 5), (30, 12), (200, 60), (100, 140), (370, 170))]
+        probes = [(scale * x, scale * y) for x, y in ((0, 0), (5, 5), (30, 12), (200, 60), (100, 100), (370, 170))]
         first = b[0, 0]
         width, height = shot.size
         for y in range(height - skin.size[1] + 1):
@@ -270,8 +273,9 @@ class Screens:
 
     def matches(self, skin_name, skipped, notice=False, scale=1):
         """The window shows the skin's screen outside the skipped
-        rectangles (and the notice strip when asked): its corner, else
-        None. At scale 2 the screen is compared with the skin's 2x set."""
+        rectangles (and the notice strip when asked: notice is True for the
+        footer's strip, or the strip's rectangle): its corner, else None.
+        At scale 2 the screen is compared with the skin's 2x set."""
         skin = self.skin(skin_name if scale == 1 else os.path.join("2x", skin_name))
         shot = self.grab()
         if shot is None:
@@ -281,7 +285,8 @@ class Screens:
         if corner is None:
             LAST_LOOK["what"] = "the screen %s is nowhere in the screenshot" % skin_name
             return None
-        skipped = [tuple(scale * v for v in rect) for rect in skipped + ([NOTICE] if notice else [])]
+        strip = NOTICE if notice is True else notice
+        skipped = [tuple(scale * v for v in rect) for rect in skipped + ([strip] if strip else [])]
         window = shot.crop((corner[0], corner[1], corner[0] + skin.size[0], corner[1] + skin.size[1]))
         a = window.load()
         b = skin.load()
@@ -290,8 +295,7 @@ class Screens:
         if wrong:
             LAST_LOOK["what"] = "%d pixels of %s differ, the first at %s" % (len(wrong), skin_name, wrong[0])
             return None
-        if notice and any(a[p] != NOTICE_FILL for p in ((NOTICE[0] + 2, NOTICE[1] + 2),
-                                                         (NOTICE[2] - 3, NOTICE[3] - 3))):
+        if strip and any(a[p] != NOTICE_FILL for p in ((strip[0] + 2, strip[1] + 2), (strip[2] - 3, strip[3] - 3))):
             LAST_LOOK["what"] = "no notice strip on " + skin_name
             return None
         self.last = window
@@ -426,6 +430,10 @@ def close_while_writing_scenario(session, reader, screens, run_updater, profile)
              or "Closing when the update has finished." in reader.shown(frame, "status"))
     if updater.poll() is not None:
         raise Failure("the close ended the program during the update")
+    if session.backend != "wayland":
+        # The footer's warning stays whole: the strip stands above it.
+        wait_for("screen 10 with the notice above its footer", 10,
+                 lambda: screens.matches("10 Firmware update Normal.bmp", LABELS_10, notice=NOTICE_ABOVE_FOOTER), 0.25)
     wait_for("screen 06 with the notice", 60,
              lambda: screens.matches("06 encountered problem Normal.bmp", LABELS_02, notice=True), 0.25)
     wait_for_exit(updater, 1, "the result of the update was shown")
