@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""check_json_output.py CLI FWPACK SCHEMA
+"""check_json_output.py CLI FWPACK SCHEMA [EMULATOR...]
 
 Runs zeltar-updater-cli with --json against simulated mice, one run per
-case of the table below, and checks each run: stdout holds exactly one JSON
+case of the table below (the Windows console build through EMULATOR, i.e.
+wine, which keeps the log in its prefix's roaming application data), and checks each run: stdout holds exactly one JSON
 object that the published schema accepts, with the case's status and exit
 code; a failed exchange with the mouse has its cause in the object, on
 stderr and in the log right after the failure line; --check never sends
@@ -55,22 +56,46 @@ def field(obj, path):
     return obj
 
 
-def make_program_folder(folder, fwpack):
+def make_program_folder(folder, fwpack, emulator):
     folder.mkdir()
     image = folder.parent / "image.bin"
     image.write_bytes(bytes((i * 7 + i // 1024) & 0xFF for i in range(12 * 1024)))
     name = "ZELTAR_Firmware_3.08.bin"
-    subprocess.run([fwpack, "build", "--version", "308", "-o", str(folder / name), str(image)], check=True,
+    subprocess.run(emulator + [fwpack, "build", "--version", "308", "-o", str(folder / name), str(image)], check=True,
                    stdout=subprocess.DEVNULL)
     (folder / "config.ini").write_bytes(f"[Firmware]\r\nVersion=3.08\r\nName={name}\r\n".encode())
 
 
-def log_lines(state):
-    logs = list(state.rglob("ZELTARLog.log"))
-    return logs[0].read_text(errors="replace").splitlines() if logs else []
+class Log:
+    """The lines that one run appended to the log: on Linux each case has a
+    state folder of its own, under Wine every case appends to the prefix's."""
+
+    def __init__(self, state, emulator):
+        if emulator:
+            prefix = pathlib.Path(os.environ.get("WINEPREFIX", pathlib.Path.home() / ".wine"))
+            self.root = prefix / "drive_c" / "users"
+        else:
+            self.root = state
+        self.start = self.size()
+
+    def path(self):
+        logs = list(self.root.rglob("ZELTARLog.log"))
+        return logs[0] if logs else None
+
+    def size(self):
+        path = self.path()
+        return path.stat().st_size if path else 0
+
+    def lines(self):
+        path = self.path()
+        if path is None:
+            return []
+        with path.open("rb") as log:
+            log.seek(self.start)
+            return log.read().decode(errors="replace").splitlines()
 
 
-def check_case(case, cli, schema, work):
+def check_case(case, cli, emulator, schema, work):
     name, profile, extra, status, code, expected = case
     folder = work / name
     folder.mkdir()
@@ -83,7 +108,8 @@ def check_case(case, cli, schema, work):
     if "--program-folder" not in args:
         args = ["--program-folder", str(program)] + args
     env = dict(os.environ, XDG_STATE_HOME=str(folder / "state"))
-    run = subprocess.run([cli, "--json", "--simulate", str(folder / "mouse.ini"), "--virtual-time",
+    log = Log(folder / "state", emulator)
+    run = subprocess.run(emulator + [cli, "--json", "--simulate", str(folder / "mouse.ini"), "--virtual-time",
                           "--trace", str(trace)] + args,
                          capture_output=True, text=True, env=env, stdin=subprocess.DEVNULL, timeout=120)
     problems = []
@@ -110,7 +136,7 @@ def check_case(case, cli, schema, work):
         line = result["cause"]["line"]
         if line not in run.stderr:
             problems.append(f"stderr does not say {line!r}")
-        log = log_lines(folder / "state")
+        log = log.lines()
         failures = [i for i, l in enumerate(log) if l.endswith(BLOCK_FAILED)]
         if not failures or failures[-1] + 1 >= len(log) or not log[failures[-1] + 1].endswith(line):
             problems.append(f"the log has no {line!r} right after its failure line")
@@ -122,14 +148,15 @@ def check_case(case, cli, schema, work):
 
 def main():
     cli, fwpack, schema_path = sys.argv[1:4]
+    emulator = sys.argv[4:]
     schema = json.loads(pathlib.Path(schema_path).read_text())
     jsonschema.Draft202012Validator.check_schema(schema)
     failed = 0
     with tempfile.TemporaryDirectory(prefix="zeltar-json-") as temp:
         work = pathlib.Path(temp)
-        make_program_folder(work / "program", fwpack)
+        make_program_folder(work / "program", fwpack, emulator)
         for case in CASES:
-            problems = check_case(case, cli, schema, work)
+            problems = check_case(case, cli, emulator, schema, work)
             print(f"{'ok  ' if not problems else 'FAIL'} {case[0]}")
             for problem in problems:
                 print(f"     {problem}")
