@@ -193,11 +193,16 @@ def normal_paths(skin_dir):
     return paths
 
 
-def scaled_screen_number(shot, skin_dir, dpi):
-    shot = masked(shot, dpi=dpi)
-    for number, path in normal_paths(skin_dir).items():
-        reference, exact = drawn_at(path, dpi, shot.size)
-        if matches(shot, masked(reference, dpi=dpi), exact):
+def scaled_screen_number(shot, skin_dir, dpi, with_notice):
+    paths = normal_paths(skin_dir)
+    if with_notice:
+        candidates = [(number, TEXT_PLACES + [notice]) for number, notice in NOTICES.items()
+                      if number in paths and shows_notice(shot, scaled_box(notice, dpi))]
+    else:
+        candidates = [(number, TEXT_PLACES) for number in paths]
+    for number, places in candidates:
+        reference, exact = drawn_at(paths[number], dpi, shot.size)
+        if matches(masked(shot, places, dpi), masked(reference, places, dpi), exact):
             return number
     return 0
 
@@ -206,7 +211,7 @@ def screen(args):
     shot = load(args[0])
     dpi = int(option(args, "--dpi", LAYOUT_DPI))
     if dpi != LAYOUT_DPI:
-        print(scaled_screen_number(shot, args[1], dpi))
+        print(scaled_screen_number(shot, args[1], dpi, "--notice" in args))
         return 0
     if "--notice" in args:
         number = 0

@@ -372,7 +372,7 @@ test_start_screens() {
 notice_shows() {
   local number
   shot "$work/probe.png" || return 1
-  number=$(image screen "$work/probe.png" "$skins" --notice)
+  number=$(image screen "$work/probe.png" "$skins" --notice --dpi "$DPI")
   local wanted
   for wanted in "$@"; do
     [[ "$number" == "$((10#$wanted))" ]] && return 0
@@ -591,7 +591,7 @@ progress_at_least() {
 
 lit_on_09() {
   hover_shows "$work/lit-09.png" "$(skin_file 09 Hover)" 348,0,27,23 ||
-    image same "$work/lit-09.png" "$(skin_file 09 Hover)" --region 316,149,58,26 >/dev/null
+    image same "$work/lit-09.png" "$(skin_file 09 Hover)" --region 316,149,58,26 --dpi "$DPI" >/dev/null
 }
 
 # Enter on the offer is the dialog's close, even with the focus on OK: the
@@ -678,13 +678,15 @@ dpi_changed() {
 }
 
 # The window at the DPI of its prefix ($1): an update by mouse at the
-# buttons' scaled places, screen by screen at the scaled size; the window
+# buttons' scaled places, screen by screen at the scaled size, ending on
+# screen 09 with its notice (the mouse reports its old version); the window
 # then told that it moved to monitors of the other DPIs ($2...), laid out
-# anew at each, a button pressed at its new place at the last.
+# anew at each, notice included; at the last, Tab lights a button and OK is
+# pressed at its new place.
 test_dpi() {
   use_dpi "$1"
   shift
-  make_folder dpi "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308"
+  make_folder dpi "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=307"
   start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
   local demo=$PID
   find_window "$demo" "$main_title" 30 || fail "no updater window"
@@ -701,20 +703,23 @@ test_dpi() {
   click_at 283 162
   wait_screen 10 10 || fail "OK at its scaled place does not start the update"
   wait_screen 07 120 || fail "screen 07 does not follow the flash"
-  wait_screen 09 30 || fail "screen 09 does not follow screen 07"
-  until_ok 20 labels_named "$main_title" "Firmware on your mouse 3.08" || fail "screen 09 does not show the new version"
-  until_ok 5 is_screen 09 || fail "screen 09 with its version is not drawn as at $DPI DPI"
-  cp "$work/probe.png" "$shots/screen-09.png"
-  echo "update at $DPI DPI: screens 10, 07 and 09 at the scaled size"
+  until_ok 30 notice_shows 09 || fail "screen 09 and its notice are not drawn as at $DPI DPI"
+  cp "$work/probe.png" "$shots/screen-09-notice.png"
+  sized_at_dpi 375 175 || fail "on screen 09 the window is ${W}x${H} at $DPI DPI"
+  echo "update at $DPI DPI: screens 10, 07, and 09 with its notice, at the scaled size"
   local dpi prefix_dpi=$DPI
   for dpi in "$@"; do
     dpi_changed "$dpi" || fail "the window does not take WM_DPICHANGED"
     DPI=$dpi
     until_ok 5 sized_at_dpi 375 175 || fail "after WM_DPICHANGED to $DPI DPI the window is ${W}x${H}"
-    until_ok 5 is_screen 09 || fail "after WM_DPICHANGED screen 09 is not drawn as at $DPI DPI"
+    until_ok 5 notice_shows 09 || fail "after WM_DPICHANGED screen 09 and its notice are not drawn as at $DPI DPI"
     cp "$work/probe.png" "$shots/screen-09-moved-to-$DPI.png"
-    echo "WM_DPICHANGED to $DPI DPI: ${W}x${H}, screen 09 drawn anew"
+    echo "WM_DPICHANGED to $DPI DPI: ${W}x${H}, screen 09 and its notice drawn anew"
   done
+  xdotool key Tab
+  until_ok 5 lit_on_09 || fail "Tab lights no button on screen 09 at $DPI DPI"
+  cp "$work/lit-09.png" "$shots/screen-09-focus.png"
+  echo "focus cue: Tab lights a button of screen 09 at $DPI DPI"
   click_at 345 162
   wait_exit "$demo" 15 || fail "OK at its place after the DPI changes does not end the program"
   echo "OK pressed at its place at $DPI DPI: the program ended"
