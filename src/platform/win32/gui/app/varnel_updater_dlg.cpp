@@ -23,7 +23,9 @@ COLORREF ColourRefOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) &
 
 RECT RectOf(const SkinRect& area) { return RECT{area.left, area.top, area.right, area.bottom}; }
 
-size_t LayoutIndex(ControlId id) { return static_cast<size_t>(static_cast<int>(id) - static_cast<int>(ControlId::Close)); }
+size_t LayoutIndex(ControlId id) {
+    return static_cast<size_t>(static_cast<int>(id) - static_cast<int>(ControlId::Close));
+}
 
 // Moves the window with the mouse: the system's move loop, as if the
 // caption had been pressed.

@@ -92,7 +92,9 @@ private:
     HFONT noticeFont_ = nullptr;
     // Each control's rectangle as the layouts give it (96-DPI pixels), by
     // id from the first; empty until the control is first moved.
-    std::array<SkinRect, 7> controlLayouts_{};
+    static constexpr size_t kControlCount =
+        static_cast<size_t>(ControlId::FileLabel) - static_cast<size_t>(ControlId::Close) + 1;
+    std::array<SkinRect, kControlCount> controlLayouts_{};
     CKavProgressCtrl progress_;
     CKavButton ok_;
     CKavButton close_;

@@ -4,10 +4,11 @@
 // from the normal set, which decides as at 96 DPI whether the skin loaded;
 // at a DPI that draws the 2x set, the same piece of that set is read when it
 // is first drawn and drawn instead, where the skin folder has it.
+#include <windows.h>
+
 #include <memory>
 #include <string>
 
-#include "platform/win32/gui/skin/gdiplus_include.h"
 #include "skin/detail_skin.h"
 #include "skin/dpi_scale.h"
 #include "skin/skin_image.h"

@@ -20,8 +20,8 @@ constexpr FontChoice kSkinFont{kSkinFontFace, 11, PROOF_QUALITY};
 constexpr FontChoice kFallbackFont{L"NeoSans", 15, DEFAULT_QUALITY};
 
 HFONT MakeFont(const FontChoice& choice, const DpiScale& scale) {
-    return CreateFontW(scale.Pixels(choice.height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, choice.quality, DEFAULT_PITCH | FF_SWISS, choice.face);
+    return CreateFontW(scale.Pixels(choice.height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, choice.quality, DEFAULT_PITCH | FF_SWISS, choice.face);
 }
 
 }  // namespace
