@@ -56,6 +56,9 @@ public:
     std::unique_ptr<SkinImage> CutSkinPiece(const SkinPiece& piece);
 
     ImageCodec& Codec() { return codec_; }
+    // Where the skin folder is (see skin_files.h): its 2x set is beside the files.
+    const std::string& ProgramFolder() const { return programFolder_; }
+    char Separator() const { return separator_; }
 
 private:
     void LoadSlot(size_t index);

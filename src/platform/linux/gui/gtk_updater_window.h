@@ -16,7 +16,7 @@
 
 #include "app/updater_context.h"
 #include "base/view.h"
-#include "platform/linux/gui/detail_skin.h"
+#include "skin/detail_skin.h"
 #include "platform/linux/gui/skin_font.h"
 #include "skin/skin_set.h"
 

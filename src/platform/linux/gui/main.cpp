@@ -17,7 +17,7 @@
 #include "frontend/console.h"
 #include "frontend/mouse_simulation.h"
 #include "frontend/updater_session.h"
-#include "platform/linux/gui/detail_skin.h"
+#include "skin/detail_skin.h"
 #include "platform/linux/gui/glib_ui_dispatcher.h"
 #include "platform/linux/gui/gtk_updater_window.h"
 #include "platform/linux/gui/gui_options.h"
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         BmpCodec codec;
         // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
         SkinSet skins(codec, programFolder, system.PathSeparator(), SkinSet::Loading::EachOnFirstUse);
-        gui::DetailSkin detail(codec, programFolder, system.PathSeparator());
+        DetailSkin detail(codec, programFolder, system.PathSeparator());
         gui::GtkUpdaterWindow updaterWindow(
             skins, detail, gui::PrepareLabelFaces(SkinFontPath(programFolder, system.PathSeparator())));
         window = &updaterWindow;

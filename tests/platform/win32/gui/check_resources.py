@@ -5,7 +5,8 @@
 
 Dialog template 102 must be the extended template of the main dialog, with
 exactly its styles, font and controls; icon 128, a version resource and a
-manifest that declares the program DPI-unaware must be there. Prints every
+manifest that declares the program aware of each monitor's DPI (v2, with
+the older systems' fallback) must be there. Prints every
 fault and exits 1 when there is one.
 """
 
@@ -13,6 +14,7 @@ import struct
 import sys
 
 RT_ICON_GROUP, RT_DIALOG, RT_VERSION, RT_MANIFEST = 14, 5, 16, 24
+DPI_AWARENESS = (b"<dpiAware>true/pm</dpiAware>", b"<dpiAwareness>PerMonitorV2, PerMonitor</dpiAwareness>")
 
 WS_BORDER = 0x00800000
 BUTTON, STATIC = 0x0080, 0x0082  # the predefined window-class atoms
@@ -150,12 +152,12 @@ def main(args):
     if resources.find(RT_VERSION, 1) is None:
         faults.append("no version resource")
     manifest = resources.find(RT_MANIFEST, 1)
-    if manifest is None or b"<dpiAware>false</dpiAware>" not in manifest:
-        faults.append("no manifest declaring the program DPI-unaware")
+    if manifest is None or any(declaration not in manifest for declaration in DPI_AWARENESS):
+        faults.append("no manifest declaring the program aware of each monitor's DPI")
     for fault in faults:
         print("FAIL:", fault)
     if not faults:
-        print("resources: template 102 as designed, icon 128, version, DPI-unaware manifest")
+        print("resources: template 102 as designed, icon 128, version, per-monitor DPI-aware manifest")
     return 1 if faults else 0
 
 

@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Pixel checks on screenshots of the updater's window for the GUI tests.
 
-  same SHOT IMAGE [--region X,Y,W,H] [--mask-texts]
+  same SHOT IMAGE [--region X,Y,W,H] [--mask-texts] [--dpi N]
       exit 0 when SHOT shows IMAGE's pixels (in the region, or everywhere
-      outside the label and progress-bar places with --mask-texts)
-  screen SHOT SKIN_DIR [--notice]
+      outside the label and progress-bar places with --mask-texts); with
+      --dpi, as the window draws IMAGE at N DPI (see --dpi below)
+  screen SHOT SKIN_DIR [--notice] [--dpi N]
       prints the number of the skin set whose Normal image SHOT shows
-      (label and bar places aside), or 0; with --notice, only when the
+      (label and bar places aside), or 0; with --dpi, the set as the window
+      draws it at N DPI: above 96 DPI the 2x set (or, without it, the normal
+      one) at the window's size, pixel for pixel where that is the set's own
+      size, else within a small average difference, the filters of the
+      window and of this script not being the same; with --notice, only when the
       notice strip is drawn too, with words on it, where that screen puts
       it (above the footer on 10 and 07, whose footers warn; in the footer
       on 09 and 06): everything but the strip is then the skin's, the
@@ -45,22 +50,75 @@ NOTICE_FILL = (0x3A, 0x2F, 0x14)
 NOTICE_WORDS = 20
 SCREENS = ("01", "02", "03", "04", "05", "06", "07", "09", "10", "11")
 LIGHT = 150
+LAYOUT_DPI = 96
+DETAIL_FOLDER = "2x"
+# The largest average difference per channel (of 255) between the window's
+# scaled drawing and this script's scaling of the same image; another
+# screen's image differs far more.
+SCALED_TOLERANCE = 3.0
 
 
 def load(path):
     return Image.open(path).convert("RGB")
 
 
+def rect_box(text):
+    return tuple(int(v) for v in text.split(","))
+
+
 def rect(text):
-    x, y, w, h = (int(v) for v in text.split(","))
+    x, y, w, h = rect_box(text)
     return (x, y, x + w, y + h)
 
 
-def masked(image, places=TEXT_PLACES):
+def pixels(value, dpi):
+    """A layout length at dpi, as the window rounds it (halves away from zero)."""
+    scaled = value * dpi
+    return (scaled + LAYOUT_DPI // 2) // LAYOUT_DPI if scaled >= 0 else -((-scaled + LAYOUT_DPI // 2) // LAYOUT_DPI)
+
+
+def scaled_box(box, dpi):
+    """(x, y, w, h) in layout pixels, as the window places it at dpi: its edges scaled."""
+    x, y, w, h = box
+    left, top, right, bottom = (pixels(v, dpi) for v in (x, y, x + w, y + h))
+    return (left, top, right - left, bottom - top)
+
+
+def masked(image, places=TEXT_PLACES, dpi=LAYOUT_DPI):
     image = image.copy()
-    for x, y, w, h in places:
+    for place in places:
+        x, y, w, h = scaled_box(place, dpi)
         image.paste((0, 0, 0), (x, y, x + w, y + h))
     return image
+
+
+def drawn_at(path, dpi, size):
+    """The skin image at path as the window draws it at dpi into size, and
+    whether that drawing is the image's own pixels."""
+    if dpi > LAYOUT_DPI:
+        detail = os.path.join(os.path.dirname(path), DETAIL_FOLDER, os.path.basename(path))
+        if os.path.exists(detail):
+            path = detail
+    image = load(path)
+    if image.size == size:
+        return image, True
+    return image.resize(size, Image.BICUBIC), False
+
+
+def average_difference(a, b):
+    if a.size != b.size:
+        return 255.0
+    histogram = ImageChops.difference(a, b).histogram()
+    total = sum(i * count for channel in range(3) for i, count in enumerate(histogram[channel * 256:(channel + 1) * 256]))
+    return total / (3 * a.size[0] * a.size[1])
+
+
+def matches(shot, reference, exact):
+    return differing(shot, reference) == 0 if exact else average_difference(shot, reference) <= SCALED_TOLERANCE
+
+
+def option(args, name, default=None):
+    return args[args.index(name) + 1] if name in args else default
 
 
 def shows_notice(image, notice):
@@ -83,6 +141,20 @@ def differing(a, b):
 
 
 def same(args):
+    dpi = int(option(args, "--dpi", LAYOUT_DPI))
+    if dpi != LAYOUT_DPI:
+        shot = load(args[0])
+        image, exact = drawn_at(args[1], dpi, shot.size)
+        if "--region" in args:
+            x, y, w, h = scaled_box(rect_box(option(args, "--region")), dpi)
+            shot, image = shot.crop((x, y, x + w, y + h)), image.crop((x, y, x + w, y + h))
+        else:
+            shot, image = masked(shot, dpi=dpi), masked(image, dpi=dpi)
+        if exact:
+            print(f"{differing(shot, image)} differing pixels")
+        else:
+            print(f"average difference {average_difference(shot, image):.2f}")
+        return 0 if matches(shot, image, exact) else 1
     shot, image = load(args[0]), load(args[1])
     if "--region" in args:
         box = rect(args[args.index("--region") + 1])
@@ -112,8 +184,35 @@ def screen_number(shot, normals, places=TEXT_PLACES):
     return 0
 
 
+def normal_paths(skin_dir):
+    paths = {}
+    for number in SCREENS:
+        names = [n for n in os.listdir(skin_dir) if n.startswith(number + " ") and n.endswith(" Normal.bmp")]
+        if names:
+            paths[int(number)] = os.path.join(skin_dir, names[0])
+    return paths
+
+
+def scaled_screen_number(shot, skin_dir, dpi, with_notice):
+    paths = normal_paths(skin_dir)
+    if with_notice:
+        candidates = [(number, TEXT_PLACES + [notice]) for number, notice in NOTICES.items()
+                      if number in paths and shows_notice(shot, scaled_box(notice, dpi))]
+    else:
+        candidates = [(number, TEXT_PLACES) for number in paths]
+    for number, places in candidates:
+        reference, exact = drawn_at(paths[number], dpi, shot.size)
+        if matches(masked(shot, places, dpi), masked(reference, places, dpi), exact):
+            return number
+    return 0
+
+
 def screen(args):
     shot = load(args[0])
+    dpi = int(option(args, "--dpi", LAYOUT_DPI))
+    if dpi != LAYOUT_DPI:
+        print(scaled_screen_number(shot, args[1], dpi, "--notice" in args))
+        return 0
     if "--notice" in args:
         number = 0
         for candidate, notice in NOTICES.items():

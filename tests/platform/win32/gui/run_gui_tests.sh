@@ -34,6 +34,11 @@ skins=$bin/ZELTARUpdater_Skins
 work=$(mktemp -d "${TMPDIR:-/tmp}/zeltar-gui.XXXXXX")
 mkdir -p "$shots"
 started=()
+# The DPI the window is drawn at: places given in the layouts' pixels
+# (96 DPI) are scaled to it, and screens are recognised as drawn at it.
+DPI=96
+# The Wine prefix of a scenario at another DPI, ended at cleanup.
+dpi_prefix=""
 
 fail() {
   echo "FAIL: $*"
@@ -70,6 +75,7 @@ stop() {
 cleanup() {
   local pid
   for pid in "${started[@]}"; do stop "$pid"; done
+  [[ -n "$dpi_prefix" ]] && WINEPREFIX=$dpi_prefix wineserver -k 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -102,10 +108,14 @@ shot() {
 
 pointer_away() { xdotool mousemove 1 1; }
 
-# Clicks at window coordinates $1,$2, then takes the pointer off the window.
+# A length in the layouts' pixels at DPI, rounded as the window rounds it.
+px() { echo $((($1 * DPI + 48) / 96)); }
+
+# Clicks at window coordinates $1,$2 (layout pixels), then takes the pointer
+# off the window.
 click_at() {
   geometry "$WIN"
-  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+  xdotool mousemove $((X + $(px "$1"))) $((Y + $(px "$2"))) click 1
   pointer_away
 }
 
@@ -133,7 +143,7 @@ start() {
 }
 
 is_screen() {
-  shot "$work/probe.png" && [[ "$(image screen "$work/probe.png" "$skins")" == "$((10#$1))" ]]
+  shot "$work/probe.png" && [[ "$(image screen "$work/probe.png" "$skins" --dpi "$DPI")" == "$((10#$1))" ]]
 }
 
 # Waits up to $2 seconds for screen $1; keeps it as screen-NN.png. On a
@@ -176,7 +186,8 @@ until_ok 15 eval '! any_window "$main_title"' || fail "an updater window of an e
 
 normal_mouse=("[Mouse]" "ModelCode=R500" "BootloaderDelayMs=500" "RebootDelayMs=500")
 
-hover_shows() { shot "$1" && image same "$1" "$2" --region "$3" >/dev/null; }
+# The window shows image $2 in region $3 (layout pixels); the shot is kept as $1.
+hover_shows() { shot "$1" && image same "$1" "$2" --region "$3" --dpi "$DPI" >/dev/null; }
 
 # The window (WIN at X,Y) stands in the middle of the screen at size $1 x $2,
 # give or take a pixel.
@@ -361,7 +372,7 @@ test_start_screens() {
 notice_shows() {
   local number
   shot "$work/probe.png" || return 1
-  number=$(image screen "$work/probe.png" "$skins" --notice)
+  number=$(image screen "$work/probe.png" "$skins" --notice --dpi "$DPI")
   local wanted
   for wanted in "$@"; do
     [[ "$number" == "$((10#$wanted))" ]] && return 0
@@ -580,7 +591,7 @@ progress_at_least() {
 
 lit_on_09() {
   hover_shows "$work/lit-09.png" "$(skin_file 09 Hover)" 348,0,27,23 ||
-    image same "$work/lit-09.png" "$(skin_file 09 Hover)" --region 316,149,58,26 >/dev/null
+    image same "$work/lit-09.png" "$(skin_file 09 Hover)" --region 316,149,58,26 --dpi "$DPI" >/dev/null
 }
 
 # Enter on the offer is the dialog's close, even with the focus on OK: the
@@ -634,6 +645,105 @@ test_missing_skin() {
   echo "missing skin file: \"UI load failed!\" shown, program ended"
 }
 
+# The window at DPI, in a Wine prefix of this scenario's own: a copy of the
+# session's with LogPixels set (Wine 8 takes the system DPI from
+# HKCU\Control Panel\Desktop) and a server of its own, since the DPI is read
+# as Wine starts. Its screenshots go to a folder of their own.
+use_dpi() {
+  DPI=$1
+  shots=$shots/dpi-$DPI
+  mkdir -p "$shots"
+  ((DPI == 96)) && return 0
+  dpi_prefix=$work/prefix-$DPI
+  cp -a "$WINEPREFIX" "$dpi_prefix" || fail "cannot copy the Wine prefix"
+  export WINEPREFIX=$dpi_prefix
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$DPI" /f >/dev/null 2>&1 ||
+    fail "cannot set LogPixels"
+  wineserver -k 2>/dev/null
+  wineserver -w
+  wineserver -p
+  wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
+}
+
+# The window (WIN) is $1 x $2 layout pixels at DPI, give or take a pixel.
+sized_at_dpi() {
+  local want_w want_h
+  want_w=$(px "$1") want_h=$(px "$2")
+  geometry "$WIN" && ((W >= want_w - 1 && W <= want_w + 1 && H >= want_h - 1 && H <= want_h + 1))
+}
+
+# Tells the window that it is now on a monitor of $1 DPI (WM_DPICHANGED).
+dpi_changed() {
+  [[ "$(wine "$helpers/zeltar_window_probe.exe" --dpi-changed "$1" "$main_title" 2>/dev/null | tr -d '\r')" == "dpichanged 0" ]]
+}
+
+# The window at the DPI of its prefix ($1): an update by mouse at the
+# buttons' scaled places, screen by screen at the scaled size, ending on
+# screen 09 with its notice (the mouse reports its old version); the window
+# then told that it moved to monitors of the other DPIs ($2...), laid out
+# anew at each, notice included; at the last, Tab lights a button and OK is
+# pressed at its new place.
+test_dpi() {
+  use_dpi "$1"
+  shift
+  make_folder dpi "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=307"
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
+  local demo=$PID
+  find_window "$demo" "$main_title" 30 || fail "no updater window"
+  wait_screen 05 15 || fail "screen 05 is not drawn as at $DPI DPI"
+  sized_at_dpi 375 175 || fail "the window is ${W}x${H} at $DPI DPI"
+  centred_at_own_size "$W" "$H" || fail "window at $X,$Y is not centred at its ${W}x${H}"
+  labels_named "$main_title" "Package 3.08" "Installed 3.07" "New version 3.08" "OK" "Cancel" "Close" ||
+    fail "the controls' names changed with the DPI: $(tr '\n' '|' <"$work/probe.txt")"
+  echo "screen 05 at $DPI DPI: ${W}x${H}, centred, drawn from the skin at that DPI, controls named"
+  xdotool mousemove $((X + $(px 283))) $((Y + $(px 162)))
+  until_ok 5 hover_shows "$shots/screen-05-hover-ok.png" "$(skin_file 05 Hover)" 256,151,55,23 ||
+    fail "hovering OK at its scaled place does not show its Hover piece"
+  echo "hover: OK lit at its scaled place"
+  click_at 283 162
+  wait_screen 10 10 || fail "OK at its scaled place does not start the update"
+  wait_screen 07 120 || fail "screen 07 does not follow the flash"
+  until_ok 30 notice_shows 09 || fail "screen 09 and its notice are not drawn as at $DPI DPI"
+  cp "$work/probe.png" "$shots/screen-09-notice.png"
+  sized_at_dpi 375 175 || fail "on screen 09 the window is ${W}x${H} at $DPI DPI"
+  echo "update at $DPI DPI: screens 10, 07, and 09 with its notice, at the scaled size"
+  local dpi prefix_dpi=$DPI
+  for dpi in "$@"; do
+    dpi_changed "$dpi" || fail "the window does not take WM_DPICHANGED"
+    DPI=$dpi
+    until_ok 5 sized_at_dpi 375 175 || fail "after WM_DPICHANGED to $DPI DPI the window is ${W}x${H}"
+    until_ok 5 notice_shows 09 || fail "after WM_DPICHANGED screen 09 and its notice are not drawn as at $DPI DPI"
+    cp "$work/probe.png" "$shots/screen-09-moved-to-$DPI.png"
+    echo "WM_DPICHANGED to $DPI DPI: ${W}x${H}, screen 09 and its notice drawn anew"
+  done
+  xdotool key Tab
+  until_ok 5 lit_on_09 || fail "Tab lights no button on screen 09 at $DPI DPI"
+  cp "$work/lit-09.png" "$shots/screen-09-focus.png"
+  echo "focus cue: Tab lights a button of screen 09 at $DPI DPI"
+  click_at 345 162
+  wait_exit "$demo" 15 || fail "OK at its place after the DPI changes does not end the program"
+  echo "OK pressed at its place at $DPI DPI: the program ended"
+  DPI=$prefix_dpi
+}
+
+# A skin folder without the 2x set: the normal images, enlarged.
+test_without_detail_set() {
+  make_folder no-detail "${normal_mouse[@]}" "Version=307"
+  rm -r "$FOLDER/ZELTARUpdater_Skins/2x"
+  local all_skins=$skins
+  skins=$FOLDER/ZELTARUpdater_Skins
+  start "$FOLDER/ZELTARUpdaterDemo.exe"
+  local demo=$PID
+  find_window "$demo" "$main_title" 30 || fail "no updater window without the 2x set"
+  wait_screen 05 15 || fail "without the 2x set screen 05 is not its normal image enlarged"
+  cp "$shots/screen-05.png" "$shots/screen-05-without-2x.png"
+  sized_at_dpi 375 175 || fail "without the 2x set the window is ${W}x${H} at $DPI DPI"
+  click_at 361 11
+  wait_exit "$demo" 15 || fail "Close does not end the program"
+  skins=$all_skins
+  echo "without the 2x set: screen 05 enlarged from the normal images, ${W}x${H}"
+}
+
 # The product on Wine's HID devices, none of them the mouse: after the quick
 # bootloader search (2 x 1.5 s) it says that it looks for the bootloader.
 test_product_without_mouse() {
@@ -664,6 +774,9 @@ case "$scenario" in
   product_without_mouse) test_product_without_mouse ;;
   keyboard_update) test_keyboard_update ;;
   enter_on_offer) test_enter_on_offer ;;
+  dpi_96) test_dpi 96 192 144 96 ;;
+  dpi_144) test_dpi 144 192; test_start_screens ;;
+  dpi_192) test_dpi 192 96; test_start_screens; test_missing_skin; test_without_detail_set ;;
   *) fail "unknown scenario $scenario" ;;
 esac
 echo "PASS: $scenario"

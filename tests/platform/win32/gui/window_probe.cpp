@@ -7,6 +7,11 @@
 // With --query-end-session first, it asks the window whether the session
 // may end (WM_QUERYENDSESSION, as the system asks at shut down) and prints
 //   endsession 1        (or 0 for a refusal)
+// With --dpi-changed DPI first, it tells the window that it is now on a
+// monitor of DPI (WM_DPICHANGED, as the system does when the window moves
+// to another monitor or the scale changes), suggesting its present place,
+// and prints
+//   dpichanged <the window's result>
 // Exit code 1 when no window has that title.
 #include <windows.h>
 #include <commctrl.h>
@@ -38,6 +43,29 @@ BOOL CALLBACK PrintChildText(HWND child, LPARAM) {
     return TRUE;
 }
 
+// Sends WM_DPICHANGED as the system would. Its suggested rectangle is read
+// through the pointer in the window's own process, so it is written there.
+int SendDpiChanged(HWND window, int dpi) {
+    RECT suggested{};
+    GetWindowRect(window, &suggested);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) return 1;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    int status = 1;
+    DWORD_PTR answer = 0;
+    if (remote != nullptr && WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr) &&
+        SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote),
+                            SMTO_ABORTIFHUNG, 10000, &answer) != 0) {
+        std::printf("dpichanged %lu\n", static_cast<unsigned long>(answer));
+        status = 0;
+    }
+    if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return status;
+}
+
 }  // namespace
 
 int main() {
@@ -45,12 +73,14 @@ int main() {
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     const bool queryEndSession =
         arguments != nullptr && count == 3 && std::wstring(arguments[1]) == L"--query-end-session";
-    if (arguments == nullptr || (count != 2 && !queryEndSession)) {
-        std::fprintf(stderr, "usage: zeltar_window_probe [--query-end-session] TITLE\n");
+    const bool dpiChanged = arguments != nullptr && count == 4 && std::wstring(arguments[1]) == L"--dpi-changed";
+    if (arguments == nullptr || (count != 2 && !queryEndSession && !dpiChanged)) {
+        std::fprintf(stderr, "usage: zeltar_window_probe [--query-end-session | --dpi-changed DPI] TITLE\n");
         return 2;
     }
     HWND window = FindWindowW(nullptr, arguments[count - 1]);
     if (window == nullptr) return 1;
+    if (dpiChanged) return SendDpiChanged(window, _wtoi(arguments[2]));
     if (queryEndSession) {
         DWORD_PTR answer = 0;
         if (SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) == 0) return 1;

@@ -23,6 +23,10 @@ COLORREF ColourRefOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) &
 
 RECT RectOf(const SkinRect& area) { return RECT{area.left, area.top, area.right, area.bottom}; }
 
+size_t LayoutIndex(ControlId id) {
+    return static_cast<size_t>(static_cast<int>(id) - static_cast<int>(ControlId::Close));
+}
+
 // Moves the window with the mouse: the system's move loop, as if the
 // caption had been pressed.
 constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
@@ -39,6 +43,7 @@ struct DialogMaps {
         {WM_LBUTTONDOWN, &Dlg::OnLButtonDown},
         {WM_QUERYENDSESSION, &Dlg::OnQueryEndSession},
         {WM_GETOBJECT, &Dlg::OnGetObject},
+        {WM_DPICHANGED, &Dlg::OnDpiChanged},
     };
     static constexpr CommandEntry<Dlg> commands[] = {
         {BN_CLICKED, IDC_CLOSE_BUTTON, &Dlg::OnCloseClicked},
@@ -48,10 +53,16 @@ struct DialogMaps {
 };
 
 CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSession& session)
-    : CKavImageDialog(IDD_ZELTARUPDATER_DIALOG, nullptr),
+    : CKavImageDialog(IDD_ZELTARUPDATER_DIALOG, nullptr, skins.Codec(), skins.ProgramFolder(), skins.Separator()),
       skins_(skins),
       icon_(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
-      progress_(skins.Codec()),
+      progress_(Skin()),
+      ok_(Skin()),
+      close_(Skin()),
+      cancel_(Skin()),
+      configuredVersion_(Skin()),
+      deviceVersion_(Skin()),
+      fileVersion_(Skin()),
       context_(std::make_unique<UpdaterContext>(session.Traced(*this), session.GetClock(), ui, session.System(),
                                                 session.Hid())) {
     session.Watch(*context_, {});
@@ -130,15 +141,16 @@ void CVarnelUpdaterDlg::OnEraseBkgnd(Message& message) {
 
 void CVarnelUpdaterDlg::DrawNotice(HDC dc) {
     if (notice_.text.empty()) return;
-    RECT strip = RectOf(notice_.area);
+    const DpiScale& scale = Skin().Scale();
+    RECT strip = RectOf(scale.Rect(notice_.area));
     HBRUSH fill = CreateSolidBrush(ColourRefOf(kEndNoticeFill));
     FillRect(dc, &strip, fill);
     DeleteObject(fill);
     HGDIOBJ previousFont = SelectObject(dc, noticeFont_ != nullptr ? noticeFont_ : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColourRefOf(kEndNoticeTextColour));
-    strip.left += kEndNoticeTextLeft;
-    strip.right -= kEndNoticeTextLeft;
+    strip.left += scale.Pixels(kEndNoticeTextLeft);
+    strip.right -= scale.Pixels(kEndNoticeTextLeft);
     // Broken into lines at its spaces, the lines centred in the strip together.
     const std::wstring text = Utf8ToWide(notice_.text);
     constexpr UINT kFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
@@ -173,6 +185,19 @@ void CVarnelUpdaterDlg::OnGetObject(Message& message) {
                          ? NamedClientObjectResult(Handle(), message.wParam, screenMessage_)
                          : 0;
     message.handled = message.result != 0;
+}
+
+void CVarnelUpdaterDlg::OnDpiChanged(Message& message) {
+    ChangeDpi(LOWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam));
+    for (ControlId id : {ControlId::Close, ControlId::Ok, ControlId::Cancel, ControlId::Progress,
+                         ControlId::ConfiguredLabel, ControlId::DeviceLabel, ControlId::FileLabel}) {
+        PlaceControl(id);
+    }
+    for (CKavStatic* label : {&configuredVersion_, &deviceVersion_, &fileVersion_}) label->Rescale();
+    if (noticeFont_ != nullptr) MakeNoticeFont();
+    // The pieces are chosen again for the new scale as they are drawn.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    message.result = 0;
 }
 
 void CVarnelUpdaterDlg::OnCloseClicked() { CloseUpdater(*context_); }
@@ -218,10 +243,21 @@ void CVarnelUpdaterDlg::BeginScreen(ScreenId screen) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
-void CVarnelUpdaterDlg::SetBackground(int slot) { SetBackgroundImage(skins_.GetSkinImage(slot)); }
+void CVarnelUpdaterDlg::SetBackground(int slot) { SetBackgroundImage(skins_.GetSkinImage(slot), slot); }
 
 void CVarnelUpdaterDlg::MoveControl(ControlId id, int x, int y, int width, int height) {
-    if (SubclassedControl* control = ControlOf(id)) MoveWindow(control->Handle(), x, y, width, height, TRUE);
+    if (ControlOf(id) == nullptr) return;
+    controlLayouts_[LayoutIndex(id)] = SkinRect{x, y, x + width, y + height};
+    PlaceControl(id);
+}
+
+void CVarnelUpdaterDlg::PlaceControl(ControlId id) {
+    SubclassedControl* control = ControlOf(id);
+    const SkinRect& layout = controlLayouts_[LayoutIndex(id)];
+    if (control == nullptr || layout == SkinRect{}) return;
+    const SkinRect placed = Skin().Scale().Rect(layout);
+    MoveWindow(control->Handle(), placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+               TRUE);
 }
 
 void CVarnelUpdaterDlg::ShowControl(ControlId id, bool visible) {
@@ -232,14 +268,14 @@ void CVarnelUpdaterDlg::SetButtonImages(ControlId id, const SkinPiece& normal, c
                                         const SkinPiece& pressed) {
     CKavButton* button = ButtonOf(id);
     if (button == nullptr) return;
-    auto normalImage = skins_.CutSkinPiece(normal);
-    auto hoverImage = skins_.CutSkinPiece(hover);
-    auto pressedImage = skins_.CutSkinPiece(pressed);
-    button->SetImages(std::move(normalImage), std::move(hoverImage), std::move(pressedImage), nullptr);
+    SkinFace normalFace(skins_.CutSkinPiece(normal), normal);
+    SkinFace hoverFace(skins_.CutSkinPiece(hover), hover);
+    SkinFace pressedFace(skins_.CutSkinPiece(pressed), pressed);
+    button->SetImages(std::move(normalFace), std::move(hoverFace), std::move(pressedFace), SkinFace());
 }
 
 void CVarnelUpdaterDlg::SetLabelSlice(ControlId id, const SkinPiece& slice) {
-    if (CKavStatic* label = LabelOf(id)) label->SetBackgroundSlice(skins_.CutSkinPiece(slice));
+    if (CKavStatic* label = LabelOf(id)) label->SetBackgroundSlice(SkinFace(skins_.CutSkinPiece(slice), slice));
 }
 
 void CVarnelUpdaterDlg::SetLabelSkinFont(ControlId id) {
@@ -254,9 +290,9 @@ void CVarnelUpdaterDlg::SetLabelText(ControlId id, const std::string& text) {
 }
 
 void CVarnelUpdaterDlg::SetBarImages(const SkinPiece& background, const SkinPiece& fill) {
-    auto fillImage = skins_.CutSkinPiece(fill);
-    auto backgroundImage = skins_.CutSkinPiece(background);
-    progress_.SetBarImages(std::move(backgroundImage), std::move(fillImage));
+    SkinFace fillFace(skins_.CutSkinPiece(fill), fill);
+    SkinFace backgroundFace(skins_.CutSkinPiece(background), background);
+    progress_.SetBarImages(std::move(backgroundFace), std::move(fillFace));
 }
 
 void CVarnelUpdaterDlg::SetBarRange(int minimum, int maximum) { progress_.SetRange(minimum, maximum); }
@@ -264,17 +300,21 @@ void CVarnelUpdaterDlg::SetBarRange(int minimum, int maximum) { progress_.SetRan
 void CVarnelUpdaterDlg::SetBarValue(int value) { progress_.SetValue(value); }
 
 void CVarnelUpdaterDlg::SetNotice(const Notice& notice) {
-    if (noticeFont_ == nullptr) {
-        noticeFont_ = CreateFontW(kNoticeFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                                  kNoticeFace);
-    }
+    if (noticeFont_ == nullptr) MakeNoticeFont();
     // The old strip goes as well as the new one comes.
-    RECT before = RectOf(notice_.area);
+    const DpiScale& scale = Skin().Scale();
+    RECT before = RectOf(scale.Rect(notice_.area));
     InvalidateRect(Handle(), &before, TRUE);
     notice_ = notice;
-    RECT after = RectOf(notice_.area);
+    RECT after = RectOf(scale.Rect(notice_.area));
     InvalidateRect(Handle(), &after, TRUE);
+}
+
+void CVarnelUpdaterDlg::MakeNoticeFont() {
+    if (noticeFont_ != nullptr) DeleteObject(noticeFont_);
+    noticeFont_ = CreateFontW(Skin().Scale().Pixels(kNoticeFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_SWISS, kNoticeFace);
 }
 
 void CVarnelUpdaterDlg::ShowMessage(const std::string& caption, const std::string& text) {

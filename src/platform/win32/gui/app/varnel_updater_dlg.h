@@ -3,6 +3,7 @@
 // controls to the skinned control objects, carries out the updater's screen
 // layouts (the View seam) with the skin set's images, and turns the
 // buttons, the dialog keys and dragging into the updater's actions.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -66,11 +67,16 @@ private:
     // While the mouse is written the session may not end (win32_write_hold.h).
     void OnQueryEndSession(Message& message);
     void OnGetObject(Message& message);
+    // The window is on a monitor of another DPI: everything is laid out again at it.
+    void OnDpiChanged(Message& message);
     void OnCloseClicked();
     void OnOkClicked();
     void OnCancelClicked();
 
     void DrawNotice(HDC dc);
+    void MakeNoticeFont();
+    // Places a control at its layout rectangle carried to the window's DPI.
+    void PlaceControl(ControlId id);
     void ReportSkinFailure();
     SubclassedControl* ControlOf(ControlId id);
     CKavButton* ButtonOf(ControlId id);
@@ -84,6 +90,11 @@ private:
     std::wstring screenMessage_;
     Notice notice_;
     HFONT noticeFont_ = nullptr;
+    // Each control's rectangle as the layouts give it (96-DPI pixels), by
+    // id from the first; empty until the control is first moved.
+    static constexpr size_t kControlCount =
+        static_cast<size_t>(ControlId::FileLabel) - static_cast<size_t>(ControlId::Close) + 1;
+    std::array<SkinRect, kControlCount> controlLayouts_{};
     CKavProgressCtrl progress_;
     CKavButton ok_;
     CKavButton close_;

@@ -82,7 +82,20 @@ void DrawStretched(HDC dc, Gdiplus::Image* image, int x, int y, int width, int h
     if (image == nullptr) return;
     Gdiplus::Graphics graphics(dc);
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    graphics.DrawImage(image, x, y, width, height);
+    if (static_cast<UINT>(width) == image->GetWidth() && static_cast<UINT>(height) == image->GetHeight()) {
+        // One image pixel per screen pixel: copied as it is.
+        graphics.DrawImage(image, x, y, width, height);
+        return;
+    }
+    // Scaled to the screen's DPI: each screen pixel blends the image pixels
+    // around its centre, and the edges repeat themselves mirrored instead of
+    // fading into the transparent outside.
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    Gdiplus::ImageAttributes edges;
+    edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    graphics.DrawImage(image, Gdiplus::Rect(x, y, width, height), 0, 0, static_cast<INT>(image->GetWidth()),
+                       static_cast<INT>(image->GetHeight()), Gdiplus::UnitPixel, &edges);
 }
 
 }  // namespace zeltar::gui

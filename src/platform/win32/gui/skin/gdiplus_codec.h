@@ -33,8 +33,8 @@ public:
 // The GDI+ image behind a skin image (every skin image on Windows is one).
 Gdiplus::Image* GdiplusOf(const SkinImage* image);
 
-// Draws image (none draws nothing) stretched into (x, y, width, height)
-// with high-quality smoothing.
+// Draws image (none draws nothing) into (x, y, width, height): pixel for
+// pixel at its own size, else scaled with high-quality bicubic filtering.
 void DrawStretched(HDC dc, Gdiplus::Image* image, int x, int y, int width, int height);
 
 }  // namespace zeltar::gui

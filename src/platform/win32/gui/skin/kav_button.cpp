@@ -24,8 +24,7 @@ bool IsEnter(const MSG* key) { return key != nullptr && key->message == WM_KEYDO
 
 CKavButton::~CKavButton() = default;
 
-void CKavButton::SetImages(std::unique_ptr<SkinImage> normal, std::unique_ptr<SkinImage> hover,
-                           std::unique_ptr<SkinImage> pressed, std::unique_ptr<SkinImage> disabled) {
+void CKavButton::SetImages(SkinFace normal, SkinFace hover, SkinFace pressed, SkinFace disabled) {
     normal_ = std::move(normal);
     hover_ = std::move(hover);
     pressed_ = std::move(pressed);
@@ -37,21 +36,23 @@ void CKavButton::PreSubclassWindow() {
     SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) | BS_OWNERDRAW);
 }
 
-const SkinImage* CKavButton::ImageFor(ButtonFace face) const {
+SkinFace* CKavButton::FaceFor(ButtonFace face) {
     switch (face) {
-        case ButtonFace::Normal: return normal_.get();
-        case ButtonFace::Hover: return hover_.get();
-        case ButtonFace::Pressed: return pressed_.get();
-        case ButtonFace::Disabled: return disabled_.get();
+        case ButtonFace::Normal: return &normal_;
+        case ButtonFace::Hover: return &hover_;
+        case ButtonFace::Pressed: return &pressed_;
+        case ButtonFace::Disabled: return &disabled_;
         case ButtonFace::None: break;
     }
     return nullptr;
 }
 
 void CKavButton::DrawItem(const DRAWITEMSTRUCT& item) {
-    const ButtonFaces faces{normal_ != nullptr, hover_ != nullptr, pressed_ != nullptr, disabled_ != nullptr};
+    const ButtonFaces faces{normal_.normal != nullptr, hover_.normal != nullptr, pressed_.normal != nullptr,
+                            disabled_.normal != nullptr};
     const ButtonFace face = ChooseButtonFace(IsDisabled(), tracker_.State(), faces);
-    const SkinImage* image = ImageFor(WithKeyboardFocusCue(face, keyboardFocus_, faces));
+    SkinFace* chosen = FaceFor(WithKeyboardFocusCue(face, keyboardFocus_, faces));
+    const SkinImage* image = chosen != nullptr ? skin_.ImageOf(*chosen) : nullptr;
     DrawStretched(item.hDC, GdiplusOf(image), 0, 0, item.rcItem.right - item.rcItem.left,
                   item.rcItem.bottom - item.rcItem.top);
 }

@@ -2,21 +2,20 @@
 // The skinned push button: draws one of its images, chosen by its enabled
 // state, by where the mouse is and by whether the keyboard focused it, and
 // never its own caption (which stays its accessible name).
-#include <memory>
-
 #include "platform/win32/gui/framework/subclassed_control.h"
+#include "platform/win32/gui/skin/dpi_skin.h"
 #include "skin/button_state.h"
-#include "skin/skin_image.h"
 
 namespace zeltar::gui {
 
 class CKavButton : public SubclassedControl {
 public:
+    // The faces are drawn through skin, at its scale.
+    explicit CKavButton(DpiSkin& skin) : skin_(skin) {}
     ~CKavButton() override;
 
-    // Takes the four images (any may be null); no repaint.
-    void SetImages(std::unique_ptr<SkinImage> normal, std::unique_ptr<SkinImage> hover,
-                   std::unique_ptr<SkinImage> pressed, std::unique_ptr<SkinImage> disabled);
+    // Takes the four faces (any may have no image); no repaint.
+    void SetImages(SkinFace normal, SkinFace hover, SkinFace pressed, SkinFace disabled);
 
     void DrawItem(const DRAWITEMSTRUCT& item) override;
 
@@ -26,12 +25,13 @@ protected:
 
 private:
     void OnMouseMove(Message& message);
-    const SkinImage* ImageFor(ButtonFace face) const;
+    SkinFace* FaceFor(ButtonFace face);
 
-    std::unique_ptr<SkinImage> normal_;
-    std::unique_ptr<SkinImage> hover_;
-    std::unique_ptr<SkinImage> pressed_;
-    std::unique_ptr<SkinImage> disabled_;
+    DpiSkin& skin_;
+    SkinFace normal_;
+    SkinFace hover_;
+    SkinFace pressed_;
+    SkinFace disabled_;
     ButtonTracker tracker_;
     bool keyboardFocus_ = false;
 };

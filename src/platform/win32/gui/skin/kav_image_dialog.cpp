@@ -4,28 +4,51 @@
 
 namespace zeltar::gui {
 
+CKavImageDialog::CKavImageDialog(UINT templateId, HWND parent, ImageCodec& codec, const std::string& programFolder,
+                                 char separator)
+    : ModalDialog(templateId, parent), skin_(codec, programFolder, separator) {}
+
 CKavImageDialog::~CKavImageDialog() = default;
 
-void CKavImageDialog::SetBackgroundImage(const SkinImage* image) {
-    Gdiplus::Image* source = GdiplusOf(image);
-    if (source == nullptr) return;
-    std::unique_ptr<Gdiplus::Image> copy(source->Clone());
-    if (copy == nullptr || copy->GetLastStatus() != Gdiplus::Ok) return;
-    const bool first = background_ == nullptr;
-    background_ = std::move(copy);
-    GetWindowRect(Handle(), &windowRect_);
-    windowRect_.right = windowRect_.left + static_cast<LONG>(background_->GetWidth());
-    windowRect_.bottom = windowRect_.top + static_cast<LONG>(background_->GetHeight());
-    // The window rectangle is in screen coordinates; this dialog has no parent.
-    MoveWindow(Handle(), windowRect_.left, windowRect_.top, windowRect_.right - windowRect_.left,
-               windowRect_.bottom - windowRect_.top, TRUE);
+BOOL CKavImageDialog::OnInitDialog() {
+    skin_.SetScale(DpiScale(WindowDpi(Handle())));
+    return ModalDialog::OnInitDialog();
+}
+
+void CKavImageDialog::SetBackgroundImage(const SkinImage* image, int slot) {
+    if (image == nullptr) return;
+    std::unique_ptr<SkinImage> copy = CutImage(skin_.Codec(), image, 0, 0, image->Width(), image->Height());
+    if (copy == nullptr) return;
+    const bool first = background_.normal == nullptr;
+    background_ = SkinFace(std::move(copy), SkinPiece{slot, SkinRect{0, 0, image->Width(), image->Height()}});
+    RECT window{};
+    GetWindowRect(Handle(), &window);
+    SizeToBackground(window.left, window.top);
     // Centred at the size it keeps, not at the template's.
     if (first) CenterWindow();
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void CKavImageDialog::SizeToBackground(int left, int top) {
+    const DpiScale& scale = skin_.Scale();
+    // The window rectangle is in screen coordinates; this dialog has no parent.
+    MoveWindow(Handle(), left, top, scale.Pixels(background_.normal->Width()),
+               scale.Pixels(background_.normal->Height()), TRUE);
+}
+
+void CKavImageDialog::ChangeDpi(int dpi, const RECT& suggested) {
+    skin_.SetScale(DpiScale(dpi));
+    if (background_.normal != nullptr) {
+        SizeToBackground(suggested.left, suggested.top);
+    } else {
+        MoveWindow(Handle(), suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, TRUE);
+    }
+}
+
 bool CKavImageDialog::OnEraseBackground(HDC dc) {
-    if (background_ == nullptr) return false;
+    const SkinImage* image = skin_.ImageOf(background_);
+    if (image == nullptr) return false;
     RECT client{};
     GetClientRect(Handle(), &client);
     const int width = client.right - client.left;
@@ -33,7 +56,7 @@ bool CKavImageDialog::OnEraseBackground(HDC dc) {
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    DrawStretched(memory, background_.get(), 0, 0, width, height);
+    DrawStretched(memory, GdiplusOf(image), 0, 0, width, height);
     BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, previous);
     DeleteObject(bitmap);

@@ -9,7 +9,7 @@ namespace zeltar::gui {
 
 CKavProgressCtrl::~CKavProgressCtrl() = default;
 
-void CKavProgressCtrl::SetBarImages(std::unique_ptr<SkinImage> background, std::unique_ptr<SkinImage> fill) {
+void CKavProgressCtrl::SetBarImages(SkinFace background, SkinFace fill) {
     background_ = std::move(background);
     fill_ = std::move(fill);
 }
@@ -35,12 +35,16 @@ void CKavProgressCtrl::Paint() {
     GetClientRect(Handle(), &client);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    DrawStretched(dc, GdiplusOf(background_.get()), 0, 0, width, height);
+    DrawStretched(dc, GdiplusOf(skin_.ImageOf(background_)), 0, 0, width, height);
 
-    const int fillImageWidth = fill_ != nullptr ? fill_->Width() : 0;
-    const int fillWidth = ProgressFillWidth(value_, minimum_, maximum_, width, fillImageWidth);
+    // The fill is as wide on the screen as its piece at the current scale;
+    // the share shown is cut from the image drawn, at that image's own size.
+    const SkinImage* fill = skin_.ImageOf(fill_);
+    const int fillFullWidth = fill_.normal != nullptr ? skin_.Scale().Pixels(fill_.normal->Width()) : 0;
+    const int fillWidth = ProgressFillWidth(value_, minimum_, maximum_, width, fillFullWidth);
     if (fillWidth > 0) {
-        std::unique_ptr<SkinImage> piece = CutImage(codec_, fill_.get(), 0, 0, fillWidth, fill_->Height());
+        const int imageColumns = MulDiv(fillWidth, fill->Width(), fillFullWidth);
+        std::unique_ptr<SkinImage> piece = CutImage(skin_.Codec(), fill, 0, 0, imageColumns, fill->Height());
         DrawStretched(dc, GdiplusOf(piece.get()), 0, 0, fillWidth, height);
     }
     EndPaint(Handle(), &paint);

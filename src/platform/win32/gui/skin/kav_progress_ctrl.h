@@ -4,21 +4,21 @@
 // value itself, and the system control's in step for screen readers, and
 // replaces the system control's painting entirely.
 #include <cstdint>
-#include <memory>
 
 #include "platform/win32/gui/framework/subclassed_control.h"
-#include "skin/skin_image.h"
+#include "platform/win32/gui/skin/dpi_skin.h"
 
 namespace zeltar::gui {
 
 class CKavProgressCtrl : public SubclassedControl {
 public:
-    // The fill piece is cut afresh through codec at every paint.
-    explicit CKavProgressCtrl(ImageCodec& codec) : codec_(codec) {}
+    // The bar is drawn through skin, at its scale; the fill's share is cut
+    // afresh at every paint.
+    explicit CKavProgressCtrl(DpiSkin& skin) : skin_(skin) {}
     ~CKavProgressCtrl() override;
 
-    // Takes both images (either may be null); no repaint.
-    void SetBarImages(std::unique_ptr<SkinImage> background, std::unique_ptr<SkinImage> fill);
+    // Takes both faces (either may have no image); no repaint.
+    void SetBarImages(SkinFace background, SkinFace fill);
     void SetRange(int32_t minimum, int32_t maximum);
     void SetValue(int32_t value);
 
@@ -28,9 +28,9 @@ protected:
 private:
     void Paint();
 
-    ImageCodec& codec_;
-    std::unique_ptr<SkinImage> background_;
-    std::unique_ptr<SkinImage> fill_;
+    DpiSkin& skin_;
+    SkinFace background_;
+    SkinFace fill_;
     int32_t minimum_ = 0;
     int32_t maximum_ = 100;
     int32_t value_ = 0;

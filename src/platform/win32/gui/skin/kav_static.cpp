@@ -5,27 +5,28 @@
 
 namespace zeltar::gui {
 
-namespace {
-
+// A face and its height in pixels at 96 DPI.
 struct FontChoice {
     const wchar_t* face;
     int height;
     DWORD quality;
 };
 
+namespace {
+
 constexpr FontChoice kInitialFont{L"Arial", 15, DEFAULT_QUALITY};
 constexpr FontChoice kSkinFont{kSkinFontFace, 11, PROOF_QUALITY};
 // When the skin font cannot be made at all.
 constexpr FontChoice kFallbackFont{L"NeoSans", 15, DEFAULT_QUALITY};
 
-HFONT MakeFont(const FontChoice& choice) {
-    return CreateFontW(choice.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, choice.quality, DEFAULT_PITCH | FF_SWISS, choice.face);
+HFONT MakeFont(const FontChoice& choice, const DpiScale& scale) {
+    return CreateFontW(scale.Pixels(choice.height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, choice.quality, DEFAULT_PITCH | FF_SWISS, choice.face);
 }
 
 }  // namespace
 
-CKavStatic::CKavStatic() : font_(MakeFont(kInitialFont)) {}
+CKavStatic::CKavStatic(DpiSkin& skin) : skin_(skin), fontChoice_(&kInitialFont) {}
 
 CKavStatic::~CKavStatic() { ReplaceFont(nullptr); }
 
@@ -42,14 +43,20 @@ void CKavStatic::SetText(const std::wstring& text) {
 void CKavStatic::SetAccessibleName(const std::wstring& name) { SetWindowTextW(Handle(), name.c_str()); }
 
 void CKavStatic::SetSkinFont() {
-    HFONT skin = MakeFont(kSkinFont);
-    ReplaceFont(skin != nullptr ? skin : MakeFont(kFallbackFont));
+    fontChoice_ = &kSkinFont;
+    HFONT skin = MakeFont(kSkinFont, skin_.Scale());
+    if (skin == nullptr) fontChoice_ = &kFallbackFont;
+    ReplaceFont(skin != nullptr ? skin : MakeFont(kFallbackFont, skin_.Scale()));
 }
 
-void CKavStatic::SetBackgroundSlice(std::unique_ptr<SkinImage> slice) { slice_ = std::move(slice); }
+void CKavStatic::Rescale() { ReplaceFont(MakeFont(*fontChoice_, skin_.Scale())); }
+
+void CKavStatic::SetBackgroundSlice(SkinFace slice) { slice_ = std::move(slice); }
 
 void CKavStatic::PreSubclassWindow() {
     SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) | SS_OWNERDRAW);
+    // The dialog knows its DPI by the time it binds its controls.
+    Rescale();
 }
 
 bool CKavStatic::OnMessage(Message& message) {
@@ -65,7 +72,7 @@ void CKavStatic::DrawItem(const DRAWITEMSTRUCT& item) {
     HBITMAP bitmap = CreateCompatibleBitmap(item.hDC, width, height);
     HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
 
-    DrawStretched(memory, GdiplusOf(slice_.get()), 0, 0, width, height);
+    DrawStretched(memory, GdiplusOf(skin_.ImageOf(slice_)), 0, 0, width, height);
 
     if (!text_.empty()) {
         SetBkMode(memory, TRANSPARENT);

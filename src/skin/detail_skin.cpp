@@ -1,8 +1,8 @@
-#include "platform/linux/gui/detail_skin.h"
+#include "skin/detail_skin.h"
 
 #include "skin/skin_files.h"
 
-namespace zeltar::gui {
+namespace zeltar {
 
 DetailSkin::DetailSkin(ImageCodec& codec, const std::string& programFolder, char separator)
     : codec_(codec),
@@ -23,4 +23,4 @@ const SkinImage* DetailSkin::At(int scale, DetailPiece& piece) {
     return piece.image.get();
 }
 
-}  // namespace zeltar::gui
+}  // namespace zeltar

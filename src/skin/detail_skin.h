@@ -9,7 +9,7 @@
 #include "base/view.h"
 #include "skin/skin_image.h"
 
-namespace zeltar::gui {
+namespace zeltar {
 
 constexpr const char* kDetailFolderName = "2x";
 
@@ -41,4 +41,4 @@ private:
     char separator_;
 };
 
-}  // namespace zeltar::gui
+}  // namespace zeltar
