@@ -16,7 +16,7 @@ void StoreModelCode(UpdaterContext& ctx, const CommandResult& result, const Mode
 
 bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSchedule& schedule,
                       const std::function<void()>& afterMiss) {
-    for (int attempt = 0; attempt < schedule.attempts; ++attempt) {
+    for (int attempt = 0; attempt < schedule.attempts && !ctx.Ended(); ++attempt) {
         if (ctx.link.FindHidDevice(productId) == 1) return true;
         if (afterMiss) afterMiss();
         ctx.clock.WaitMs(schedule.waitMs);

@@ -22,9 +22,14 @@ constexpr SearchSchedule kPatientBootloaderSearch{301, 1000};
 constexpr const char* kBootloaderMessageCaption = "ZELTAR Firmware Updater Software";
 constexpr const char* kBootloaderMessageText =
     "ZELTAR Firmware Updater Software is trying to find the bootloader device, this may take several minutes";
+// The windows show screen 02 during the patient search, with this notice on
+// its strip (NoticeAreaOf), until the search ends or the mouse is found.
+constexpr const char* kSearchGoesOnNotice = "Still looking for the mouse\u2026";
 
 // Searches by the schedule; true once the link holds the mouse. afterMiss,
 // when given, runs after each search that found nothing, before its wait.
+// Once the run has ended (a window closed during the search) it searches
+// no more and returns false.
 bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSchedule& schedule,
                       const std::function<void()>& afterMiss = {});
 
@@ -32,7 +37,8 @@ bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSched
 // 0 with deviceMode 0 when the mouse was not found. Runs on the UI thread:
 // the message between the quick and the patient phase waits for the user.
 // A mouse that this user may not open ends it after the first search, with
-// ctx.mouseNotPermitted set: no wait would change that.
+// ctx.mouseNotPermitted set: no wait would change that. A run ended during
+// the search ends it too, with 0.
 int LocateDevice(UpdaterContext& ctx, int& deviceMode);
 
 // Reads the model code (both modes) and, in normal mode, the firmware

@@ -53,7 +53,10 @@ void RunStartupCheck(UpdaterContext& ctx) {
     const std::string packagePath = std::string(1, ctx.system.PathSeparator()) + packageName;
 
     int deviceMode = kDeviceModeNone;
-    if (LocateDevice(ctx, deviceMode) == 0) {
+    const int located = LocateDevice(ctx, deviceMode);
+    // Closed during the search: the window has gone, and nothing follows.
+    if (ctx.Ended()) return;
+    if (located == 0) {
         if (ctx.mouseNotPermitted && !ctx.accessDeniedHelp.empty()) {
             const std::string text = NotPermittedText(ctx.link.LastFindDenied(), ctx.accessDeniedHelp);
             ctx.ui.RunOnUi([&ctx, &text] { ctx.view.ShowMessage(kBootloaderMessageCaption, text); });

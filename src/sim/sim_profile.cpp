@@ -143,6 +143,7 @@ const ProfileKey kProfileKeys[] = {
     {"Mouse", "RebootDelayMs", SetNumber<&SimProfile::rebootDelayMs, -1, kMaxInt32>},
     {"Mouse", "CommandCollection", SetFlag<kCommandCollectionWords>},
     {"Mouse", "ReplugDelayMs", SetNumber<&SimProfile::replugDelayMs, -1, kMaxInt32>},
+    {"Mouse", "PlugInDelayMs", SetNumber<&SimProfile::plugInDelayMs, 0, kMaxInt32>},
     {"Mouse", "StateFile", SetText},
     {"Faults", "ModelCodeStatus", SetNumber<&SimProfile::modelCodeStatus, 0, 0xFF>},
     {"Faults", "VersionStatus", SetNumber<&SimProfile::versionStatus, 0, 0xFF>},

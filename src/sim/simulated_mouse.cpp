@@ -286,6 +286,10 @@ SimulatedMouse::SimulatedMouse(const SimProfile& profile, Clock& clock)
     state_->unansweredSendsLeft = profile.unansweredSends;
     state_->wrongStatusesLeft = profile.wrongStatus ? profile.wrongStatusCount : 0;
     if (profile.startInBootloader) state_->phase = Phase::kBootloader;
+    if (profile.plugInDelayMs > 0) {
+        state_->returnPhase = state_->phase;
+        state_->EnterPhase(Phase::kUnplugged, profile.plugInDelayMs);
+    }
 }
 
 // A mouse left behind is written out whole or not at all: a profile cut

@@ -27,6 +27,9 @@ struct SimProfile {
     // seam lists one interface per top-level collection, as Windows does.
     bool commandCollectionSecond = false;
     int32_t replugDelayMs = 2000;  // after an unplug or a power loss, until the mouse is back; -1 = never
+    // From the mouse's start until it is plugged in, in its Mode (a mouse
+    // that turns up while the updater looks for it); 0 = there from the start.
+    int32_t plugInDelayMs = 0;
     // Where the mouse is left when the simulation ends: a profile of the
     // mouse as it would come back (mode and firmware, no faults), so that a
     // later run can start from there. Empty: nowhere.

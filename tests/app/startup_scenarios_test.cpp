@@ -126,6 +126,31 @@ TEST_F(FlowTest, NoMouseWaitsTwoQuickPassesTheMessageAndThePatientPhase) {
     EXPECT_EQ(OpenHandles(), 0);
 }
 
+// The windows show screen 02 during the patient search and end the run when
+// closed there: the search stops at once, and no screen follows.
+TEST_F(FlowTest, AnEndDuringThePatientSearchStopsItAndShowsNoScreen) {
+    WriteConfigAndPackage(308);
+    SimProfile profile;
+    profile.present = false;
+    PlugIn(profile);
+    MakeContext();
+    constexpr int kClosedAtSearch = 10;
+    int bootloaderSearches = 0;
+    context->link.SetFindObserver([this, &bootloaderSearches](uint16_t productId, bool) {
+        if (productId == kBootloaderProductId && ++bootloaderSearches == kClosedAtSearch) {
+            context->RequestEndByUser();
+        }
+    });
+    RunStartupCheck(*context);
+    EXPECT_TRUE(context->Ended());
+    EXPECT_EQ(bootloaderSearches, kClosedAtSearch);
+    // The wait after the last search, then nothing.
+    EXPECT_EQ(clock.Waits().size(), static_cast<size_t>(kClosedAtSearch));
+    EXPECT_TRUE(view.Screens().empty());
+    EXPECT_EQ(view.EndDialogCount(), 1);
+    EXPECT_EQ(OpenHandles(), 0);
+}
+
 TEST_F(FlowTest, ConfigurationSoftwareRunningReadsNothingAndTouchesNoDevice) {
     WriteConfigAndPackage(0x0135);
     PlugIn(Mouse("R500", 0x0134));

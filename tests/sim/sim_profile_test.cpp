@@ -44,6 +44,7 @@ TEST(SimProfile, EveryKeyWithDecimalAndHex) {
         "RebootDelayMs = 0\n"
         "CommandCollection = Second-On-Node\n"
         "ReplugDelayMs = 1500\n"
+        "PlugInDelayMs = 20000\n"
         "StateFile = \"left mouse.ini\"\n"
         "[faults]\n"
         "ModelCodeStatus = 5\n"
@@ -94,6 +95,7 @@ TEST(SimProfile, EveryKeyWithDecimalAndHex) {
     EXPECT_EQ(profile.readErrorCount, 1) << "an error code alone fails the next call";
     EXPECT_TRUE(profile.commandCollectionSecond);
     EXPECT_EQ(profile.replugDelayMs, 1500);
+    EXPECT_EQ(profile.plugInDelayMs, 20000);
     EXPECT_EQ(profile.faultsFromBlockWrite, 3);
     EXPECT_EQ(profile.shortReplyLength, 2u);
     EXPECT_EQ(profile.shortReplyCount, 1) << "a short reply's length alone cuts the next reply";

@@ -527,6 +527,25 @@ TEST_F(SimulatedMouseTest, UnansweredSendFailsWhenTheKernelGivesUp) {
     EXPECT_EQ(clock.Waits(), (std::vector<uint32_t>{kUnansweredRequestTimeoutMs, 50}));
 }
 
+// A mouse plugged in while the updater looks for it: absent until its
+// delay has passed, then there in its mode, and left behind in that mode.
+TEST_F(SimulatedMouseTest, PluggedInLaterTurnsUpInItsMode) {
+    struct Case {
+        const char* mode;
+        uint16_t productId;
+    };
+    for (const Case& c : {Case{"normal", kNormalProductId}, Case{"bootloader", kBootloaderProductId}}) {
+        SCOPED_TRACE(c.mode);
+        link.reset();
+        auto& sim = Start(std::string("[Mouse]\nPlugInDelayMs=5000\nMode=") + c.mode + "\n");
+        EXPECT_TRUE(sim.Absent());
+        EXPECT_EQ(sim.LeftBehind().startInBootloader, c.productId == kBootloaderProductId);
+        EXPECT_FALSE(FindWithin(c.productId, 5)) << "not before 5 s";
+        EXPECT_TRUE(FindWithin(c.productId, 1)) << "there at 5 s";
+        EXPECT_EQ(sim.InBootloader(), c.productId == kBootloaderProductId);
+    }
+}
+
 TEST_F(SimulatedMouseTest, UnpluggedInItsFirmwareIsLeftInItsFirmware) {
     auto& sim = Start("[Mouse]\nReplugDelayMs=-1\n[Faults]\nUnplugAtExchange=1\n");
     ASSERT_EQ(link->FindHidDevice(kNormalProductId), 1);

@@ -18,7 +18,6 @@ namespace zeltar::gui {
 namespace {
 
 constexpr uint32_t kLabelTextColour = 0xFFFFFF;
-constexpr const char* kSearchGoesOnNotice = "Still looking for the mouse\u2026";
 // Pixels the pointer must move with the button held before a press on the
 // background becomes a move: a plain click moves nothing.
 constexpr double kDragThreshold = 3;

@@ -14,7 +14,7 @@
       window and of this script not being the same; with --notice, only when the
       notice strip is drawn too, with words on it, where that screen puts
       it (above the footer on 10 and 07, whose footers warn; in the footer
-      on 09 and 06): everything but the strip is then the skin's, the
+      on 09, 06 and 02): everything but the strip is then the skin's, the
       footer's warning included
   fills SKIN_DIR EMPTY_SHOT FRAME...
       prints, for each FRAME in turn, how many columns of the progress bar
@@ -44,7 +44,8 @@ BAR = (22, 105, 334, 17)
 # The notice strip of each screen it can stand on, and its colour.
 NOTICE_ABOVE_FOOTER = (0, 123, 375, 20)
 NOTICE_IN_FOOTER = (0, 144, 312, 31)
-NOTICES = {6: NOTICE_IN_FOOTER, 7: NOTICE_ABOVE_FOOTER, 9: NOTICE_IN_FOOTER, 10: NOTICE_ABOVE_FOOTER}
+NOTICES = {2: NOTICE_IN_FOOTER, 6: NOTICE_IN_FOOTER, 7: NOTICE_ABOVE_FOOTER, 9: NOTICE_IN_FOOTER,
+           10: NOTICE_ABOVE_FOOTER}
 NOTICE_FILL = (0x3A, 0x2F, 0x14)
 # Pixels of the strip that are not its fill: some words, not a bare strip.
 NOTICE_WORDS = 20

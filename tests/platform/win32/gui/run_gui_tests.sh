@@ -456,15 +456,93 @@ test_unconfirmed() {
   wait_exit "$demo" 20 || fail "OK on screen 09 does not end the program"
 }
 
-# A second copy of the product ends at once, without a window, and leaves
-# the first alone; the demo beside them runs, as the simulated mouse is no
-# shared device. The first copy, with no mouse on Wine's bus, holds the lock
-# once its bootloader message shows.
+# The updater's window titled $1 is the foreground window, or owns it.
+in_front() { probe "$1" | grep -qxF "foreground 1"; }
+
+# Without a mouse, once the bootloader message is closed, the window waits on
+# screen 02 with a notice while the long search goes on (a tenth of its
+# 301 s here); each way of closing it ends the program at once, with screen
+# 02's status, and its trace holds the search cut short, the waiting screen
+# and the exit: way | the xdotool command that closes.
+test_search_waiting() {
+  local cases=("close corner|click" "Escape|key Escape" "Alt+F4|key alt+F4")
+  local case way command file demo code
+  for case in "${cases[@]}"; do
+    IFS='|' read -r way command <<<"$case"
+    make_folder "waiting-${way//[^A-Za-z0-9]/}" "[Mouse]" "Present=0"
+    file=$(winepath -w "$FOLDER/trace.jsonl" 2>/dev/null)
+    start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 10 --trace "$file"
+    demo=$PID
+    message_shows "$demo" "$bootloader_title" "$bootloader_text" || fail "$way: no bootloader message"
+    close_message "$demo" || fail "$way: the bootloader message does not close"
+    find_window "$demo" "$main_title" 5 || fail "$way: no window while the search goes on"
+    until_ok 10 notice_shows 02 || fail "$way: the window does not wait on screen 02 with its notice"
+    cp "$work/probe.png" "$shots/screen-02-waiting.png"
+    in_front "$main_title" || fail "$way: the waiting window is not in front"
+    if [[ "$command" == click ]]; then
+      click_at 361 11
+    else
+      xdotool $command
+    fi
+    wait_exit "$demo" 3 || fail "$way: the program goes on searching"
+    wait "$demo"
+    code=$?
+    ((code == 0)) || fail "$way: the program ended with $code, not screen 02's 0"
+    "$python" - "$FOLDER/trace.jsonl" <<'PYTHON' || fail "$way: the trace does not hold the search cut short"
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+screens = [e["screen"] for e in events if e["event"] == "screen"]
+assert screens == ["02"], screens
+searches = sum(1 for e in events if e["event"] == "find" and e["pid"] == "0x1315")
+assert 2 < searches < 2 + 301, "%d bootloader searches" % searches
+# Closed during a wait: that wait was the run's last.
+assert [e["event"] for e in events[-3:-1]] == ["find", "wait"], events[-3:]
+assert events[-1]["event"] == "exit" and events[-1]["code"] == 0, events[-1]
+PYTHON
+    echo "$way: the window waited on screen 02 with its notice, in front; closing ended it at once, status 0"
+  done
+}
+
+# The mouse turns up in its bootloader while the window waits: the window
+# goes on as it would have without the wait, flashing at once, and the
+# update completes.
+test_bootloader_arrives() {
+  make_folder arriving "[Mouse]" "Mode=bootloader" "PlugInDelayMs=120000" "VersionAfterUpdate=308" \
+    "BootloaderDelayMs=500" "RebootDelayMs=500"
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 10
+  local demo=$PID
+  message_shows "$demo" "$bootloader_title" "$bootloader_text" || fail "no bootloader message"
+  close_message "$demo" || fail "the bootloader message does not close"
+  find_window "$demo" "$main_title" 5 || fail "no window while the search goes on"
+  until_ok 10 notice_shows 02 || fail "the window does not wait on screen 02 with its notice"
+  echo "waiting on screen 02 with the notice"
+  wait_screen 10 30 || fail "the mouse in its bootloader is not flashed when it turns up"
+  echo "screen 10: the mouse turned up in its bootloader and is flashed at once"
+  wait_screen 09 120 || fail "screen 09 does not follow the flash"
+  until_ok 20 probe_shows "$main_title" "Firmware on your mouse 3.08" || fail "screen 09 does not show the new version"
+  echo "screen 09: the update completed"
+  click_at 361 11
+  wait_exit "$demo" 15 || fail "Close does not end the program"
+}
+
+# A second copy of the product ends at once, without a window of its own,
+# and brings the first copy's window to the front; the demo beside them
+# runs, as the simulated mouse is no shared device. The first copy, with no
+# mouse on Wine's bus, holds the lock once its bootloader message shows, and
+# then waits on screen 02 while its search goes on.
 test_second_instance() {
   make_folder second "${normal_mouse[@]}" "Version=307"
   start "$FOLDER/ZELTARUpdater.exe"
   local first=$PID
   message_shows "$first" "$bootloader_title" "$bootloader_text" || fail "the first copy shows no bootloader message"
+  close_message "$first" || fail "the bootloader message does not close"
+  find_window "$first" "$main_title" 5 || fail "the first copy shows no window while its search goes on"
+  until_ok 10 notice_shows 02 || fail "the first copy does not wait on screen 02 with its notice"
+  local waiting=$WIN
+  start "$helpers/zeltar_titled_window.exe" "Another program"
+  local other=$PID
+  find_window "$other" "Another program" 20 || fail "the stand-in window did not appear"
+  until_ok 5 eval '! in_front "$main_title"' || fail "another program's window does not come to the front"
   start "$FOLDER/ZELTARUpdater.exe"
   local second=$PID
   # Any window the second copy shows while it lives would be seen here.
@@ -474,14 +552,18 @@ test_second_instance() {
   }
   until_ok 10 second_quiet || fail "the second copy keeps running"
   running "$first" || fail "the first copy ended"
-  window_of "$first" "$bootloader_title" || fail "the first copy's message went"
-  echo "second instance: ended at once without a window"
+  until_ok 5 in_front "$main_title" || fail "the second copy does not bring the first one's window to the front"
+  echo "second instance: ended at once without a window, the first one's waiting window in front"
   start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100
   local demo=$PID
   find_window "$demo" "$main_title" 30 || fail "the demo does not run beside the product"
   echo "the demo runs beside the product"
   stop "$demo"
-  stop "$first"
+  stop "$other"
+  WIN=$waiting
+  click_at 361 11
+  wait_exit "$first" 5 || fail "Close does not end the first copy during its search"
+  echo "close: the first copy ended during its search"
 }
 
 # The refusals that every updater program shares, through the real
@@ -768,6 +850,8 @@ case "$scenario" in
   unconfirmed) test_unconfirmed ;;
   start_screens) test_start_screens ;;
   second_instance) test_second_instance ;;
+  search_waiting) test_search_waiting ;;
+  bootloader_arrives) test_bootloader_arrives ;;
   refusals) test_refusals ;;
   trace) test_trace ;;
   missing_skin) test_missing_skin ;;

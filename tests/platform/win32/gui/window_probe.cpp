@@ -2,6 +2,7 @@
 // whose title is given on the command line, one fact per line:
 //   style 0x90000048
 //   exstyle 0x00040000
+//   foreground 1        (or 0: whether it, or a window it owns, is the foreground window)
 //   text <the text of one child control>
 //   progress <the progress control's position>  for a progress control shown
 // With --query-end-session first, it asks the window whether the session
@@ -89,6 +90,9 @@ int main() {
     }
     std::printf("style 0x%08lX\n", static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
     std::printf("exstyle 0x%08lX\n", static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)));
+    HWND foreground = GetForegroundWindow();
+    const bool inFront = foreground != nullptr && (foreground == window || GetWindow(foreground, GW_OWNER) == window);
+    std::printf("foreground %d\n", inFront ? 1 : 0);
     EnumChildWindows(window, &PrintChildText, 0);
     return 0;
 }

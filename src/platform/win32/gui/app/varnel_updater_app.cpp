@@ -10,6 +10,7 @@
 #include "base/folders.h"
 #include "base/single_instance.h"
 #include "platform/win32/gui/app/device_backend.h"
+#include "platform/win32/gui/app/message_pumping_sleeper.h"
 #include "platform/win32/gui/app/varnel_updater_dlg.h"
 #include "platform/win32/gui/app/window_ui_dispatcher.h"
 #include "platform/win32/wide_text.h"
@@ -28,12 +29,13 @@ std::vector<std::string> CommandLineArguments() {
     return arguments;
 }
 
-// The running instance's window, restored if minimised, before the others.
+// The running instance's window, restored if minimised, before the others;
+// while it shows a message, the message.
 void BringRunningWindowForward() {
     HWND window = FindWindowW(nullptr, kWindowTitle);
     if (window == nullptr) return;
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(window);
+    SetForegroundWindow(GetLastActivePopup(window));
 }
 
 }  // namespace
@@ -95,7 +97,10 @@ BOOL CVarnelUpdaterApp::InitInstance() {
 
 void CVarnelUpdaterApp::RunMainDialog(UpdaterSession& session) {
     const std::unique_ptr<Sleeper> exactWaits = CreatePlatformSleeper();
-    if (!session.Connect(exactWaits.get())) {
+    // The dialog, once it exists: the start-up check's waits end with its run.
+    CVarnelUpdaterDlg* running = nullptr;
+    MessagePumpingSleeper waits(*exactWaits, [&running] { return running != nullptr && running->Ended(); });
+    if (!session.Connect(&waits)) {
         Refuse(session.Refusal().code, session.Refusal().message);
         return;
     }
@@ -108,7 +113,9 @@ void CVarnelUpdaterApp::RunMainDialog(UpdaterSession& session) {
     skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(session.System()), '\\');
     {
         CVarnelUpdaterDlg dialog(*skins_, *dispatcher, session);
+        running = &dialog;
         dialog.DoModal();
+        running = nullptr;
     }
 }
 

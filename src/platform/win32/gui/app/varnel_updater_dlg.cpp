@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "app/device_detection.h"
 #include "app/end_notice.h"
+#include "app/screen_layouts.h"
+#include "app/screens.h"
 #include "base/folders.h"
 #include "platform/win32/gui/app/resource_ids.h"
 #include "app/startup_check.h"
@@ -105,7 +108,11 @@ BOOL CVarnelUpdaterDlg::OnInitDialog() {
         ShowWindow(control->Handle(), SW_HIDE);
     }
 
+    // The check's waits keep handling the window's messages
+    // (MessagePumpingSleeper), so the waiting state answers the user.
+    checking_ = true;
     RunStartupCheck(*context_);
+    checking_ = false;
     return TRUE;
 }
 
@@ -237,7 +244,21 @@ CKavStatic* CVarnelUpdaterDlg::LabelOf(ControlId id) {
     }
 }
 
+void CVarnelUpdaterDlg::ShowWaitingState() {
+    ShowScreen02(*context_);
+    SetNotice(Notice{NoticeAreaOf(ScreenId::Screen02), kSearchGoesOnNotice});
+    waiting_ = true;
+    ShowWindow(Handle(), SW_SHOW);
+    SetForegroundWindow(Handle());
+}
+
+bool CVarnelUpdaterDlg::Ended() const { return context_->Ended(); }
+
 void CVarnelUpdaterDlg::BeginScreen(ScreenId screen) {
+    if (waiting_) {
+        waiting_ = false;
+        SetNotice(Notice{});
+    }
     screen_ = screen;
     screenMessage_ = Utf8ToWide(ScreenMessageText(screen, WordingPlatform::Windows));
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
@@ -319,6 +340,11 @@ void CVarnelUpdaterDlg::MakeNoticeFont() {
 
 void CVarnelUpdaterDlg::ShowMessage(const std::string& caption, const std::string& text) {
     MessageBoxW(Handle(), Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), MB_OK);
+    // The message comes before a search of minutes, which the window shows.
+    if (checking_ && !waiting_ && !IsWindowVisible(Handle()) && !context_->Ended() &&
+        caption == kBootloaderMessageCaption) {
+        ShowWaitingState();
+    }
 }
 
 void CVarnelUpdaterDlg::EndDialog() { EndModal(IDCANCEL); }

@@ -50,6 +50,9 @@ public:
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void EndDialog() override;
 
+    // True once the run has ended (the dialog ended, or ends when its worker has).
+    bool Ended() const;
+
 protected:
     void DoDataExchange(DataExchange& exchange) override;
     BOOL OnInitDialog() override;
@@ -73,6 +76,9 @@ private:
     void OnOkClicked();
     void OnCancelClicked();
 
+    // The long search for a mouse in its bootloader goes on: the screen it
+    // ends on when no mouse comes, shown with a notice that it goes on.
+    void ShowWaitingState();
     void DrawNotice(HDC dc);
     void MakeNoticeFont();
     // Places a control at its layout rectangle carried to the window's DPI.
@@ -89,6 +95,10 @@ private:
     // message; empty before the first screen (the window's title then).
     std::wstring screenMessage_;
     Notice notice_;
+    // The start-up check runs (inside the dialog's initialisation); the
+    // dialog shows the search's waiting state.
+    bool checking_ = false;
+    bool waiting_ = false;
     HFONT noticeFont_ = nullptr;
     // Each control's rectangle as the layouts give it (96-DPI pixels), by
     // id from the first; empty until the control is first moved.

@@ -6,6 +6,11 @@ namespace zeltar::gui {
 
 namespace {
 
+// The interface's id from its declaration: the import library of the
+// MinGW toolchain names IID_IAccessible as a function, so that its address
+// is the import's code, not the id.
+const IID& AccessibleIid() { return __uuidof(IAccessible); }
+
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 // Hands every call to the standard object but the name of the object itself.
@@ -17,7 +22,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (object == nullptr) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == AccessibleIid()) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -116,12 +121,12 @@ private:
 
 LRESULT NamedClientObjectResult(HWND window, WPARAM flags, const std::wstring& name) {
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))) ||
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, AccessibleIid(), reinterpret_cast<void**>(&standard))) ||
         standard == nullptr) {
         return 0;
     }
     auto* named = new NamedAccessible(standard, name);
-    const LRESULT result = LresultFromObject(IID_IAccessible, flags, named);
+    const LRESULT result = LresultFromObject(AccessibleIid(), flags, named);
     named->Release();
     return result > 0 ? result : 0;
 }
