@@ -39,11 +39,12 @@ windows_run_limit=600
 # Seconds a new mouse may take to reach the Windows programs.
 find_limit=300
 
-# wait_for_nodes PID COUNT: waits until the case's node folder holds COUNT
-# hidraw nodes of the product PID (4 hex digits).
+# wait_for_nodes PID COUNT [SECONDS]: waits (20 s unless told) until the
+# case's node folder holds COUNT hidraw nodes of the product PID (4 hex
+# digits).
 wait_for_nodes() {
     tries=0
-    while [ $tries -lt 200 ]; do
+    while [ $tries -lt $((${3:-20} * 10)) ]; do
         found=0
         for node in $nodes/hidraw*; do
             [ -e "$node" ] || continue
@@ -70,24 +71,43 @@ stop_mouse() {
     wait $mouse
 }
 
-# run_updater RUN [USER [LIMIT [untraced]]]: one run of the Linux updater,
-# within a time limit (seconds) so that one stuck run cannot keep the other
-# cases' results in the machine, with the case's node folder as its /dev;
-# RUN names its files. It writes a trace unless told "untraced".
+# since_boot: the seconds since the boot.
+since_boot() {
+    read -r now rest < /proc/uptime
+    echo $now
+}
+
+# stamp: copies its input, each line led by the seconds since the boot.
+stamp() {
+    while IFS= read -r line || [ -n "$line" ]; do
+        read -r now rest < /proc/uptime
+        echo "[$now] $line"
+    done
+}
+
+# run_updater RUN [USER [LIMIT [OPTIONS [untraced]]]]: one run of the Linux
+# updater with OPTIONS (--yes unless told), within a time limit (seconds) so
+# that one stuck run cannot keep the other cases' results in the machine,
+# with the case's node folder as its /dev; RUN names its files. It writes a
+# trace unless told "untraced". Its result goes out as JSON (RUN.json), its
+# words, on stderr, with each line stamped (RUN.out), and RUN.time holds the
+# seconds since the boot at its start and at its end.
 run_updater() {
     dir=/out/$test_case
     run=/tmp/run-$test_case-$1
     trace="--trace $dir/$1.trace"
-    [ "${4:-}" = untraced ] && trace=
+    [ "${5:-}" = untraced ] && trace=
     command="XDG_STATE_HOME=$dir/state XDG_RUNTIME_DIR=$run timeout ${3:-$run_limit} \
-        /bin/zeltar-updater-cli --program-folder /demo --yes $trace"
+        /bin/zeltar-updater-cli --program-folder /demo --json ${4:---yes} $trace"
     mkdir -p $run
     if [ "${2:-root}" != root ]; then
         chown "$2" $run
         command="su -s /bin/sh -c '$command' $2"
     fi
-    unshare -m sh -c "mount --bind $nodes /dev && $command" > $dir/$1.out 2>&1 < /dev/null
-    echo $? > $dir/$1.rc
+    started=$(since_boot)
+    { unshare -m sh -c "mount --bind $nodes /dev && $command" 2>&1 > $dir/$1.json < /dev/null
+      echo $? > $dir/$1.rc; } | stamp > $dir/$1.out
+    echo "$started $(since_boot)" > $dir/$1.time
     say "$test_case $1 ended with $(cat $dir/$1.rc)"
 }
 
@@ -106,12 +126,20 @@ case_other_model_update() {
 }
 
 case_other_model_untraced() {
-    start_mouse x700-3.07 1316 2 && run_updater update root $run_limit untraced
+    start_mouse x700-3.07 1316 2 && run_updater update root $run_limit --yes untraced
     stop_mouse
 }
 
+# Up to date, with an offer to accept and with --check.
 case_up_to_date() {
-    start_mouse r500-3.08 1316 2 && run_updater check root $check_limit
+    start_mouse r500-3.08 1316 2 && run_updater check root $check_limit && run_updater check-only root $check_limit --check
+    stop_mouse
+}
+
+# --check against a mouse with older firmware: the update is only reported,
+# and the mouse's own log shows that it was never asked to do more.
+case_check_update_available() {
+    start_mouse r500-3.07 1316 2 && run_updater check-only root $check_limit --check
     stop_mouse
 }
 
@@ -149,12 +177,59 @@ case_unplug_during_write() {
     stop_mouse
 }
 
-# The nodes are root's alone (0600), as devtmpfs makes them without udev.
-# Finding no mouse it may open, the updater goes on looking for the
-# bootloader for minutes; the notice comes at once, so the run is cut short.
-case_permission() {
+# The nodes are root's alone (0600), as devtmpfs makes them without udev,
+# and the updater runs as another user: it says so and ends at once, without
+# looking for a bootloader that it could not open either.
+case_not_permitted() {
     chmod 0777 /out/$test_case
-    start_mouse r500-3.07 1316 2 && run_updater check user 15
+    start_mouse r500-3.07 1316 2 && run_updater check user $check_limit
+    stop_mouse
+}
+
+# udev_rule RULES: what udev does with a rule that gives the user the nodes
+# of the product ids listed in the file RULES (read again and again, so that
+# the rule can change): each node of those products goes to the user as it
+# comes, and to one already there once the rule covers it.
+udev_rule() {
+    while true; do
+        read -r permitted < $1
+        for node in $nodes/hidraw*; do
+            # Root's nodes only: those given away are done.
+            [ -O "$node" ] || continue
+            product=
+            while read -r field; do
+                case $field in HID_ID=*) product=${field##*:0000} ;; esac
+            done 2>/dev/null < /sys/class/hidraw/${node##*/}/device/uevent
+            case " $permitted " in *" $product "*) chown user "$node" ;; esac
+        done
+        sleep 0.1
+    done
+}
+
+# A rule for the firmware's product id alone: the update starts, and the
+# bootloader's node stays closed to the user. The updater says so at once
+# and goes on looking; some seconds later the user installs the rule for
+# both product ids, and the update completes. bootloader.time holds the
+# moment the bootloader's node came, fixed.time the moment of the fix.
+bootloader_fix_delay=5
+case_bootloader_not_permitted() {
+    chmod 0777 /out/$test_case
+    rules=/tmp/rules-$test_case
+    echo 1316 > $rules
+    udev_rule $rules &
+    udev=$!
+    if start_mouse r500-3.07 1316 2; then
+        # As udev has done by the time a user could start a program.
+        chown user $nodes/hidraw*
+        run_updater update user &
+        updater=$!
+        wait_for_nodes 1315 1 $run_limit && since_boot > /out/$test_case/bootloader.time
+        sleep $bootloader_fix_delay
+        echo 1316 1315 > $rules
+        since_boot > /out/$test_case/fixed.time
+        wait $updater
+    fi
+    kill $udev
     stop_mouse
 }
 
@@ -279,12 +354,13 @@ stop_windows_mouse() {
     done
 }
 
-# run_windows_updater RUN: one run of the Windows updater under Wine; its
-# log file joins the case's files.
+# run_windows_updater RUN: one run of the Windows updater under Wine, its
+# result as JSON in RUN.json and its words (and Wine's) in RUN.out; its log
+# file joins the case's files.
 run_windows_updater() {
     dir=/out/$test_case
-    in_wine timeout $windows_run_limit wine "$WINDOWS_PROGRAM" --program-folder 'Z:\tmp\demo' --yes \
-        --trace "Z:\\tmp\\out\\$test_case\\$1.trace" > $dir/$1.out 2>&1 < /dev/null
+    in_wine timeout $windows_run_limit wine "$WINDOWS_PROGRAM" --program-folder 'Z:\tmp\demo' --yes --json \
+        --trace "Z:\\tmp\\out\\$test_case\\$1.trace" > $dir/$1.json 2> $dir/$1.out < /dev/null
     echo $? > $dir/$1.rc
     say "$test_case $1 ended with $(cat $dir/$1.rc)"
     collect_windows_log
@@ -414,8 +490,9 @@ windows_cases() {
 if grep -q zeltar.windows /proc/cmdline; then
     windows_cases &
 fi
-for name in full-update other-model-update other-model-untraced up-to-date bootloader-at-start command-collection-second short-reply error-during-write \
-    unanswered-during-write unplug-during-write permission; do
+for name in full-update other-model-update other-model-untraced up-to-date check-update-available bootloader-at-start \
+    command-collection-second short-reply error-during-write unanswered-during-write unplug-during-write not-permitted \
+    bootloader-not-permitted; do
     nodes=/tmp/nodes-$name
     mkdir -p $nodes
     mknod $nodes/null c 1 3

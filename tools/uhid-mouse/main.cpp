@@ -8,6 +8,9 @@
 // mouse times the waits the updater owes it on its own clock: each short
 // one is a line "zeltar-uhid-mouse: short wait: ..." on standard output,
 // and a last line, once told to stop, says how many were timed and short.
+// Every request it takes up is a line too, "zeltar-uhid-mouse: request
+// 603a in normal mode" (the report id and the command), so that what a
+// program sent is known from the mouse's side as well as from its trace.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -73,6 +76,12 @@ bool Answers(const SimBusReply& reply) {
     return reply.outcome == SimBusOutcome::kAnswered || reply.outcome == SimBusOutcome::kFailed;
 }
 
+void ReportRequest(const uint8_t* report, size_t length, bool bootloader) {
+    std::printf("zeltar-uhid-mouse: request %02x%02x in %s mode\n", report[0], length > 1 ? report[1] : 0,
+                bootloader ? "bootloader" : "normal");
+    std::fflush(stdout);
+}
+
 void ReportShortWait(const std::optional<ShortWait>& wait) {
     if (!wait) return;
     std::printf("zeltar-uhid-mouse: %s\n", Describe(*wait).c_str());
@@ -103,6 +112,7 @@ bool Serve(UhidDevice& device, const uhid_event& event, SimulatedMouse& mouse, M
             device.AnswerSet(request.id, EIO);
             return true;
         }
+        ReportRequest(request.data, request.size, mouse.InBootloader());
         ReportShortWait(waits.Request(request.data, request.size, mouse.InBootloader(), clock.NowMs()));
         SimBusReply reply = mouse.SetReportOnBus(request.data, request.size);
         if (!Answers(reply)) return false;
