@@ -769,7 +769,8 @@ test_dpi() {
   use_dpi "$1"
   shift
   make_folder dpi "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=307"
-  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
+  # Half speed: screen 07 stands 3 s, time for a few checks even on a busy machine.
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 2
   local demo=$PID
   find_window "$demo" "$main_title" 30 || fail "no updater window"
   wait_screen 05 15 || fail "screen 05 is not drawn as at $DPI DPI"
