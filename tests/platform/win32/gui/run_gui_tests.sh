@@ -219,9 +219,11 @@ moved_to() { geometry "$WIN" && ((X == $1 && Y == $2)); }
 test_update_flow() {
   # The mouse checks the written image for a while (busy answers to the
   # complete command), so that the full bar stands long enough to be seen
-  # between the last block and screen 07.
+  # between the last block and screen 07: 3.6 s of the mouse's time, 1.8 s
+  # at twice the speed. At four times the speed a busy machine took its
+  # screenshots more slowly than that and missed the full bar.
   make_folder update "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308" "[Faults]" "CompleteBusyReads=9"
-  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 2
   local demo=$PID
   find_window "$demo" "$main_title" 30 || fail "no updater window"
   wait_screen 05 15 || fail "screen 05 does not show its skin"
