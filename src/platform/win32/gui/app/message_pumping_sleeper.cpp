@@ -2,19 +2,9 @@
 
 #include <windows.h>
 
-#include <chrono>
-#include <utility>
-
 namespace zeltar::gui {
 
 namespace {
-
-using Deadline = std::chrono::steady_clock::time_point;
-
-// The system's message waits end on its timer's tick, up to a tick late:
-// they stop this short of the deadline, and the plain sleeper waits the rest
-// exactly.
-constexpr auto kExactTail = std::chrono::milliseconds(16);
 
 // The dialog manager's class: its windows take their keys (Tab, Enter,
 // Escape) through IsDialogMessage, as in the dialog's own loop.
@@ -42,29 +32,16 @@ bool HandleWaitingMessages() {
 
 }  // namespace
 
-MessagePumpingSleeper::MessagePumpingSleeper(Sleeper& plain, std::function<bool()> ended)
-    : plain_(plain), ended_(std::move(ended)), uiThread_(std::this_thread::get_id()) {}
-
-void MessagePumpingSleeper::SleepMicroseconds(uint64_t microseconds) {
-    if (std::this_thread::get_id() != uiThread_) {
-        plain_.SleepMicroseconds(microseconds);
-        return;
-    }
-    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
-    for (;;) {
-        if (ended_()) return;
-        const auto left = deadline - std::chrono::steady_clock::now();
-        if (left <= kExactTail) break;
-        const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(left - kExactTail).count();
-        const DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(waitMs), QS_ALLINPUT,
-                                                       MWMO_INPUTAVAILABLE);
-        if (woke == WAIT_OBJECT_0 && !HandleWaitingMessages()) return;
-    }
-    const auto left = deadline - std::chrono::steady_clock::now();
-    if (left.count() > 0) {
-        plain_.SleepMicroseconds(
-            static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(left).count()));
-    }
+bool MessagePumpingSleeper::HandleUiEventsFor(std::chrono::microseconds left) {
+    const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+    const DWORD woke =
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(waitMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return woke != WAIT_OBJECT_0 || HandleWaitingMessages();
 }
+
+// The system's message waits end on its timer's tick, up to a tick late:
+// they stop this short of the deadline, and the plain sleeper waits the rest
+// exactly.
+std::chrono::microseconds MessagePumpingSleeper::ExactTail() const { return std::chrono::milliseconds(16); }
 
 }  // namespace zeltar::gui
