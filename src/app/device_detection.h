@@ -22,9 +22,6 @@ constexpr SearchSchedule kPatientBootloaderSearch{301, 1000};
 constexpr const char* kBootloaderMessageCaption = "ZELTAR Firmware Updater Software";
 constexpr const char* kBootloaderMessageText =
     "ZELTAR Firmware Updater Software is trying to find the bootloader device, this may take several minutes";
-// The windows show screen 02 during the patient search, with this notice on
-// its strip (NoticeAreaOf), until the search ends or the mouse is found.
-constexpr const char* kSearchGoesOnNotice = "Still looking for the mouse\u2026";
 
 // Searches by the schedule; true once the link holds the mouse. afterMiss,
 // when given, runs after each search that found nothing, before its wait.

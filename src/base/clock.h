@@ -3,6 +3,7 @@
 // mouse's protocol, so tests replace the real clock with a virtual one that
 // records each wait and advances time without sleeping.
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,9 @@ public:
     // The calling thread has just exchanged a report with the mouse (or
     // looked for it): a wait that follows starts afresh.
     virtual void NoteDeviceExchange() = 0;
+    // The run has ended before writing the mouse: the wait under way and
+    // every later one return at once. Pure, for the same reason as above.
+    virtual void StopWaits() = 0;
     // Milliseconds since the clock was created.
     virtual uint64_t NowMs() = 0;
     // False for clocks whose waits return at once (virtual time).
@@ -48,13 +52,18 @@ public:
 // Sleeps for real, with the given sleeper (which must outlive the clock),
 // else with the standard library's sleep. A time scale N above 1 runs N
 // times faster: every wait is N times shorter and time passes N times as
-// fast (the simulated mouse only, as --time-scale N).
+// fast (the simulated mouse only, as --time-scale N). A wait can be
+// stopped: it waits on a condition until its last kExactTail, and only that
+// tail goes to the sleeper, whose exactness the platform gives.
 class RealClock : public Clock {
 public:
+    static constexpr std::chrono::milliseconds kExactTail{20};
+
     explicit RealClock(double timeScale = 1.0, Sleeper* sleeper = nullptr);
     void WaitMs(uint32_t ms) override;
     void ContinueWaitMs(uint32_t ms) override;
     void NoteDeviceExchange() override;
+    void StopWaits() override;
     uint64_t NowMs() override;
 
 private:
@@ -67,6 +76,10 @@ private:
     double timeScale_;
     Sleeper* sleeper_;
     uint64_t startTicks_;
+
+    std::mutex stopMutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
 
     // Where the last real wait was due to end, and on which thread, for a
     // wait of that thread that continues it.
@@ -83,6 +96,8 @@ public:
     // Virtual time passes only in waits, so a continued wait is a whole one.
     void ContinueWaitMs(uint32_t ms) override { WaitMs(ms); }
     void NoteDeviceExchange() override {}
+    // Its waits never block.
+    void StopWaits() override {}
     uint64_t NowMs() override;
     bool Sleeps() const override { return false; }
     // Moves time forward without recording a wait (a test's own passage of time).

@@ -2,6 +2,7 @@
 // The device link: the updater's one connection to the mouse. It finds the
 // mouse's command collection, holds one open handle and carries feature
 // reports with the protocol's retry and busy rules.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -53,6 +54,11 @@ public:
     int SetFeatureReport(uint8_t* buffer, uint32_t length);
     // 1 with the report as the device sent it, 0 with the buffer unchanged.
     int GetFeatureReport(uint8_t* buffer, uint32_t length);
+    // The run has ended before writing the mouse: from now on the link
+    // finds nothing and sends and reads nothing, so the run's thread stops
+    // without another exchange. Any thread.
+    void Abandon() { abandoned_ = true; }
+    bool Abandoned() const { return abandoned_; }
     // The last SetFeatureReport or GetFeatureReport on this link.
     const TransportRecord& LastTransport() const { return last_; }
 
@@ -67,6 +73,7 @@ private:
     TransportRecord last_;
     HidFault lastFindFault_;
     std::vector<DeniedInterface> lastFindDenied_;
+    std::atomic<bool> abandoned_{false};
 };
 
 }  // namespace zeltar
