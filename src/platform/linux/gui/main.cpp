@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         UpdaterContext context(session.Traced(updaterWindow), session.GetClock(), ui, system, session.Hid());
         session.Watch(context, [&notes](const std::string& line) { notes.Line(line); });
         // The window tells a user who may not open the mouse in a message too.
-        context.accessDeniedHelp = NativeAccessDeniedHelp();
+        context.settings.accessDeniedHelp = NativeAccessDeniedHelp();
         // Screen 09 that read another version than the package's is no success.
         code = updaterWindow.Run(context) && !context.UpdateUnconfirmed() ? kExitSuccess : kExitFailure;
         window = nullptr;
