@@ -263,7 +263,7 @@ TEST(DialogAccessibility, EachScreenIsNamedAndItsControlsCarryTheirNames) {
         const ScreenId screen = expected[i].screen;
         SCOPED_TRACE(ScreenNumber(screen));
         ASSERT_TRUE(sight.dialog.found) << "the dialog hands over no accessible object";
-        EXPECT_EQ(sight.dialog.name, ScreenMessageText(screen, WordingPlatform::Windows));
+        EXPECT_EQ(sight.dialog.name, ScreenMessageText(screen));
         EXPECT_EQ(sight.dialog.role, ROLE_SYSTEM_CLIENT);
         // Screen 09 reads the mouse once it is laid out; its label takes the
         // new version when the mouse is back.
