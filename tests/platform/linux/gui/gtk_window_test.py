@@ -325,7 +325,7 @@ def start_screen_05(session, reader, screens, run_updater, *args, **kwargs):
     wait_for("screen 05 drawn from its skin", 20, lambda: screens.matches("05 Update firmware Normal.bmp", LABELS_05))
     wait_for("the version labels read out", 10,
              lambda: expect_labels(reader, frame, ["Your mouse 3.07", "This package 3.08", "Package 3.08"]))
-    wait_for("the offer's message read out", 10, lambda: describes(frame, "Update your mouse firmware"))
+    wait_for("the offer's message read out", 10, lambda: describes(frame, "Update your mouse's firmware"))
     if sorted(reader.shown(frame, "push button")) != ["Cancel", "Close", "OK"]:
         raise Failure("screen 05 shows the buttons %s" % reader.shown(frame, "push button"))
     return updater, frame
@@ -449,7 +449,9 @@ def unconfirmed_scenario(session, reader, screens, run_updater, profile):
                    "BootloaderDelayMs=500\nRebootDelayMs=500\n")
     updater, frame = start_screen_05(session, reader, screens, run_updater, profile)
     reader.press(frame, "OK")
-    wait_for("screen 09's old version", 90, lambda: reader.control(frame, "label", "Your mouse 3.07"), 0.1)
+    # Screen 05 names the mouse's label the same: the old version counts on 09 only.
+    wait_for("screen 09", 90, lambda: describes(frame, "Firmware written"), 0.1)
+    wait_for("screen 09's old version", 20, lambda: reader.control(frame, "label", "Your mouse 3.07"), 0.1)
     wait_for("the notice read out", 5,
              lambda: notice_read_out(reader, frame, "After the update the mouse reports firmware 3.07, expected 3.08"))
     wait_for("screen 09 with the notice in its strip", 10,
