@@ -106,9 +106,6 @@ std::string StateOf(const ScreenFacts& facts, const std::vector<LabelModel>& lab
         case ScreenId::Screen01:
             add(RefusalText(facts));
             break;
-        case ScreenId::Screen06:
-            if (!facts.logFile.empty()) add("The log file is " + facts.logFile + ".");
-            break;
         case ScreenId::Screen09:
             if (facts.versionAfterUpdate.empty()) {
                 add("The updater is looking for your mouse.");
@@ -131,7 +128,7 @@ ScreenModel DescribeScreen(const ScreenFacts& facts) {
     ScreenModel model;
     model.screen = facts.screen;
     model.labels = LabelsOf(facts);
-    model.message = ScreenMessageText(facts.screen, facts.platform);
+    model.message = ScreenMessageText(facts.screen, facts.logFile);
     const std::string state = StateOf(facts, model.labels);
     if (!state.empty()) model.message += "\n" + state;
     model.notice = Notice{NoticeAreaOf(facts.screen), NoticeTextOf(facts)};

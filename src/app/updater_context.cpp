@@ -226,7 +226,6 @@ void UpdaterContext::WithdrawNotice(const std::string& text) {
 void UpdaterContext::Present() {
     ScreenFacts facts;
     facts.screen = shownScreen_;
-    facts.platform = settings.wording;
     facts.configuredVersion = inputs.configuredVersion;
     facts.deviceVersion = inputs.deviceVersionText;
     facts.fileVersion = inputs.firmware.fileVersionText;

@@ -98,8 +98,6 @@ struct RunSettings {
     // The window shows the long search for a mouse as screen 02 with a
     // notice (the terminal says nothing more than the message).
     bool showsWaitingScreen = false;
-    // Where the screens' words name places of the system.
-    WordingPlatform wording = WordingPlatform::Windows;
 };
 
 class UpdaterContext {
