@@ -25,7 +25,7 @@ namespace zeltar {
 
 namespace {
 
-constexpr const char* kProgramName = "zeltar-updater-cli";
+constexpr const char* kProgramName = kCliProgramName;
 
 bool IsYes(const std::string& answer) {
     std::string word;
@@ -36,7 +36,7 @@ bool IsYes(const std::string& answer) {
 }
 
 // Screens 04 and 05 offer a downgrade or an update: OK or Cancel.
-bool AcceptOffer(UpdaterContext& ctx, const CliOptions& options, const CliHost& host, Console& console) {
+bool AcceptOffer(UpdaterContext& ctx, const ProgramOptions& options, const CliHost& host, Console& console) {
     const char* what = ctx.updateMode.load() == kUpdateModeDowngrade ? "Downgrade" : "Update";
     std::string question =
         std::string(what) + " firmware " + ctx.inputs.deviceVersionText + " -> " + ctx.inputs.firmware.fileVersionText + "?";
@@ -154,7 +154,7 @@ private:
 };
 
 // One updater run on the terminal, from the start-up check to its end.
-int RunUpdater(const CliOptions& options, const CliHost& host, UpdaterSession& session, RunReport& report) {
+int RunUpdater(const ProgramOptions& options, const CliHost& host, UpdaterSession& session, RunReport& report) {
     Console console(*host.out, host.outIsTerminal);
     TerminalView terminal(console);
     QueueDispatcher ui;
@@ -196,29 +196,20 @@ int RunUpdater(const CliOptions& options, const CliHost& host, UpdaterSession& s
 }
 
 // A run with its options read: from the program folder's check to the end.
-int RunWithOptions(const CliOptions& options, const CliHost& host, RunReport& report) {
+int RunWithOptions(const ProgramOptions& options, const CliHost& host, RunReport& report) {
     std::ostream& err = *host.err;
     ProfiledMouseSimulation simulation;
-    SessionHost sessionHost;
-    sessionHost.system = host.system;
-    sessionHost.openNativeBackend = host.openHidBackend;
+    SessionHost sessionHost = host.session;
     sessionHost.simulation = &simulation;
-    sessionHost.acquireSingleInstance = host.acquireSingleInstance;
-    sessionHost.environment = host.environment;
-    sessionHost.accessDeniedHelp = host.accessDeniedHelp;
-    SessionOptions sessionOptions;
-    sessionOptions.programFolder = options.programFolder;
-    sessionOptions.simulateProfile = options.simulateProfile;
-    sessionOptions.virtualTime = options.virtualTime;
-    sessionOptions.traceFile = options.traceFile;
 
     UpdaterSession session(sessionHost);
-    if (!session.Begin(sessionOptions)) {
+    if (!session.Begin(options.session)) {
         if (session.Refusal().anotherInstance) report.status = "refused";
         report.reason = session.Refusal().message;
         err << kProgramName << ": " << session.Refusal().message << "\n";
         return session.Refusal().code;
     }
+    if (!session.Warning().empty()) err << kProgramName << ": " << session.Warning() << "\n";
     int code = kExitFailure;
     if (session.Connect(host.sleeper)) {
         code = RunUpdater(options, host, session, report);
@@ -245,11 +236,11 @@ void PrintReport(RunReport& report, int code, std::ostream& out) {
 }  // namespace
 
 int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
-    CliOptions options;
+    ProgramOptions options;
     std::string error;
     RunReport report;
-    if (!ParseCliOptions(args, options, error)) {
-        *host.err << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
+    if (!ParseProgramOptions(CliSyntax(), args, options, error)) {
+        *host.err << kProgramName << ": " << UsageErrorText(CliSyntax(), error) << "\n";
         if (AsksForJson(args)) {
             report.reason = error;
             PrintReport(report, kExitUsage, *host.out);
@@ -257,11 +248,11 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
         return kExitUsage;
     }
     if (options.help) {
-        *host.out << CliUsage();
+        *host.out << ProgramUsage(CliSyntax());
         return kExitSuccess;
     }
     if (options.version) {
-        *host.out << CliVersion();
+        *host.out << ProgramVersion(CliSyntax());
         return kExitSuccess;
     }
     if (!options.json) return RunWithOptions(options, host, report);

@@ -600,22 +600,34 @@ test_refusals() {
 
 # The demo traces its run with --trace FILE, and with ZELTAR_TRACE=FILE in
 # the environment, as the terminal front end does: the screens shown and
-# the exit status last.
+# the exit status last. A ZELTAR_TRACE that names a file that cannot be
+# written shows no message: the run goes on without a trace.
 test_trace() {
   make_folder trace "${normal_mouse[@]}" "Version=308"
-  local how file
-  for how in option environment; do
+  local how file code
+  for how in option environment unwritable; do
     file=$(winepath -w "$work/$how.jsonl" 2>/dev/null)
     if [[ "$how" == option ]]; then
       start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100 --trace "$file"
-    else
+    elif [[ "$how" == environment ]]; then
       ZELTAR_TRACE=$file start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100
+    else
+      ZELTAR_TRACE=$(winepath -w "$work/no-such-folder/$how.jsonl" 2>/dev/null) \
+        start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100
     fi
     local demo=$PID
     find_window "$demo" "$main_title" 30 || fail "$how: no updater window"
     wait_screen 03 20 || fail "$how: screen 03 does not show"
     click_at 361 11
     wait_exit "$demo" 15 || fail "$how: Close does not end the program"
+    if [[ "$how" == unwritable ]]; then
+      wait "$demo"
+      code=$?
+      ((code == 0)) || fail "$how: the run ended with $code, not 0"
+      [[ ! -e "$work/no-such-folder" ]] || fail "$how: a folder was made for the trace"
+      echo "$how: the run went on to screen 03 and status 0 without a trace"
+      continue
+    fi
     "$python" - "$work/$how.jsonl" <<'PYTHON' || fail "$how: the trace does not hold the run"
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
