@@ -36,7 +36,20 @@ bool ParseHexField(const std::string& text, uint32_t& value) {
     return true;
 }
 
+bool IsDecimal(const std::string& text) {
+    return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+bool ParseDeviceNumber(const std::string& dev, std::string& number) {
+    const std::string line = dev.substr(0, dev.find('\n'));
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || !IsDecimal(line.substr(0, colon)) || !IsDecimal(line.substr(colon + 1)))
+        return false;
+    number = line;
+    return true;
+}
 
 bool ParseHidId(const std::string& uevent, uint16_t& vendorId, uint16_t& productId) {
     std::istringstream lines(uevent);
@@ -84,6 +97,11 @@ bool HidrawSysfs::ReadReportDescriptor(const std::string& node, std::vector<uint
         return false;
     descriptor.assign(bytes.begin(), bytes.end());
     return true;
+}
+
+bool HidrawSysfs::ReadDeviceNumber(const std::string& node, std::string& number) const {
+    std::string dev;
+    return ReadWholeFile(classFolder_ + "/" + node + "/dev", dev, 64) && ParseDeviceNumber(dev, number);
 }
 
 }  // namespace zeltar
