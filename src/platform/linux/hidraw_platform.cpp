@@ -68,7 +68,7 @@ bool HidrawPlatform::Fail(int err) {
     return false;
 }
 
-bool HidrawPlatform::IsSettled(const std::string& node, const std::string& path) const {
+bool HidrawPlatform::UdevHasFinished(const std::string& node, const std::string& path) const {
     std::string number;
     // Without its number nothing tells; the refusal stands.
     return !sysfs_.ReadDeviceNumber(node, number) || udev_.HasFinished(number, path);
@@ -90,8 +90,8 @@ HidHandle HidrawPlatform::Open(const std::string& path) {
         const bool refusedMouse = (err == EACCES || err == EPERM) && sysfs_.ReadIds(node, vendorId, productId) &&
                                   vendorId == kVendorId &&
                                   (productId == kNormalProductId || productId == kBootloaderProductId);
-        if (refusedMouse && !IsSettled(node, path)) {
-            // Its rule has not been applied yet: not found this time.
+        if (refusedMouse && !UdevHasFinished(node, path)) {
+            // udev may yet open it to the user: not found this time.
             tLastError = kUnsettledNodeErrorCode;
             tLastFault = UnsettledNodeFault(err);
             return kNoHidHandle;

@@ -41,8 +41,8 @@ public:
 
 private:
     bool Fail(int err);
-    // Whether udev has finished with the node at path (name node).
-    bool IsSettled(const std::string& node, const std::string& path) const;
+    // Whether udev has finished with the node named node, at path.
+    bool UdevHasFinished(const std::string& node, const std::string& path) const;
     const std::string* NodeOf(HidHandle handle);
 
     HidrawSysfs sysfs_;

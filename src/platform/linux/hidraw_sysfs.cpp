@@ -19,9 +19,11 @@ constexpr size_t kNodePrefixLength = sizeof(kNodePrefix) - 1;
 // A report descriptor is at most 4096 bytes (HID_MAX_DESCRIPTOR_SIZE).
 constexpr size_t kMaxDescriptorSize = 4096;
 
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool IsNodeName(const std::string& name) {
     return name.size() > kNodePrefixLength && name.compare(0, kNodePrefixLength, kNodePrefix) == 0 &&
-           std::all_of(name.begin() + kNodePrefixLength, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(name.begin() + kNodePrefixLength, name.end(), IsDecimalDigit);
 }
 
 unsigned long NodeNumber(const std::string& name) { return std::strtoul(name.c_str() + kNodePrefixLength, nullptr, 10); }
@@ -36,8 +38,9 @@ bool ParseHexField(const std::string& text, uint32_t& value) {
     return true;
 }
 
-bool IsDecimal(const std::string& text) {
-    return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// A major or minor number: as a 32-bit number prints, at most 10 digits.
+bool IsDevicePart(const std::string& text) {
+    return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), IsDecimalDigit);
 }
 
 }  // namespace
@@ -45,7 +48,7 @@ bool IsDecimal(const std::string& text) {
 bool ParseDeviceNumber(const std::string& dev, std::string& number) {
     const std::string line = dev.substr(0, dev.find('\n'));
     const size_t colon = line.find(':');
-    if (colon == std::string::npos || !IsDecimal(line.substr(0, colon)) || !IsDecimal(line.substr(colon + 1)))
+    if (colon == std::string::npos || !IsDevicePart(line.substr(0, colon)) || !IsDevicePart(line.substr(colon + 1)))
         return false;
     number = line;
     return true;
