@@ -110,7 +110,7 @@ std::string StateOf(const ScreenFacts& facts, const std::vector<LabelModel>& lab
             if (facts.versionAfterUpdate.empty()) {
                 add("The updater is looking for your mouse.");
             } else if (!facts.updateUnconfirmed) {
-                add("Your mouse reports firmware " + facts.versionAfterUpdate + ", the version of this package.");
+                add("Your mouse reports firmware " + facts.versionAfterUpdate + ", the package's version.");
             }
             break;
         default:

@@ -110,12 +110,12 @@ TEST(ScreenRules, EachScreenSaysWhatIsTrueWhileItStands) {
     EXPECT_NE(looking.message.find("looking for your mouse"), std::string::npos) << looking.message;
     back.versionAfterUpdate = "3.08";
     const ScreenModel confirmed = DescribeScreen(back);
-    EXPECT_NE(confirmed.message.find("reports firmware 3.08, the version of this package"), std::string::npos);
+    EXPECT_NE(confirmed.message.find("reports firmware 3.08, the package's version"), std::string::npos);
     back.versionAfterUpdate = "3.07";
     back.updateUnconfirmed = true;
     back.notice = "After the update the mouse reports firmware 3.07, expected 3.08";
     const ScreenModel unconfirmed = DescribeScreen(back);
-    EXPECT_EQ(unconfirmed.message.find("the version of this package"), std::string::npos);
+    EXPECT_EQ(unconfirmed.message.find("the package's version"), std::string::npos);
     EXPECT_EQ(unconfirmed.notice.text, back.notice);
     EXPECT_EQ(unconfirmed.notice.area, NoticeAreaOf(ScreenId::Screen09));
 

@@ -40,7 +40,7 @@ TEST_F(RunTest, TheOfferWaitsForOkAndTheWriteFollowsOnTheRunsThread) {
     TurnUiUntil([this] { return !context->WorkerRunning(); });
     EXPECT_EQ(view.Screens(), (std::vector<int>{5, 10, 7, 9}));
     EXPECT_EQ(context->versionAfterUpdate.load(), 0x0135);
-    EXPECT_NE(context->Screen().message.find("the version of this package"), std::string::npos);
+    EXPECT_NE(context->Screen().message.find("the package's version"), std::string::npos);
 }
 
 TEST_F(RunTest, CancelOnTheOfferEndsTheRunWithoutWriting) {

@@ -244,8 +244,9 @@ TEST_F(CliRun, NoMouseShowsTheBootloaderMessageAndKeepsSearching) {
     auto messages = EventsOf(r.trace, "message");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].Get("text").find("trying to find the bootloader device"), std::string::npos);
-    // 1 normal search, 2 quick and 301 patient ones for the bootloader.
-    EXPECT_EQ(EventsOf(r.trace, "find").size(), 304u);
+    // 1 normal search, 2 quick ones for the bootloader, and 301 patient
+    // attempts that look for the bootloader and the normal mode each.
+    EXPECT_EQ(EventsOf(r.trace, "find").size(), 1u + 2u + 301u * 2u);
     EXPECT_NE(r.out.find("is trying to find the bootloader device"), std::string::npos);
     EXPECT_NE(r.out.find("[02] Can not find"), std::string::npos);
 }
