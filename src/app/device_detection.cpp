@@ -18,6 +18,12 @@ int SearchPatiently(UpdaterContext& ctx) {
     for (int attempt = 0; attempt < kPatientBootloaderSearch.attempts && !ctx.Ended(); ++attempt) {
         if (ctx.link.FindHidDevice(kBootloaderProductId) == 1) return kDeviceModeBootloader;
         if (ctx.link.FindHidDevice(kNormalProductId) == 1) return kDeviceModeNormal;
+        // A mouse this user may not open (its node settled since the first
+        // look) ends the search as at the start: no wait would change that.
+        if (ctx.link.LastFindFault().error == HidError::kAccessDenied) {
+            ctx.inputs.mouseNotPermitted = true;
+            return kDeviceModeNone;
+        }
         ctx.clock.WaitMs(kPatientBootloaderSearch.waitMs);
     }
     return kDeviceModeNone;

@@ -116,6 +116,25 @@ protected:
     std::unique_ptr<DenyingHid> denying;
 };
 
+// A mouse plugged in during the long search, or whose node settled only
+// after the first look, that this user may not open ends the search too.
+TEST_F(NotPermittedTest, ARefusalFoundDuringTheLongSearchEndsIt) {
+    WriteConfigAndPackage(308);
+    SimProfile profile;
+    profile.plugInDelayMs = 20000;
+    PlugIn(profile);
+    denying = std::make_unique<DenyingHid>(*mouse, std::set<uint16_t>{kNormalProductId});
+    hid = std::make_unique<RecordingHid>(*denying);
+    MakeContext();
+    context->settings.accessDeniedHelp = "install the rule";
+    RunStartupCheck(*context);
+    EXPECT_TRUE(context->inputs.mouseNotPermitted);
+    EXPECT_EQ(view.Screens(), std::vector<int>{2});
+    ASSERT_EQ(view.Messages().size(), 2u) << "the search's message, then the refusal's";
+    EXPECT_NE(view.Messages()[1].find(kNotPermittedLead), std::string::npos);
+    EXPECT_LE(clock.TotalWaitMs(), 20000u + 1000u);
+}
+
 // In either mode: the start-up check looks once, names the node and ends.
 class NotPermittedInMode : public NotPermittedTest, public ::testing::WithParamInterface<bool> {};
 
