@@ -35,7 +35,9 @@ openssl req -x509 -newkey rsa:3072 -sha256 -days 2 -nodes -subj "/CN=ZELTAR test
   -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=codeSigning" \
   -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null || { echo "FAILED: no test certificate"; exit 1; }
 
+# Readied for signing as scripts/release does to every release.
 cp "$program" "$work/unsigned.exe"
+python3 "$(dirname "$0")/../../tools/release/pe_align.py" "$work/unsigned.exe" || { echo "FAILED: pe_align"; exit 1; }
 SIGN_CERT=$work/cert.pem SIGN_KEY=$work/key.pem
 check "signs with a PEM certificate and key" sign_exe "$work/unsigned.exe" "$work/signed.exe"
 check "the signature verifies" osslsigncode verify -CAfile "$work/cert.pem" -in "$work/signed.exe"
