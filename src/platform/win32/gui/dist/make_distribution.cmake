@@ -7,7 +7,10 @@
 #                           /ReadMe.txt
 #   <ZIP_FILE>, the same folder zipped
 #
-# Inputs (-D): PROGRAM, SKIN_DIR, CONFIG, PACKAGE, README, DIST_DIR, ZIP_FILE.
+# Inputs (-D): PROGRAM, SKIN_DIR, CONFIG, PACKAGE, README, DIST_DIR, ZIP_FILE,
+# PYTHON (which runs write_zip.py: the ZIP holds nothing of the machine, and
+# its time is SOURCE_DATE_EPOCH when that is set, so a release's ZIP is
+# reproducible).
 # The example package lies in Example\ and config.ini too, so that the
 # program never finds them by itself: the package is a test image that no
 # mouse may receive. The demo and its simulated mouse are not shipped.
@@ -18,7 +21,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(input IN ITEMS PROGRAM SKIN_DIR CONFIG PACKAGE README DIST_DIR ZIP_FILE)
+foreach(input IN ITEMS PROGRAM SKIN_DIR CONFIG PACKAGE README DIST_DIR ZIP_FILE PYTHON)
   if(NOT DEFINED ${input})
     message(FATAL_ERROR "make_distribution.cmake needs -D${input}=...")
   endif()
@@ -100,8 +103,8 @@ if(changed OR NOT EXISTS "${ZIP_FILE}")
   file(REMOVE "${partial}")
   list(SORT places)
   list(TRANSFORM places PREPEND "ZELTARUpdater/")
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${partial}" --format=zip -- ${places}
-    WORKING_DIRECTORY "${DIST_DIR}" RESULT_VARIABLE failed)
+  execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/write_zip.py" "${partial}" "${DIST_DIR}" ${places}
+    RESULT_VARIABLE failed)
   if(failed)
     file(REMOVE "${partial}")
     message(FATAL_ERROR "The ZIP ${ZIP_FILE} could not be written.")
