@@ -78,7 +78,9 @@ TEST(ScreenRules, EveryScreensButtonsFocusAndKeys) {
             EXPECT_EQ(DecideKey(model, Key::Escape, button.id).kind, Kind::Close);
         }
         // A button the screen does not show cannot be pressed by a key.
-        if (model.Button(C::Ok) == nullptr) EXPECT_EQ(DecideKey(model, Key::Space, C::Ok).kind, Kind::Ignore);
+        if (model.Button(C::Ok) == nullptr) {
+            EXPECT_EQ(DecideKey(model, Key::Space, C::Ok).kind, Kind::Ignore);
+        }
     }
 }
 
