@@ -27,18 +27,24 @@ find_program(ZELTAR_PYTHON NAMES python3 VALIDATOR zeltar_python_has_pillow
 # A GoogleTest executable linked with the core, the platform layer and the
 # simulated mouse. Natively CTest discovers its tests and runs each on its
 # own; through an emulator (Wine) the whole executable is one test, since
-# starting a process there costs more than most tests take.
+# starting a process there costs more than most tests take. The suites that
+# ZELTAR_SANITIZED_SUITES names (tests/CMakeLists.txt) are labelled
+# zeltar_sanitized and built by the target zeltar_sanitized_tests.
 function(zeltar_add_test_suite name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE zeltar_sim zeltar_platform zeltar_core GTest::gtest GTest::gtest_main
     zeltar_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  set(environment "ZELTAR_TEST_BIN=$<TARGET_FILE_DIR:${name}>")
+  set(properties ENVIRONMENT "ZELTAR_TEST_BIN=$<TARGET_FILE_DIR:${name}>")
+  if(name IN_LIST ZELTAR_SANITIZED_SUITES)
+    add_dependencies(zeltar_sanitized_tests ${name})
+    list(APPEND properties LABELS zeltar_sanitized)
+  endif()
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    set_tests_properties(${name} PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "${environment}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
   endif()
 endfunction()
 

@@ -107,7 +107,8 @@ def check_case(case, cli, emulator, schema, work):
     args = [a.replace("{empty}", str(empty)) for a in extra]
     if "--program-folder" not in args:
         args = ["--program-folder", str(program)] + args
-    env = dict(os.environ, XDG_STATE_HOME=str(folder / "state"))
+    # The single-instance lock in the case's own folder: other tests run the program at the same time.
+    env = dict(os.environ, XDG_STATE_HOME=str(folder / "state"), XDG_RUNTIME_DIR=str(folder))
     log = Log(folder / "state", emulator)
     run = subprocess.run(emulator + [cli, "--json", "--simulate", str(folder / "mouse.ini"), "--virtual-time",
                           "--trace", str(trace)] + args,

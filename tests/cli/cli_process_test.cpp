@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "cli/cli_fixture.h"
 
@@ -14,13 +15,16 @@ class CliProcess : public CliFixture {
 protected:
     // Runs the executable with stdin from /dev/null and returns its exit
     // status; environment is put before the command ("NAME='value' ...").
+    // The single-instance lock goes to the test's own folder, so that the
+    // tests that run the program at the same time do not refuse each other.
     int RunProcess(const std::string& arguments, const std::string& environment = "") {
         const char* bin = std::getenv("ZELTAR_TEST_BIN");
         EXPECT_NE(bin, nullptr) << "ZELTAR_TEST_BIN is not set";
         if (!bin) return -1;
-        std::string command = environment + " XDG_STATE_HOME='" + Path("state") + "' '" + std::string(bin) +
-                              "/zeltar-updater-cli' " + arguments + " </dev/null >'" + Path("out.txt") + "' 2>'" +
-                              Path("err.txt") + "'";
+        std::filesystem::create_directories(Path("runtime"));
+        std::string command = environment + " XDG_STATE_HOME='" + Path("state") + "' XDG_RUNTIME_DIR='" +
+                              Path("runtime") + "' '" + std::string(bin) + "/zeltar-updater-cli' " + arguments +
+                              " </dev/null >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -104,7 +104,9 @@ class Run:
         write(profile, "[Mouse]\nModelCode=X700\nVersion=%d\nVersionAfterUpdate=308\n"
                        "BootloaderDelayMs=200\nRebootDelayMs=200\n" % version)
         self.state = os.path.join(self.folder, "state")
-        env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=bus_address, XDG_STATE_HOME=self.state)
+        # The single-instance lock in the run's own folder: other tests run the program at the same time.
+        env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=bus_address, XDG_STATE_HOME=self.state,
+                   XDG_RUNTIME_DIR=self.folder)
         command = [os.path.join(BIN, "zeltar-updater-cli"), "--program-folder", os.path.join(self.folder, "program"),
                    "--simulate", profile] + (["--yes"] if yes else [])
         self.lines = []

@@ -81,6 +81,15 @@ TEST(IniFile, LineNumbersCountEveryKindOfLineEnd) {
 
 // Each header is compared with the earlier ones at constant cost: a file of
 // many sections reads in a moment, and the first spelling of a name stays.
+// The sanitizers' instrumentation makes the parse about ten times slower; a
+// parse that compared every header with every other would take minutes
+// either way.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::chrono::seconds kManySectionsBound{30};
+#else
+constexpr std::chrono::seconds kManySectionsBound{3};
+#endif
+
 TEST(IniFile, ManySectionsReadInLinearTime) {
     std::string file;
     for (int i = 0; i < 100000; ++i) file += "[S" + std::to_string(i) + "]\n";
@@ -88,7 +97,7 @@ TEST(IniFile, ManySectionsReadInLinearTime) {
     const auto start = std::chrono::steady_clock::now();
     const IniFile ini = IniFile::Parse(file);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_LT(took, kManySectionsBound);
     ASSERT_EQ(ini.Sections().size(), 100001u);
     EXPECT_EQ(ini.Sections()[7], "S7");
     EXPECT_EQ(ini.Get("firmware", "name"), "fw.bin");
