@@ -82,23 +82,11 @@ private:
 class NoticeView : public TimedView {
 public:
     using TimedView::TimedView;
-    // Each notice that comes, goes or moves.
-    void PresentScreen(const ScreenModel& model) override {
-        const Notice before = CurrentNotice();
-        TimedView::PresentScreen(model);
-        if (model.notice.text.empty() && before.text.empty()) return;
-        if (model.notice.text == before.text && model.notice.area == before.area) return;
-        std::lock_guard<std::mutex> lock(noticeMutex_);
-        notices_.push_back(model.notice.text);
-    }
     std::vector<std::string> Notices() const {
-        std::lock_guard<std::mutex> lock(noticeMutex_);
-        return notices_;
+        std::vector<std::string> texts;
+        for (const Notice& notice : NoticeChanges()) texts.push_back(notice.text);
+        return texts;
     }
-
-private:
-    mutable std::mutex noticeMutex_;
-    std::vector<std::string> notices_;
 };
 
 class NotPermittedTest : public FlowTest {

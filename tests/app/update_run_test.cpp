@@ -24,15 +24,19 @@ protected:
     }
     // The UI thread's loop until done() holds.
     void TurnUiUntil(const std::function<bool()>& done) { ui.ProcessUntil(done); }
+    // A run that offers the update 3.08 to a mouse at 3.07, on screen 05.
+    void StartOnTheOffer() {
+        WriteConfigAndPackage(0x0135);
+        PlugInMouse(0x0134, 0x0135);
+        MakeContext();
+        ASSERT_TRUE(StartRun(*context));
+        TurnUiUntil([this] { return view.LastScreen() == 5 && context->Screen().screen == ScreenId::Screen05; });
+    }
     bool RequestedTheBootloader() const { return hid->SentCommand(kNormalReportId, kEnterBootloaderCommand.code); }
 };
 
 TEST_F(RunTest, TheOfferWaitsForOkAndTheWriteFollowsOnTheRunsThread) {
-    WriteConfigAndPackage(0x0135);
-    PlugInMouse(0x0134, 0x0135);
-    MakeContext();
-    ASSERT_TRUE(StartRun(*context));
-    TurnUiUntil([this] { return view.LastScreen() == 5 && context->Screen().screen == ScreenId::Screen05; });
+    StartOnTheOffer();
     EXPECT_TRUE(context->WorkerRunning()) << "the run waits for the user's answer";
     EXPECT_FALSE(RequestedTheBootloader());
     context->Press(ControlId::Ok);
@@ -44,11 +48,7 @@ TEST_F(RunTest, TheOfferWaitsForOkAndTheWriteFollowsOnTheRunsThread) {
 }
 
 TEST_F(RunTest, CancelOnTheOfferEndsTheRunWithoutWriting) {
-    WriteConfigAndPackage(0x0135);
-    PlugInMouse(0x0134, 0x0135);
-    MakeContext();
-    ASSERT_TRUE(StartRun(*context));
-    TurnUiUntil([this] { return view.LastScreen() == 5; });
+    StartOnTheOffer();
     context->Press(ControlId::Cancel);
     EXPECT_TRUE(context->Ended());
     EXPECT_EQ(view.EndDialogCount(), 1);
@@ -80,11 +80,7 @@ TEST_F(RunTest, AnEndBeforeTheWriteStopsTheRunWithoutAnotherExchange) {
 
 // Closed once OK was pressed: the update goes on to its end, announced.
 TEST_F(RunTest, AnEndAfterOkWaitsForTheWrite) {
-    WriteConfigAndPackage(0x0135);
-    PlugInMouse(0x0134, 0x0135);
-    MakeContext();
-    ASSERT_TRUE(StartRun(*context));
-    TurnUiUntil([this] { return view.LastScreen() == 5; });
+    StartOnTheOffer();
     context->Press(ControlId::Ok);
     context->PressKey(Key::Escape, std::nullopt);
     EXPECT_FALSE(context->Ended());
@@ -95,11 +91,7 @@ TEST_F(RunTest, AnEndAfterOkWaitsForTheWrite) {
 
 // Keys on the offer: nothing focused, Enter and Space write nothing.
 TEST_F(RunTest, KeysWithoutAFocusedOkNeverWrite) {
-    WriteConfigAndPackage(0x0135);
-    PlugInMouse(0x0134, 0x0135);
-    MakeContext();
-    ASSERT_TRUE(StartRun(*context));
-    TurnUiUntil([this] { return view.LastScreen() == 5; });
+    StartOnTheOffer();
     EXPECT_EQ(context->PressKey(Key::Space, std::nullopt).kind, KeyDecision::Kind::Ignore);
     EXPECT_EQ(context->PressKey(Key::Space, ControlId::Cancel).kind, KeyDecision::Kind::Press);
     EXPECT_TRUE(context->Ended());

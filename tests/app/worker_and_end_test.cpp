@@ -59,19 +59,15 @@ public:
         Note();
         RecordingView::ShowControl(id, visible);
     }
-    // Each notice that comes, goes or moves, with its area.
     void PresentScreen(const ScreenModel& model) override {
         Note();
-        const Notice before = CurrentNotice();
         RecordingView::PresentScreen(model);
-        if (model.notice.text.empty() && before.text.empty()) return;
-        if (model.notice.text == before.text && model.notice.area == before.area) return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        noticeAreas_.push_back(model.notice.area);
     }
-    std::vector<SkinRect> NoticeAreas() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return noticeAreas_;
+    // Where each notice that came, went or moved stood.
+    std::vector<SkinRect> NoticeAreas() const {
+        std::vector<SkinRect> areas;
+        for (const Notice& notice : NoticeChanges()) areas.push_back(notice.area);
+        return areas;
     }
     void EndDialog() override {
         Note();
@@ -89,7 +85,6 @@ private:
     }
     std::mutex mutex_;
     std::set<std::thread::id> threads_;
-    std::vector<SkinRect> noticeAreas_;
 };
 
 class WorkerTest : public ::testing::Test {

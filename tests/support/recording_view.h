@@ -106,6 +106,7 @@ public:
         const bool noticeChanged = model.notice.text != notice_.text || !(model.notice.area == notice_.area);
         if (noticeChanged && !(model.notice.text.empty() && notice_.text.empty())) {
             Record("notice " + model.notice.text);
+            noticeChanges_.push_back(model.notice);
         }
         notice_ = model.notice;
         model_ = model;
@@ -150,6 +151,8 @@ public:
     std::vector<std::string> Messages() const { return Locked(messages_); }
     int EndDialogCount() const { return Locked(endDialogCount_); }
     Notice CurrentNotice() const { return Locked(notice_); }
+    // Every notice that came, went, changed or moved, in order.
+    std::vector<Notice> NoticeChanges() const { return Locked(noticeChanges_); }
     // The model of the screen presented last, and how many were presented.
     ScreenModel Model() const { return Locked(model_); }
     int PresentedCount() const { return Locked(presented_); }
@@ -172,6 +175,7 @@ private:
     std::vector<std::string> messages_;
     int endDialogCount_ = 0;
     Notice notice_;
+    std::vector<Notice> noticeChanges_;
     ScreenModel model_;
     int presented_ = 0;
 };
