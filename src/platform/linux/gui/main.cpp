@@ -23,7 +23,6 @@
 #include "platform/linux/gui/gui_options.h"
 #include "platform/linux/gui/running_instance.h"
 #include "platform/linux/gui/skin_font.h"
-#include "platform/linux/gui/ui_turning_sleeper.h"
 #include "platform/linux/linux_system_services.h"
 #include "skin/bmp_codec.h"
 #include "skin/skin_set.h"
@@ -31,12 +30,6 @@
 namespace {
 
 constexpr const char* kProgramName = "zeltar-updater";
-
-// "another updater is running" as a sentence of its own.
-std::string CapitalisedSentence(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text + ".";
-}
 
 int Usage(const std::string& error) {
     std::cerr << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
@@ -79,7 +72,7 @@ int main(int argc, char** argv) {
     if (!session.Begin(options.session)) {
         // A second start calls the running updater to the front and says why it ends.
         if (session.Refusal().anotherInstance && gtk_init_check()) {
-            gui::CallRunningInstance(CapitalisedSentence(session.Refusal().message));
+            gui::CallRunningInstance();
         }
         return Refused(session);
     }
@@ -90,7 +83,7 @@ int main(int argc, char** argv) {
     }
     gui::GlibUiDispatcher ui;
 
-    // The window, once it exists: a second start's call and the check's waits look at it.
+    // The window, once it exists: a second start's call brings it to the front.
     gui::GtkUpdaterWindow* window = nullptr;
     // The simulated mouse is no shared device: only the platform's mouse answers a second start.
     std::unique_ptr<gui::RunningInstance> running;
@@ -101,10 +94,10 @@ int main(int argc, char** argv) {
     }
 
     const std::string programFolder = GetProgramFolder(system);
-    std::unique_ptr<Sleeper> plainWaits = CreatePlatformSleeper();
-    gui::UiTurningSleeper waits(*plainWaits, [&window] { return window != nullptr && window->Ended(); });
+    // The run waits on its own thread: the platform's sleeper serves it as it is.
+    std::unique_ptr<Sleeper> waits = CreatePlatformSleeper();
     int code = kExitFailure;
-    if (session.Connect(&waits)) {
+    if (session.Connect(waits.get())) {
         Console notes(std::cerr, false);
         BmpCodec codec;
         // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
@@ -115,8 +108,12 @@ int main(int argc, char** argv) {
         window = &updaterWindow;
         UpdaterContext context(session.Traced(updaterWindow), session.GetClock(), ui, system, session.Hid());
         session.Watch(context, [&notes](const std::string& line) { notes.Line(line); });
-        // The window tells a user who may not open the mouse in a message too.
-        context.accessDeniedHelp = NativeAccessDeniedHelp();
+        // The window shows the long search for a mouse, says where the log
+        // is in Linux's words, and tells a user who may not open the mouse
+        // in a message too.
+        context.settings.showsWaitingScreen = true;
+        context.settings.wording = WordingPlatform::Linux;
+        context.settings.accessDeniedHelp = NativeAccessDeniedHelp();
         // Screen 09 that read another version than the package's is no success.
         code = updaterWindow.Run(context) && !context.UpdateUnconfirmed() ? kExitSuccess : kExitFailure;
         window = nullptr;
