@@ -88,9 +88,10 @@ void GtkUpdaterWindow::CreateWidgets() {
     gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
     gtk_window_set_icon_name(GTK_WINDOW(window_), "com.varnel.ZeltarUpdater");
 
-    // Only lays the controls out: screen readers see the window's controls
-    // directly under the window, not a container named by the toolkit.
-    fixed_ = GTK_WIDGET(g_object_new(GTK_TYPE_FIXED, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION, nullptr));
+    // Only lays the controls out: a generic container without a name for
+    // screen readers (its default role names it by its toolkit class, and
+    // a presentation role would hide the controls inside it).
+    fixed_ = GTK_WIDGET(g_object_new(GTK_TYPE_FIXED, "accessible-role", GTK_ACCESSIBLE_ROLE_GENERIC, nullptr));
     gtk_window_set_child(GTK_WINDOW(window_), fixed_);
     // Widgets stack in the order they are put: the background lowest, the notice on top.
     background_ = GTK_WIDGET(g_object_new(GTK_TYPE_DRAWING_AREA, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION,
