@@ -244,8 +244,9 @@ TEST_F(CliRun, NoMouseShowsTheBootloaderMessageAndKeepsSearching) {
     auto messages = EventsOf(r.trace, "message");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].Get("text").find("trying to find the bootloader device"), std::string::npos);
-    // 1 normal search, 2 quick and 301 patient ones for the bootloader.
-    EXPECT_EQ(EventsOf(r.trace, "find").size(), 304u);
+    // 1 normal search, 2 quick ones for the bootloader, and 301 patient
+    // attempts that look for the bootloader and the normal mode each.
+    EXPECT_EQ(EventsOf(r.trace, "find").size(), 1u + 2u + 301u * 2u);
     EXPECT_NE(r.out.find("is trying to find the bootloader device"), std::string::npos);
     EXPECT_NE(r.out.find("[02] Can not find"), std::string::npos);
 }
@@ -437,6 +438,30 @@ TEST_F(CliRun, UsageErrorsExitWith64AndAMessage) {
         EXPECT_EQ(json.code, 64) << args[0];
         EXPECT_EQ(json.out.rfind("{\"status\":\"usage\",\"exit_code\":64,", 0), 0u) << json.out;
     }
+}
+
+// The warning of an unwritable ZELTAR_TRACE goes where the words go; the
+// JSON result is the run's, as without the variable.
+TEST_F(CliRun, AnUnwritableZeltarTraceWarnsAndTheRunGoesOn) {
+    MakeProgramFolder(308, 1);
+    const std::string unwritable = Path("none/trace.jsonl");
+    environment["ZELTAR_TRACE"] = unwritable;
+    const std::string warning = "zeltar-updater-cli: cannot write the trace file " + unwritable +
+                                " that ZELTAR_TRACE names; the run goes on without a trace\n";
+    const std::vector<std::string> run = {"--program-folder", ProgramFolder(), "--simulate",
+                                          Profile("[Mouse]\nVersion=308\n"), "--virtual-time"};
+    CliResult words = Run(run);
+    EXPECT_EQ(words.code, 0);
+    EXPECT_EQ(words.err, warning);
+    EXPECT_NE(words.out.find("[03]"), std::string::npos) << words.out;
+
+    std::vector<std::string> withJson = run;
+    withJson.push_back("--json");
+    CliResult json = Run(withJson);
+    EXPECT_EQ(json.code, 0);
+    EXPECT_EQ(json.out.rfind("{\"status\":\"up-to-date\",\"exit_code\":0,", 0), 0u) << json.out;
+    EXPECT_NE(json.err.find(warning), std::string::npos) << json.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("none"))) << "no trace, and no folder made for it";
 }
 
 TEST_F(CliRun, AProgramFolderThatIsAFileIsNamedAsSuch) {

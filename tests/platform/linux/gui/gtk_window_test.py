@@ -385,8 +385,8 @@ def start_screen_05(session, reader, screens, run_updater, *args, **kwargs):
     frame = wait_for("the window on the accessibility bus", 20, reader.frame)
     wait_for("screen 05 drawn from its skin", 20, lambda: screens.matches("05 Update firmware Normal.bmp", LABELS_05))
     wait_for("the version labels read out", 10,
-             lambda: expect_labels(reader, frame, ["Installed 3.07", "New version 3.08", "Package 3.08"]))
-    wait_for("the offer's message read out", 10, lambda: describes(frame, "Update your mouse firmware"))
+             lambda: expect_labels(reader, frame, ["Your mouse 3.07", "This package 3.08", "Package 3.08"]))
+    wait_for("the offer's message read out", 10, lambda: describes(frame, "Update your mouse's firmware"))
     if sorted(reader.shown(frame, "push button")) != ["Cancel", "Close", "OK"]:
         raise Failure("screen 05 shows the buttons %s" % reader.shown(frame, "push button"))
     expect_no_gaps(reader, frame, "screen 05")
@@ -405,13 +405,13 @@ def update_scenario(session, reader, screens, run_updater):
         value = reader.progress(frame)
         if value is not None:
             seen.add(value)
-        return reader.control(frame, "label", "Firmware on your mouse 3.08")
+        return reader.control(frame, "label", "Your mouse 3.08")
 
     wait_for("screen 09's new version", 60, progress_done, 0.05)
     if not any(0 < value < 100 for value, _ in seen) or max(seen) != (100, 100) or max(seen)[0] > 100:
         raise Failure("the bar's value and maximum were read as %s, not rising to 100" % sorted(seen))
     wait_for("screen 09 drawn from its skin", 10, lambda: screens.matches("09 Successfully update Normal.bmp", LABELS_09))
-    wait_for("screen 09's message read out", 5, lambda: describes(frame, "Update finished"))
+    wait_for("screen 09's message read out", 5, lambda: describes(frame, "Firmware written"))
     expect_no_gaps(reader, frame, "screen 09")
     reader.press(frame, "OK")
     wait_for_exit(updater, 0, "OK on screen 09")
@@ -499,7 +499,7 @@ def keyboard_scenario(session, reader, screens, run_updater):
         raise Failure("Tab alone asked the mouse to enter its bootloader")
     tab_to(session, reader, frame, "OK")
     session.x11("xdotool", "key", "Return")
-    wait_for("screen 09's new version", 60, lambda: reader.control(frame, "label", "Firmware on your mouse 3.08"))
+    wait_for("screen 09's new version", 60, lambda: reader.control(frame, "label", "Your mouse 3.08"))
     wait_for("the focus on screen 09's first button", 10, lambda: reader.focused_button(frame))
     session.x11("xdotool", "key", "Return")
     wait_for_exit(updater, 0, "Enter on screen 09")
@@ -628,7 +628,9 @@ def unconfirmed_scenario(session, reader, screens, run_updater, profile):
         frame = wait_for("the window on the accessibility bus", 20, reader.frame)
         wait_for("screen 05's OK", 20, lambda: reader.control(frame, "push button", "OK"))
     reader.press(frame, "OK")
-    wait_for("screen 09's old version", 90, lambda: reader.control(frame, "label", "Firmware on your mouse 3.07"), 0.1)
+    # Screen 05 names the mouse's label the same: the old version counts on 09 only.
+    wait_for("screen 09", 90, lambda: describes(frame, "Firmware written"), 0.1)
+    wait_for("screen 09's old version", 20, lambda: reader.control(frame, "label", "Your mouse 3.07"), 0.1)
     wait_for("the notice read out", 5, lambda: notice_read_out(reader, frame, UNCONFIRMED_NOTICE))
     wait_for("screen 09 with the notice whole", 10,
              lambda: notice_whole(reader, screens, frame, UNCONFIRMED_NOTICE, "09 Successfully update Normal.bmp",
@@ -739,13 +741,13 @@ def plug_in_scenario(session, reader, screens, run_updater, profile):
     wait_for("the waiting notice read out", 10,
              pings.around("the wait", lambda: notice_read_out(reader, frame, SEARCH_NOTICE)), 0.05)
     wait_for("screen 05 for the mouse plugged in", 30,
-             pings.around("the wait", lambda: describes(frame, "Update your mouse firmware")), 0.05)
+             pings.around("the wait", lambda: describes(frame, "Update your mouse's firmware")), 0.05)
     if notice_read_out(reader, frame, SEARCH_NOTICE):
         raise Failure("the offer still says that the updater looks for the mouse")
     expect_no_gaps(reader, frame, "screen 05")
     reader.press(frame, "OK")
     wait_for("screen 09's new version", 60,
-             pings.around("the write", lambda: reader.control(frame, "label", "Firmware on your mouse 3.08")), 0.05)
+             pings.around("the write", lambda: reader.control(frame, "label", "Your mouse 3.08")), 0.05)
     reader.press(frame, "OK")
     wait_for_exit(updater, 0, "OK on screen 09")
     took, stage = pings.longest

@@ -192,7 +192,7 @@ private:
         }
         if (waitingFor09Version_) {
             const Sight now = Look(dialog);
-            if (std::find(now.labels.begin(), now.labels.end(), "Firmware on your mouse 3.08") != now.labels.end()) {
+            if (std::find(now.labels.begin(), now.labels.end(), "Your mouse 3.08") != now.labels.end()) {
                 waitingFor09Version_ = false;
                 screen09Labels = now.labels;
                 Press(dialog, IDC_CLOSE_BUTTON);
@@ -250,10 +250,10 @@ TEST(DialogAccessibility, EachScreenIsNamedAndItsControlsCarryTheirNames) {
     ASSERT_TRUE(run.Run(why)) << why;
     EXPECT_FALSE(run.timedOut);
     const std::vector<ScreenExpectation> expected = {
-        {ScreenId::Screen05, {"Installed 3.07", "New version 3.08", "Package 3.08"}, {"Cancel", "Close", "OK"}},
+        {ScreenId::Screen05, {"Your mouse 3.07", "This package 3.08", "Package 3.08"}, {"Cancel", "Close", "OK"}},
         {ScreenId::Screen10, {"Package 3.08"}, {}},
         {ScreenId::Screen07, {"Package 3.08"}, {"Close"}},
-        {ScreenId::Screen09, {"Firmware on your mouse 3.08", "Package 3.08"}, {"Close", "OK"}},
+        {ScreenId::Screen09, {"Your mouse 3.08", "Package 3.08"}, {"Close", "OK"}},
     };
     ASSERT_TRUE(run.hooked());
     EXPECT_EQ(run.nameChanges, static_cast<int>(expected.size())) << "one name change per screen";
@@ -263,7 +263,7 @@ TEST(DialogAccessibility, EachScreenIsNamedAndItsControlsCarryTheirNames) {
         const ScreenId screen = expected[i].screen;
         SCOPED_TRACE(ScreenNumber(screen));
         ASSERT_TRUE(sight.dialog.found) << "the dialog hands over no accessible object";
-        EXPECT_EQ(sight.dialog.name, ScreenMessageText(screen, WordingPlatform::Windows));
+        EXPECT_EQ(sight.dialog.name, ScreenMessageText(screen));
         EXPECT_EQ(sight.dialog.role, ROLE_SYSTEM_CLIENT);
         // Screen 09 reads the mouse once it is laid out; its label takes the
         // new version when the mouse is back.

@@ -14,10 +14,6 @@
 
 namespace zeltar::gui {
 
-// The profile key of the platform's settings; nothing is written under it.
-// The single-instance name's spelling, as other programs know it.
-constexpr const wchar_t kProfileRegistryKey[] = L"ZELTAR_Firmware_Upadter";
-
 class CVarnelUpdaterApp : public Application {
 public:
     // The services must outlive the application object.

@@ -260,7 +260,7 @@ void CVarnelUpdaterDlg::BeginScreen(ScreenId screen) {
         SetNotice(Notice{});
     }
     screen_ = screen;
-    screenMessage_ = Utf8ToWide(ScreenMessageText(screen, WordingPlatform::Windows));
+    screenMessage_ = Utf8ToWide(ScreenMessageText(screen));
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
