@@ -94,7 +94,7 @@ void ShowLayout(cairo_t* cr, PangoLayout* layout, uint32_t colour, const Area& a
 }  // namespace
 
 void PaintTextLine(cairo_t* cr, const std::string& text, const TextFace& face, uint32_t colour, const Area& area,
-                   double left, std::optional<double> baseline) {
+                   double left) {
     if (text.empty() || face.pixels <= 0) return;
     Layout layout = LayoutOf(cr, text, face, face.pixels);
     int width = 0;
@@ -105,9 +105,8 @@ void PaintTextLine(cairo_t* cr, const std::string& text, const TextFace& face, u
         layout = LayoutOf(cr, text, face, face.pixels * room / width);
         pango_layout_get_pixel_size(layout.get(), &width, &height);
     }
-    const double top = baseline ? *baseline - static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE
-                                : LabelTextTop(static_cast<int>(area.height), height);
-    ShowLayout(cr, layout.get(), colour, area, area.x + left, area.y + top);
+    ShowLayout(cr, layout.get(), colour, area, area.x + left,
+               area.y + LabelTextTop(static_cast<int>(area.height), height));
 }
 
 void PaintTextBlock(cairo_t* cr, const std::string& text, const TextFace& face, uint32_t colour, const Area& area,

@@ -6,7 +6,6 @@
 #include <cairo.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "skin/skin_image.h"
@@ -40,12 +39,11 @@ struct TextFace {
     int pixels = 0;
 };
 
-// One line of text at left in the area, in colour: on baseline (pixels
-// below the area's top) when given, else centred, its top at (area height
-// - text height) / 2. A text wider than the area is drawn smaller until it
-// fits, so a version of any length stays whole inside its box.
+// One line of text at (x, top of the area + (height - text height) / 2),
+// in colour; a text wider than width is drawn smaller until it fits, so a
+// version of any length stays whole inside its box.
 void PaintTextLine(cairo_t* cr, const std::string& text, const TextFace& face, uint32_t colour, const Area& area,
-                   double left, std::optional<double> baseline = std::nullopt);
+                   double left);
 
 // A text wrapped at its words to the area less inset on the left and on
 // the right, its lines centred vertically, in colour; a text with more

@@ -319,15 +319,8 @@ void GtkUpdaterWindow::DrawLabel(GtkDrawingArea* area, cairo_t* cr, int width, i
     for (SkinLabel& label : window->labels_) {
         if (label.widget != GTK_WIDGET(area)) continue;
         window->Paint(cr, label.widget, label.slice, width, height);
-        // In the skin's face the value stands on its caption's baseline.
-        if (label.skinFace) {
-            const TextFace& face = window->faces_.skin;
-            PaintTextLine(cr, label.text, face, kLabelTextColour, AreaOf(width, height), kLabelTextLeft,
-                          LabelTextBaseline(height, face.pixels));
-        } else {
-            PaintTextLine(cr, label.text, window->faces_.initial, kLabelTextColour, AreaOf(width, height),
-                          kLabelTextLeft);
-        }
+        const TextFace& face = label.skinFace ? window->faces_.skin : window->faces_.initial;
+        PaintTextLine(cr, label.text, face, kLabelTextColour, AreaOf(width, height), kLabelTextLeft);
     }
 }
 
