@@ -110,9 +110,10 @@ void PaintTextLine(cairo_t* cr, const std::string& text, const TextFace& face, u
 }
 
 void PaintTextBlock(cairo_t* cr, const std::string& text, const TextFace& face, uint32_t colour, const Area& area,
-                    double inset) {
-    const double room = area.width - 2 * inset;
-    if (text.empty() || face.pixels <= 0 || room <= 0) return;
+                    double insetX, double insetY) {
+    const double room = area.width - 2 * insetX;
+    const double rows = area.height - 2 * insetY;
+    if (text.empty() || face.pixels <= 0 || room <= 0 || rows <= 0) return;
     // Each step down is a twelfth of the face's height, to at most half of it.
     constexpr int kSteps = 6;
     const double step = face.pixels / 12.0;
@@ -124,9 +125,9 @@ void PaintTextBlock(cairo_t* cr, const std::string& text, const TextFace& face, 
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
         int width = 0;
         pango_layout_get_pixel_size(layout.get(), &width, &height);
-        if (height <= area.height) break;
+        if (height <= rows) break;
     }
-    ShowLayout(cr, layout.get(), colour, area, area.x + inset, area.y + (area.height - height) / 2);
+    ShowLayout(cr, layout.get(), colour, area, area.x + insetX, area.y + (area.height - height) / 2);
 }
 
 }  // namespace zeltar::gui

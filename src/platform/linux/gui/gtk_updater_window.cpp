@@ -15,6 +15,9 @@ namespace zeltar::gui {
 namespace {
 
 constexpr uint32_t kLabelTextColour = 0xFFFFFF;
+// The notice's lines keep this far from the strip's top and bottom: a
+// descender on the edge would read as cut off.
+constexpr double kNoticeTextMargin = 2;
 // Pixels the pointer must move with the button held before a press on the
 // background becomes a move: a plain click moves nothing.
 constexpr double kDragThreshold = 3;
@@ -22,10 +25,11 @@ constexpr double kDragThreshold = 3;
 // The skinned buttons draw their own faces: the theme's frame, padding and
 // fill go. The keyboard's focus shows as a ring inside the face once the
 // window has taken a key (the window's "cue" class), whatever the toolkit
-// thinks of its own focus cue.
+// thinks of its own focus cue. Square corners keep the ring's every pixel
+// white: a rounded one would blend its corners into the face.
 constexpr const char* kSkinStyle =
     "button.skin, progressbar.skin, progressbar.skin * {"
-    "  padding: 0; margin: 0; border: none; background: none; box-shadow: none;"
+    "  padding: 0; margin: 0; border: none; border-radius: 0; background: none; box-shadow: none;"
     "  min-width: 0; min-height: 0; outline: none; }"
     "window.cue button.skin:focus { outline: 2px solid #FFFFFF; outline-offset: -3px; }";
 
@@ -118,6 +122,9 @@ void GtkUpdaterWindow::CreateWidgets() {
 void GtkUpdaterWindow::CreateButton(SkinButton& button) {
     button.widget = gtk_button_new();
     gtk_widget_add_css_class(button.widget, "skin");
+    // Only the window moves the focus (the screen's first button, then the
+    // keys): a press held on OK and let go elsewhere leaves none there.
+    gtk_widget_set_focus_on_click(button.widget, FALSE);
     button.face = GTK_WIDGET(g_object_new(GTK_TYPE_DRAWING_AREA, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION,
                                           nullptr));
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(button.face), &GtkUpdaterWindow::DrawButton, this, nullptr);
@@ -201,15 +208,17 @@ void GtkUpdaterWindow::ListenToInput() {
 }
 
 bool GtkUpdaterWindow::PressKey(unsigned keyval, GdkModifierType modifiers) {
-    const std::optional<Key> key = ScreenKeyOf(keyval, modifiers);
-    if (!key || context_ == nullptr) return false;
-    // What the key means depends on where the focus stood as the user saw it.
-    const std::optional<ControlId> focused = FocusedButton();
+    // The cue shows from the first key of any kind (the toolkit's arrow
+    // keys move the focus too), so a key always meets a focus the user can
+    // see; the first one meets it where the screen put it, on its safe
+    // choice, never on a button that writes.
     if (!cueShown_) {
         cueShown_ = true;
         gtk_widget_add_css_class(window_, "cue");
     }
-    const KeyDecision decision = context_->PressKey(*key, focused);
+    const std::optional<Key> key = ScreenKeyOf(keyval, modifiers);
+    if (!key || context_ == nullptr) return false;
+    const KeyDecision decision = context_->PressKey(*key, FocusedButton());
     if (decision.kind == KeyDecision::Kind::Focus) FocusButton(decision.button);
     return true;
 }
@@ -349,7 +358,7 @@ void GtkUpdaterWindow::DrawNotice(GtkDrawingArea*, cairo_t* cr, int width, int h
     SetColour(cr, kEndNoticeFill);
     cairo_paint(cr);
     PaintTextBlock(cr, window->noticeText_.text, window->faces_.skin, kEndNoticeTextColour, AreaOf(width, height),
-                   kEndNoticeTextLeft);
+                   kEndNoticeTextLeft, kNoticeTextMargin);
 }
 
 SkinButton* GtkUpdaterWindow::ButtonOf(ControlId id) {
@@ -440,8 +449,11 @@ void GtkUpdaterWindow::SetBarRange(int minimum, int maximum) {
 }
 
 void GtkUpdaterWindow::SetBarValue(int value) {
-    // The flow's last step goes past the end: the bar shows it full.
+    // The flow's last step goes past the end: the bar shows it full, and
+    // screen readers read the same percentage as it moves.
     bar_.value = ShownProgress(value);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(bar_.widget), GTK_ACCESSIBLE_PROPERTY_VALUE_NOW,
+                                   static_cast<double>(bar_.value), -1);
     gtk_widget_queue_draw(bar_.face);
 }
 

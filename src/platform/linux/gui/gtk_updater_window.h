@@ -105,7 +105,8 @@ private:
     void CreateLabel(SkinLabel& label);
     void CreateBar();
     void ListenToInput();
-    // A key whose meaning the screen decides; false for any other.
+    // Shows the focus cue; then a key whose meaning the screen decides
+    // goes to the run. False for any other key.
     bool PressKey(unsigned keyval, GdkModifierType modifiers);
     void Show();
     void FocusButton(std::optional<ControlId> id);

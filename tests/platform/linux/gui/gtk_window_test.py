@@ -341,9 +341,11 @@ class Screens:
         if wrong:
             LAST_LOOK["what"] = "%d pixels of %s differ, the first at %s" % (len(wrong), skin_name, wrong[0])
             return None
-        if strip and any(a[p] != NOTICE_FILL for p in ((strip[0] + 2, strip[1] + 2), (strip[2] - 3, strip[3] - 3))):
-            LAST_LOOK["what"] = "no notice strip on " + skin_name
-            return None
+        if strip:
+            left, top, right, bottom = (scale * v for v in strip)
+            if any(a[p] != NOTICE_FILL for p in ((left + 2, top + 2), (right - 3, bottom - 3))):
+                LAST_LOOK["what"] = "no notice strip on " + skin_name
+                return None
         self.last = window
         self.corner = corner
         return corner
@@ -567,10 +569,23 @@ def close_while_writing_scenario(session, reader, screens, run_updater, profile)
         # The footer's warning stays whole: the strip stands above it.
         wait_for("screen 10 with the notice above its footer", 10,
                  lambda: screens.matches("10 Firmware update Normal.bmp", LABELS_10, notice=NOTICE_ABOVE_FOOTER), 0.25)
+    # Escape showed the focus cue, which 06's first button then wears.
     wait_for("screen 06 with the notice", 60,
-             lambda: screens.matches("06 encountered problem Normal.bmp", LABELS_02, notice=True), 0.25)
+             lambda: screens.matches("06 encountered problem Normal.bmp", LABELS_02 + focus_ring(reader, frame),
+                                     notice=True), 0.25)
     wait_for_exit(updater, 1, "the result of the update was shown")
     print("the close during the update was answered with the notice; 06 stayed a moment; status 1")
+
+
+def focus_ring(reader, frame):
+    """The rectangle of the button with the keyboard's focus, whose cue the
+    skin does not draw; none when no button has it."""
+    name = reader.focused_button(frame)
+    node = reader.control(frame, "push button", name) if name else None
+    if node is None:
+        return []
+    x, y, width, height = reader.extents(node)
+    return [(x, y, x + width, y + height)]
 
 
 def overlaps(a, b):
@@ -675,7 +690,7 @@ def no_mouse_scenario(session, reader, screens, run_updater, profile):
     print("the notice came while the search went on, then screen 02; its OK ended the program with status 1")
 
 
-SEARCH_NOTICE = "Still looking for the mouse\u2026"
+SEARCH_NOTICE = "Still looking for the mouse\u2026 Plug it in: the updater goes on by itself."
 
 
 def notice_read_out(reader, frame, text):
