@@ -67,30 +67,67 @@ void SetColour(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
+namespace {
+
+using Layout = std::unique_ptr<PangoLayout, LayoutRelease>;
+
+// text in face at pixels high, as cairo would draw it on cr.
+Layout LayoutOf(cairo_t* cr, const std::string& text, const TextFace& face, double pixels) {
+    Layout layout(pango_cairo_create_layout(cr));
+    std::unique_ptr<PangoFontDescription, FontRelease> font(pango_font_description_from_string(face.families.c_str()));
+    pango_font_description_set_absolute_size(font.get(), pixels * PANGO_SCALE);
+    pango_layout_set_font_description(layout.get(), font.get());
+    pango_layout_set_text(layout.get(), text.c_str(), -1);
+    return layout;
+}
+
+void ShowLayout(cairo_t* cr, PangoLayout* layout, uint32_t colour, const Area& area, double x, double y) {
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    SetColour(cr, colour);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
 void PaintTextLine(cairo_t* cr, const std::string& text, const TextFace& face, uint32_t colour, const Area& area,
                    double left) {
     if (text.empty() || face.pixels <= 0) return;
-    std::unique_ptr<PangoLayout, LayoutRelease> layout(pango_cairo_create_layout(cr));
-    std::unique_ptr<PangoFontDescription, FontRelease> font(pango_font_description_from_string(face.families.c_str()));
-    pango_font_description_set_absolute_size(font.get(), face.pixels * PANGO_SCALE);
-    pango_layout_set_font_description(layout.get(), font.get());
-    pango_layout_set_text(layout.get(), text.c_str(), -1);
+    Layout layout = LayoutOf(cr, text, face, face.pixels);
     int width = 0;
     int height = 0;
     pango_layout_get_pixel_size(layout.get(), &width, &height);
     const double room = area.width - left;
     if (width > room && room > 0) {
-        pango_font_description_set_absolute_size(font.get(), face.pixels * PANGO_SCALE * room / width);
-        pango_layout_set_font_description(layout.get(), font.get());
+        layout = LayoutOf(cr, text, face, face.pixels * room / width);
         pango_layout_get_pixel_size(layout.get(), &width, &height);
     }
-    cairo_save(cr);
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-    cairo_clip(cr);
-    SetColour(cr, colour);
-    cairo_move_to(cr, area.x + left, area.y + LabelTextTop(static_cast<int>(area.height), height));
-    pango_cairo_show_layout(cr, layout.get());
-    cairo_restore(cr);
+    ShowLayout(cr, layout.get(), colour, area, area.x + left,
+               area.y + LabelTextTop(static_cast<int>(area.height), height));
+}
+
+void PaintTextBlock(cairo_t* cr, const std::string& text, const TextFace& face, uint32_t colour, const Area& area,
+                    double insetX, double insetY) {
+    const double room = area.width - 2 * insetX;
+    const double rows = area.height - 2 * insetY;
+    if (text.empty() || face.pixels <= 0 || room <= 0 || rows <= 0) return;
+    // Each step down is a twelfth of the face's height, to at most half of it.
+    constexpr int kSteps = 6;
+    const double step = face.pixels / 12.0;
+    Layout layout;
+    int height = 0;
+    for (int shrink = 0; shrink <= kSteps; ++shrink) {
+        layout = LayoutOf(cr, text, face, face.pixels - shrink * step);
+        pango_layout_set_width(layout.get(), static_cast<int>(room * PANGO_SCALE));
+        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+        int width = 0;
+        pango_layout_get_pixel_size(layout.get(), &width, &height);
+        if (height <= rows) break;
+    }
+    ShowLayout(cr, layout.get(), colour, area, area.x + insetX, area.y + (area.height - height) / 2);
 }
 
 }  // namespace zeltar::gui

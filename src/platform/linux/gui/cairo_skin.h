@@ -45,4 +45,11 @@ struct TextFace {
 void PaintTextLine(cairo_t* cr, const std::string& text, const TextFace& face, uint32_t colour, const Area& area,
                    double left);
 
+// A text wrapped at its words to the area less insetX on the left and on
+// the right, its lines centred vertically between insetY above and below,
+// in colour; a text with more lines than that room holds is drawn smaller,
+// to half the face's height at most, so that it stays whole at any scale.
+void PaintTextBlock(cairo_t* cr, const std::string& text, const TextFace& face, uint32_t colour, const Area& area,
+                    double insetX, double insetY);
+
 }  // namespace zeltar::gui

@@ -1,8 +1,8 @@
 #pragma once
-// Carries the flash worker's view calls over to the UI thread of the GTK
-// window. The worker queues its task, adds an idle source to the UI
-// thread's main context and waits until the task has run; the main loop
-// (or a message dialog's loop) runs it at its next turn.
+// Carries the run's view calls over to the UI thread of the GTK window.
+// The run's thread queues its task, adds an idle source to the UI thread's
+// main context and waits until the task has run; the window's main loop,
+// the only one, runs it at its next turn.
 #include <functional>
 #include <thread>
 

@@ -2,33 +2,61 @@
 
 #include <cmath>
 
-#include "app/device_detection.h"
 #include "app/end_notice.h"
-#include "app/screens.h"
-#include "app/screen_layouts.h"
-#include "app/startup_check.h"
+#include "app/screen_rules.h"
+#include "app/update_run.h"
 #include "platform/linux/gui/cairo_skin.h"
 #include "platform/linux/gui/message_dialog.h"
 #include "skin/label_text.h"
 #include "skin/progress_fill.h"
-#include "skin/screen_texts.h"
 
 namespace zeltar::gui {
 
 namespace {
 
 constexpr uint32_t kLabelTextColour = 0xFFFFFF;
+// The notice's lines keep this far from the strip's top and bottom: a
+// descender on the edge would read as cut off.
+constexpr double kNoticeTextMargin = 2;
 // Pixels the pointer must move with the button held before a press on the
 // background becomes a move: a plain click moves nothing.
 constexpr double kDragThreshold = 3;
 
 // The skinned buttons draw their own faces: the theme's frame, padding and
-// fill go, and the keyboard's focus shows as a ring inside the face.
+// fill go. The keyboard's focus shows as a ring inside the face once the
+// window has taken a key (the window's "cue" class), whatever the toolkit
+// thinks of its own focus cue. Square corners keep the ring's every pixel
+// white: a rounded one would blend its corners into the face.
 constexpr const char* kSkinStyle =
     "button.skin, progressbar.skin, progressbar.skin * {"
-    "  padding: 0; margin: 0; border: none; background: none; box-shadow: none;"
+    "  padding: 0; margin: 0; border: none; border-radius: 0; background: none; box-shadow: none;"
     "  min-width: 0; min-height: 0; outline: none; }"
-    "button.skin:focus-visible { outline: 2px solid #FFFFFF; outline-offset: -3px; }";
+    "window.cue button.skin:focus { outline: 2px solid #FFFFFF; outline-offset: -3px; }";
+
+// The keys whose meaning the screen decides, by their key symbols.
+struct KeyMeaning {
+    unsigned keyval;
+    Key key;
+};
+constexpr KeyMeaning kScreenKeys[] = {
+    {GDK_KEY_Return, Key::Enter}, {GDK_KEY_KP_Enter, Key::Enter}, {GDK_KEY_ISO_Enter, Key::Enter},
+    {GDK_KEY_Escape, Key::Escape}, {GDK_KEY_space, Key::Space},   {GDK_KEY_KP_Space, Key::Space},
+    {GDK_KEY_Tab, Key::Tab},      {GDK_KEY_KP_Tab, Key::Tab},     {GDK_KEY_ISO_Left_Tab, Key::BackTab},
+};
+
+std::optional<Key> ScreenKeyOf(unsigned keyval, GdkModifierType modifiers) {
+    for (const KeyMeaning& meaning : kScreenKeys) {
+        if (meaning.keyval != keyval) continue;
+        // Shift+Tab comes as ISO_Left_Tab on most layouts, as Tab with Shift on others.
+        if (meaning.key == Key::Tab && (modifiers & GDK_SHIFT_MASK) != 0) return Key::BackTab;
+        return meaning.key;
+    }
+    return std::nullopt;
+}
+
+void SetAccessibleLabel(GtkWidget* widget, const std::string& text) {
+    gtk_accessible_update_property(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_PROPERTY_LABEL, text.c_str(), -1);
+}
 
 Area AreaOf(int width, int height) { return Area{0, 0, static_cast<double>(width), static_cast<double>(height)}; }
 
@@ -64,7 +92,10 @@ void GtkUpdaterWindow::CreateWidgets() {
     gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
     gtk_window_set_icon_name(GTK_WINDOW(window_), "com.varnel.ZeltarUpdater");
 
-    fixed_ = gtk_fixed_new();
+    // Only lays the controls out: a generic container without a name for
+    // screen readers (its default role names it by its toolkit class, and
+    // a presentation role would hide the controls inside it).
+    fixed_ = GTK_WIDGET(g_object_new(GTK_TYPE_FIXED, "accessible-role", GTK_ACCESSIBLE_ROLE_GENERIC, nullptr));
     gtk_window_set_child(GTK_WINDOW(window_), fixed_);
     // Widgets stack in the order they are put: the background lowest, the notice on top.
     background_ = GTK_WIDGET(g_object_new(GTK_TYPE_DRAWING_AREA, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION,
@@ -72,14 +103,15 @@ void GtkUpdaterWindow::CreateWidgets() {
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(background_), &GtkUpdaterWindow::DrawBackground, this, nullptr);
     gtk_fixed_put(GTK_FIXED(fixed_), background_, 0, 0);
 
-    CreateLabel(configuredVersion_, ControlId::ConfiguredLabel);
-    CreateLabel(deviceVersion_, ControlId::DeviceLabel);
-    CreateLabel(fileVersion_, ControlId::FileLabel);
+    for (SkinLabel& label : labels_) CreateLabel(label);
     CreateBar();
-    // Tab goes through the buttons in the order the footer reads.
-    CreateButton(ok_, "OK");
-    CreateButton(cancel_, "Cancel");
-    CreateButton(close_, "Close");
+    // Tab's order is the screen model's: the window moves the focus itself.
+    for (SkinButton& button : buttons_) CreateButton(button);
+    for (ControlId id : kControlIds) {
+        if (const SkinButton* button = ButtonOf(id)) placed_[ControlIndex(id)] = button->widget;
+        if (const SkinLabel* label = LabelOf(id)) placed_[ControlIndex(id)] = label->widget;
+    }
+    placed_[ControlIndex(ControlId::Progress)] = bar_.face;
 
     notice_ = GTK_WIDGET(g_object_new(GTK_TYPE_DRAWING_AREA, "accessible-role", GTK_ACCESSIBLE_ROLE_STATUS, nullptr));
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(notice_), &GtkUpdaterWindow::DrawNotice, this, nullptr);
@@ -87,10 +119,12 @@ void GtkUpdaterWindow::CreateWidgets() {
     gtk_fixed_put(GTK_FIXED(fixed_), notice_, 0, 0);
 }
 
-void GtkUpdaterWindow::CreateButton(SkinButton& button, const char* name) {
+void GtkUpdaterWindow::CreateButton(SkinButton& button) {
     button.widget = gtk_button_new();
     gtk_widget_add_css_class(button.widget, "skin");
-    gtk_accessible_update_property(GTK_ACCESSIBLE(button.widget), GTK_ACCESSIBLE_PROPERTY_LABEL, name, -1);
+    // Only the window moves the focus (the screen's first button, then the
+    // keys): a press held on OK and let go elsewhere leaves none there.
+    gtk_widget_set_focus_on_click(button.widget, FALSE);
     button.face = GTK_WIDGET(g_object_new(GTK_TYPE_DRAWING_AREA, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION,
                                           nullptr));
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(button.face), &GtkUpdaterWindow::DrawButton, this, nullptr);
@@ -101,12 +135,10 @@ void GtkUpdaterWindow::CreateButton(SkinButton& button, const char* name) {
     gtk_fixed_put(GTK_FIXED(fixed_), button.widget, 0, 0);
 }
 
-void GtkUpdaterWindow::CreateLabel(SkinLabel& label, ControlId id) {
-    label.id = id;
+void GtkUpdaterWindow::CreateLabel(SkinLabel& label) {
     label.widget = GTK_WIDGET(g_object_new(GTK_TYPE_DRAWING_AREA, "accessible-role", GTK_ACCESSIBLE_ROLE_LABEL,
                                            nullptr));
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(label.widget), &GtkUpdaterWindow::DrawLabel, this, nullptr);
-    UpdateLabelName(label);
     gtk_widget_set_visible(label.widget, FALSE);
     gtk_fixed_put(GTK_FIXED(fixed_), label.widget, 0, 0);
 }
@@ -121,41 +153,41 @@ void GtkUpdaterWindow::CreateBar() {
     gtk_widget_add_css_class(bar_.widget, "skin");
     gtk_widget_set_opacity(bar_.widget, 0);
     gtk_widget_set_can_target(bar_.widget, FALSE);
-    gtk_accessible_update_property(GTK_ACCESSIBLE(bar_.widget), GTK_ACCESSIBLE_PROPERTY_LABEL, "Update progress", -1);
+    SetAccessibleLabel(bar_.widget, "Update progress");
+    // Screen readers read the percentage the face shows, not the toolkit's fraction.
+    gtk_accessible_update_property(GTK_ACCESSIBLE(bar_.widget), GTK_ACCESSIBLE_PROPERTY_VALUE_MIN, 0.0,
+                                   GTK_ACCESSIBLE_PROPERTY_VALUE_MAX, 100.0, GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, 0.0,
+                                   -1);
     gtk_widget_set_visible(bar_.widget, FALSE);
     gtk_fixed_put(GTK_FIXED(fixed_), bar_.widget, 0, 0);
 }
 
 void GtkUpdaterWindow::ListenToInput() {
-    g_signal_connect_swapped(ok_.widget, "clicked", G_CALLBACK(+[](GtkUpdaterWindow* self) {
-                                 self->Click(ControlId::Ok);
-                             }),
-                             this);
-    for (SkinButton* button : {&close_, &cancel_}) {
-        g_signal_connect_swapped(button->widget, "clicked", G_CALLBACK(+[](GtkUpdaterWindow* self) {
-                                     self->Click(ControlId::Close);
-                                 }),
-                                 this);
+    for (ControlId id : kControlIds) {
+        SkinButton* button = ButtonOf(id);
+        if (button == nullptr) continue;
+        g_object_set_data(G_OBJECT(button->widget), "zeltar-control", GINT_TO_POINTER(static_cast<int>(id)));
+        g_signal_connect(button->widget, "clicked", G_CALLBACK(+[](GtkWidget* widget, GtkUpdaterWindow* self) {
+                             const auto id = static_cast<ControlId>(
+                                 GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), "zeltar-control")));
+                             if (self->context_ != nullptr) self->context_->Press(id);
+                         }),
+                         this);
     }
-    // Enter and Escape are the dialog's own OK and Cancel, which end the
-    // run: taken before a focused button would see Enter as a press, so a
-    // stray Enter never starts a write.
+    // The screen decides Enter, Escape, Space and Tab: taken before a
+    // focused button would take Space or Enter as its own press, so no key
+    // writes the mouse unless the screen says so.
     GtkEventController* keys = gtk_event_controller_key_new();
     gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
     g_signal_connect(keys, "key-pressed",
-                     G_CALLBACK(+[](GtkEventControllerKey*, unsigned key, unsigned, GdkModifierType,
+                     G_CALLBACK(+[](GtkEventControllerKey*, unsigned keyval, unsigned, GdkModifierType modifiers,
                                     GtkUpdaterWindow* self) -> gboolean {
-                         if (key != GDK_KEY_Return && key != GDK_KEY_KP_Enter && key != GDK_KEY_ISO_Enter &&
-                             key != GDK_KEY_Escape) {
-                             return FALSE;
-                         }
-                         self->RequestClose();
-                         return TRUE;
+                         return self->PressKey(keyval, modifiers) ? TRUE : FALSE;
                      }),
                      this);
     gtk_widget_add_controller(window_, keys);
     g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, GtkUpdaterWindow* self) -> gboolean {
-                         self->RequestClose();
+                         if (self->context_ != nullptr) self->context_->RequestEndByUser();
                          return TRUE;
                      }),
                      this);
@@ -173,6 +205,41 @@ void GtkUpdaterWindow::ListenToInput() {
                      }),
                      this);
     gtk_widget_add_controller(fixed_, GTK_EVENT_CONTROLLER(drag));
+}
+
+bool GtkUpdaterWindow::PressKey(unsigned keyval, GdkModifierType modifiers) {
+    // The cue shows from the first key of any kind (the toolkit's arrow
+    // keys move the focus too), so a key always meets a focus the user can
+    // see; the first one meets it where the screen put it, on its safe
+    // choice, never on a button that writes.
+    if (!cueShown_) {
+        cueShown_ = true;
+        gtk_widget_add_css_class(window_, "cue");
+    }
+    const std::optional<Key> key = ScreenKeyOf(keyval, modifiers);
+    if (!key || context_ == nullptr) return false;
+    const KeyDecision decision = context_->PressKey(*key, FocusedButton());
+    if (decision.kind == KeyDecision::Kind::Focus) FocusButton(decision.button);
+    return true;
+}
+
+std::optional<ControlId> GtkUpdaterWindow::FocusedButton() const {
+    if (!cueShown_) return std::nullopt;
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(window_));
+    for (ControlId id : kControlIds) {
+        const size_t index = ControlIndex(id);
+        if (index < buttons_.size() && buttons_[index].widget == focus && gtk_widget_get_visible(focus)) return id;
+    }
+    return std::nullopt;
+}
+
+void GtkUpdaterWindow::FocusButton(std::optional<ControlId> id) {
+    SkinButton* button = id ? ButtonOf(*id) : nullptr;
+    if (button != nullptr) {
+        gtk_widget_grab_focus(button->widget);
+    } else {
+        gtk_root_set_focus(GTK_ROOT(window_), nullptr);
+    }
 }
 
 void GtkUpdaterWindow::StartMove(GtkGestureDrag* gesture, double offsetX, double offsetY) {
@@ -198,60 +265,35 @@ void GtkUpdaterWindow::StartMove(GtkGestureDrag* gesture, double offsetX, double
 bool GtkUpdaterWindow::Run(UpdaterContext& context) {
     context_ = &context;
     context.SetWorkerFinishedHook([] { g_main_context_wakeup(nullptr); });
-    // As the dialog's initialisation: the first screen is laid out, and the
-    // check's waits pass, before the window is first shown (unless the
-    // check's long search shows it waiting).
-    checking_ = true;
-    RunStartupCheck(context);
-    checking_ = false;
-    if (!ended_) Show();
+    // The run lays out the first screen through the main loop, which shows
+    // the window; a run that cannot start has ended already.
+    if (!StartRun(context)) ended_ = ended_ || context.Ended();
     while (!ended_) g_main_context_iteration(nullptr, TRUE);
-    return !skinFailed_ && lastScreen_ && IsSuccessScreen(*lastScreen_);
+    return !skinFailed_ && IsSuccessScreen(context.Screen().screen);
 }
 
 void GtkUpdaterWindow::Show() {
-    shown_ = true;
+    // A skin that failed to load shows only its message.
+    if (skinFailed_ || ended_ || gtk_widget_get_visible(window_)) return;
     gtk_window_present(GTK_WINDOW(window_));
 }
 
 void GtkUpdaterWindow::BringToFront() {
-    if (shown_ && !ended_) gtk_window_present(GTK_WINDOW(window_));
-}
-
-void GtkUpdaterWindow::ShowWaitingState() {
-    // The screen that the search ends on when no mouse comes, its buttons
-    // ending the program, with a notice that the search goes on.
-    ShowScreen02(*context_);
-    SetNotice(Notice{NoticeAreaOf(ScreenId::Screen02), kSearchGoesOnNotice});
-    waiting_ = true;
-    Show();
-}
-
-void GtkUpdaterWindow::Click(ControlId id) {
-    if (context_ == nullptr) return;
-    if (id == ControlId::Ok) {
-        ConfirmUpdate(*context_);
-    } else {
-        CloseUpdater(*context_);
-    }
-}
-
-void GtkUpdaterWindow::RequestClose() {
-    if (context_ != nullptr) CloseUpdater(*context_);
+    if (gtk_widget_get_visible(window_) && !ended_) gtk_window_present(GTK_WINDOW(window_));
 }
 
 void GtkUpdaterWindow::ReportSkinFailure() {
     // Every later cut of the same missing image would report it again: once is enough.
     if (skinFailed_) return;
     skinFailed_ = true;
-    ShowMessage(kProgramTitle, kSkinLoadFailedMessage);
-    // The end waits for a running worker; without one the run ends at once,
-    // and no worker starts after it.
-    if (context_ != nullptr) {
-        context_->RequestEnd();
-    } else {
-        ended_ = true;
-    }
+    // The end waits for a write that runs; without a run the window ends at once.
+    ShowMessage(kWindowTitle, kSkinLoadFailedMessage, [this] {
+        if (context_ != nullptr) {
+            context_->RequestEnd();
+        } else {
+            ended_ = true;
+        }
+    });
 }
 
 void GtkUpdaterWindow::Paint(cairo_t* cr, GtkWidget* widget, SkinFace& face, int width, int height) {
@@ -267,30 +309,28 @@ void GtkUpdaterWindow::DrawBackground(GtkDrawingArea* area, cairo_t* cr, int wid
 
 void GtkUpdaterWindow::DrawButton(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* self) {
     auto* window = static_cast<GtkUpdaterWindow*>(self);
-    for (SkinButton* button : {&window->ok_, &window->close_, &window->cancel_}) {
-        if (button->face != GTK_WIDGET(area)) continue;
-        const GtkStateFlags state = gtk_widget_get_state_flags(button->widget);
+    for (SkinButton& button : window->buttons_) {
+        if (button.face != GTK_WIDGET(area)) continue;
+        const GtkStateFlags state = gtk_widget_get_state_flags(button.widget);
         // Pressed while held down over it, lit while the pointer is over it.
-        SkinFace* face = &button->normal;
+        SkinFace* face = &button.normal;
         if ((state & GTK_STATE_FLAG_ACTIVE) != 0) {
-            face = &button->pressed;
+            face = &button.pressed;
         } else if ((state & GTK_STATE_FLAG_PRELIGHT) != 0) {
-            face = &button->hover;
+            face = &button.hover;
         }
-        window->Paint(cr, button->face, *face, width, height);
+        window->Paint(cr, button.face, *face, width, height);
     }
 }
 
 void GtkUpdaterWindow::DrawLabel(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* self) {
     auto* window = static_cast<GtkUpdaterWindow*>(self);
-    SkinLabel* label = nullptr;
-    for (SkinLabel* candidate : {&window->configuredVersion_, &window->deviceVersion_, &window->fileVersion_}) {
-        if (candidate->widget == GTK_WIDGET(area)) label = candidate;
+    for (SkinLabel& label : window->labels_) {
+        if (label.widget != GTK_WIDGET(area)) continue;
+        window->Paint(cr, label.widget, label.slice, width, height);
+        const TextFace& face = label.skinFace ? window->faces_.skin : window->faces_.initial;
+        PaintTextLine(cr, label.text, face, kLabelTextColour, AreaOf(width, height), kLabelTextLeft);
     }
-    if (label == nullptr) return;
-    window->Paint(cr, label->widget, label->slice, width, height);
-    const TextFace& face = label->skinFace ? window->faces_.skin : window->faces_.initial;
-    PaintTextLine(cr, label->text, face, kLabelTextColour, AreaOf(width, height), kLabelTextLeft);
 }
 
 void GtkUpdaterWindow::DrawBar(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* self) {
@@ -317,59 +357,21 @@ void GtkUpdaterWindow::DrawNotice(GtkDrawingArea*, cairo_t* cr, int width, int h
     const auto* window = static_cast<GtkUpdaterWindow*>(self);
     SetColour(cr, kEndNoticeFill);
     cairo_paint(cr);
-    PaintTextLine(cr, window->noticeText_.text, window->faces_.skin, kEndNoticeTextColour, AreaOf(width, height),
-                  kEndNoticeTextLeft);
+    PaintTextBlock(cr, window->noticeText_.text, window->faces_.skin, kEndNoticeTextColour, AreaOf(width, height),
+                   kEndNoticeTextLeft, kNoticeTextMargin);
 }
 
 SkinButton* GtkUpdaterWindow::ButtonOf(ControlId id) {
-    switch (id) {
-        case ControlId::Ok: return &ok_;
-        case ControlId::Close: return &close_;
-        case ControlId::Cancel: return &cancel_;
-        default: return nullptr;
-    }
+    const size_t index = ControlIndex(id);
+    return index < buttons_.size() ? &buttons_[index] : nullptr;
 }
 
 SkinLabel* GtkUpdaterWindow::LabelOf(ControlId id) {
-    switch (id) {
-        case ControlId::ConfiguredLabel: return &configuredVersion_;
-        case ControlId::DeviceLabel: return &deviceVersion_;
-        case ControlId::FileLabel: return &fileVersion_;
-        default: return nullptr;
-    }
+    const size_t index = ControlIndex(id);
+    return index >= kFirstLabel && index - kFirstLabel < labels_.size() ? &labels_[index - kFirstLabel] : nullptr;
 }
 
-GtkWidget* GtkUpdaterWindow::WidgetOf(ControlId id) {
-    if (id == ControlId::Progress) return bar_.face;
-    if (SkinButton* button = ButtonOf(id)) return button->widget;
-    if (SkinLabel* label = LabelOf(id)) return label->widget;
-    return nullptr;
-}
-
-void GtkUpdaterWindow::UpdateLabelName(const SkinLabel& label) {
-    // Named as the screen's caption beside it names it, with the value it shows.
-    const std::string name = lastScreen_ ? LabelAccessibleName(*lastScreen_, label.id, label.text) : label.text;
-    gtk_accessible_update_property(GTK_ACCESSIBLE(label.widget), GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str(), -1);
-}
-
-void GtkUpdaterWindow::UpdateBarValue() {
-    const double range = bar_.maximum - bar_.minimum;
-    const double share = range > 0 ? (bar_.value - bar_.minimum) / range : 0;
-    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar_.widget), share);
-    gtk_widget_queue_draw(bar_.face);
-}
-
-void GtkUpdaterWindow::BeginScreen(ScreenId screen) {
-    lastScreen_ = screen;
-    if (waiting_) {
-        waiting_ = false;
-        SetNotice(Notice{});
-    }
-    // What the screen's image says, for those who cannot see it.
-    const std::string message = ScreenMessageText(screen);
-    gtk_accessible_update_property(GTK_ACCESSIBLE(window_), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, message.c_str(), -1);
-    for (const SkinLabel* label : {&configuredVersion_, &deviceVersion_, &fileVersion_}) UpdateLabelName(*label);
-}
+void GtkUpdaterWindow::BeginScreen(ScreenId) { screenChanged_ = true; }
 
 void GtkUpdaterWindow::SetBackground(int slot) {
     // The screen that is left needs its images no more: only the new
@@ -386,8 +388,7 @@ void GtkUpdaterWindow::SetBackground(int slot) {
 }
 
 void GtkUpdaterWindow::MoveControl(ControlId id, int x, int y, int width, int height) {
-    GtkWidget* widget = WidgetOf(id);
-    if (widget == nullptr) return;
+    GtkWidget* widget = placed_[ControlIndex(id)];
     gtk_fixed_move(GTK_FIXED(fixed_), widget, x, y);
     gtk_widget_set_size_request(widget, width, height);
     // A button's face takes its size too: the button would keep the face's
@@ -400,9 +401,7 @@ void GtkUpdaterWindow::MoveControl(ControlId id, int x, int y, int width, int he
 }
 
 void GtkUpdaterWindow::ShowControl(ControlId id, bool visible) {
-    GtkWidget* widget = WidgetOf(id);
-    if (widget == nullptr) return;
-    gtk_widget_set_visible(widget, visible);
+    gtk_widget_set_visible(placed_[ControlIndex(id)], visible);
     if (id == ControlId::Progress) gtk_widget_set_visible(bar_.widget, visible);
 }
 
@@ -434,7 +433,6 @@ void GtkUpdaterWindow::SetLabelText(ControlId id, const std::string& text) {
     SkinLabel* label = LabelOf(id);
     if (label == nullptr) return;
     label->text = text;
-    UpdateLabelName(*label);
     gtk_widget_queue_draw(label->widget);
 }
 
@@ -447,28 +445,65 @@ void GtkUpdaterWindow::SetBarImages(const SkinPiece& background, const SkinPiece
 void GtkUpdaterWindow::SetBarRange(int minimum, int maximum) {
     bar_.minimum = minimum;
     bar_.maximum = maximum;
-    UpdateBarValue();
+    gtk_widget_queue_draw(bar_.face);
 }
 
 void GtkUpdaterWindow::SetBarValue(int value) {
-    bar_.value = value;
-    UpdateBarValue();
+    // The flow's last step goes past the end: the bar shows it full, and
+    // screen readers read the same percentage as it moves.
+    bar_.value = ShownProgress(value);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(bar_.widget), GTK_ACCESSIBLE_PROPERTY_VALUE_NOW,
+                                   static_cast<double>(bar_.value), -1);
+    gtk_widget_queue_draw(bar_.face);
 }
 
-void GtkUpdaterWindow::SetNotice(const Notice& notice) {
+void GtkUpdaterWindow::PresentScreen(const ScreenModel& model) {
+    // What the screen's image says and what state it stands in, for those who cannot see it.
+    gtk_accessible_update_property(GTK_ACCESSIBLE(window_), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                   model.message.c_str(), -1);
+    // A label the screen names goes to screen readers by its name; one
+    // without a name (no caption, no value) is only part of the picture.
+    for (ControlId id : kControlIds) {
+        SkinLabel* label = LabelOf(id);
+        if (label == nullptr) continue;
+        std::string name;
+        for (const LabelModel& shown : model.labels) {
+            if (shown.id == id) name = shown.accessibleName;
+        }
+        SetAccessibleLabel(label->widget, name);
+        gtk_accessible_update_state(GTK_ACCESSIBLE(label->widget), GTK_ACCESSIBLE_STATE_HIDDEN, name.empty(), -1);
+    }
+    for (const ButtonModel& shown : model.buttons) {
+        SkinButton* button = ButtonOf(shown.id);
+        if (button == nullptr) continue;
+        SetAccessibleLabel(button->widget, shown.name);
+        gtk_accessible_update_property(GTK_ACCESSIBLE(button->widget), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                       shown.description.c_str(), -1);
+    }
+    gtk_accessible_update_property(GTK_ACCESSIBLE(bar_.widget), GTK_ACCESSIBLE_PROPERTY_VALUE_NOW,
+                                   static_cast<double>(model.progress), -1);
+    PresentNotice(model.notice);
+    Show();
+    // A new screen takes the focus to its first button; the same screen
+    // presented again leaves the focus where the user put it.
+    if (screenChanged_) {
+        screenChanged_ = false;
+        FocusButton(model.firstFocus);
+    }
+}
+
+void GtkUpdaterWindow::PresentNotice(const Notice& notice) {
     noticeText_ = notice;
     const SkinRect& area = notice.area;
     gtk_fixed_move(GTK_FIXED(fixed_), notice_, area.left, area.top);
     gtk_widget_set_size_request(notice_, area.right - area.left, area.bottom - area.top);
-    gtk_accessible_update_property(GTK_ACCESSIBLE(notice_), GTK_ACCESSIBLE_PROPERTY_LABEL, notice.text.c_str(), -1);
+    SetAccessibleLabel(notice_, notice.text);
     gtk_widget_set_visible(notice_, !notice.text.empty());
     gtk_widget_queue_draw(notice_);
 }
 
-void GtkUpdaterWindow::ShowMessage(const std::string& caption, const std::string& text) {
-    RunMessageDialog(GTK_WINDOW(window_), caption, text);
-    // The notice comes before a search of minutes, which the window shows.
-    if (checking_ && !shown_ && !ended_ && caption == kBootloaderMessageCaption) ShowWaitingState();
+void GtkUpdaterWindow::ShowMessage(const std::string& caption, const std::string& text, std::function<void()> closed) {
+    ShowMessageDialog(GTK_WINDOW(window_), caption, text, std::move(closed));
 }
 
 void GtkUpdaterWindow::EndDialog() { ended_ = true; }

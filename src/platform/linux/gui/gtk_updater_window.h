@@ -4,12 +4,15 @@
 // and progress bar laid over it as widgets of their own, so that the
 // keyboard and screen readers reach them as the pointer does; its
 // description is the shown screen's wording. It carries
-// out the core's screen layouts (the View seam), turns the buttons, Enter,
-// Escape and the desktop's close into the updater's actions, asks the
-// desktop to move it when its background is dragged, and runs the
-// program's main loop.
+// out the core's screen layouts and presents its screen model (the View
+// seam), hands the buttons, the keys the screen decides and the desktop's
+// close to the run, asks the desktop to move it when its background is
+// dragged, and runs the program's main loop: the run itself goes on a
+// thread of its own, so the loop never waits on the mouse.
 #include <gtk/gtk.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,10 +25,9 @@
 
 namespace zeltar::gui {
 
-// The window's title, shown by the desktop and found by tests.
+// The window's title, shown by the desktop and found by tests; the
+// program's own messages carry it too.
 constexpr const char* kWindowTitle = "ZELTAR Firmware Updater";
-// The caption of the program's own messages.
-constexpr const char* kProgramTitle = "ZELTARUpdater";
 
 // An image cut for a control, with the same piece of the 2x set.
 struct SkinFace {
@@ -43,7 +45,6 @@ struct SkinButton {
 
 struct SkinLabel {
     GtkWidget* widget = nullptr;
-    ControlId id = ControlId::ConfiguredLabel;
     SkinFace slice;
     std::string text;
     bool skinFace = false;
@@ -52,7 +53,7 @@ struct SkinLabel {
 struct SkinBar {
     GtkWidget* face = nullptr;
     // The toolkit's bar, drawn transparent over the face: it gives screen
-    // readers the bar's role and value.
+    // readers the bar's role and value (0 to 100).
     GtkWidget* widget = nullptr;
     SkinFace background;
     SkinFace fill;
@@ -60,6 +61,12 @@ struct SkinBar {
     int maximum = 100;
     int value = 0;
 };
+
+// The controls in the order of their ids (base/view_types.h): the buttons
+// first, then the bar, then the labels.
+constexpr size_t kButtonCount = ControlIndex(ControlId::Progress);
+constexpr size_t kFirstLabel = ControlIndex(ControlId::ConfiguredLabel);
+constexpr size_t kLabelCount = kControlCount - kFirstLabel;
 
 class GtkUpdaterWindow : public View {
 public:
@@ -69,11 +76,10 @@ public:
     GtkUpdaterWindow(const GtkUpdaterWindow&) = delete;
     GtkUpdaterWindow& operator=(const GtkUpdaterWindow&) = delete;
 
-    // Runs the start-up check on context, shows the window and turns the
-    // main loop until the dialog ends. True when it ended on a success screen.
+    // Starts the run of context on its own thread and turns the main loop
+    // until the dialog ends; the window shows itself once its first screen
+    // is laid out. True when it ended on a success screen.
     bool Run(UpdaterContext& context);
-    // True once the dialog has ended.
-    bool Ended() const { return ended_; }
     // A second start called: the window, once shown, comes to the front.
     void BringToFront();
 
@@ -89,23 +95,23 @@ public:
     void SetBarImages(const SkinPiece& background, const SkinPiece& fill) override;
     void SetBarRange(int minimum, int maximum) override;
     void SetBarValue(int value) override;
-    void SetNotice(const Notice& notice) override;
-    void ShowMessage(const std::string& caption, const std::string& text) override;
+    void PresentScreen(const ScreenModel& model) override;
+    void ShowMessage(const std::string& caption, const std::string& text, std::function<void()> closed) override;
     void EndDialog() override;
 
 private:
     void CreateWidgets();
-    void CreateButton(SkinButton& button, const char* name);
-    void CreateLabel(SkinLabel& label, ControlId id);
+    void CreateButton(SkinButton& button);
+    void CreateLabel(SkinLabel& label);
     void CreateBar();
     void ListenToInput();
-    void Click(ControlId id);
-    void RequestClose();
+    // Shows the focus cue; then a key whose meaning the screen decides
+    // goes to the run. False for any other key.
+    bool PressKey(unsigned keyval, GdkModifierType modifiers);
     void Show();
-    void ShowWaitingState();
+    void FocusButton(std::optional<ControlId> id);
     void ReportSkinFailure();
-    void UpdateLabelName(const SkinLabel& label);
-    void UpdateBarValue();
+    void PresentNotice(const Notice& notice);
     void StartMove(GtkGestureDrag* gesture, double offsetX, double offsetY);
     void Cut(SkinFace& face, const SkinPiece& piece);
     // Draws face whole into the widget's area, from the 2x set on a screen of scale 2 or more.
@@ -117,9 +123,11 @@ private:
     static void DrawBar(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* self);
     static void DrawNotice(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* self);
 
+    // The button or label of id; null for a control of another kind.
     SkinButton* ButtonOf(ControlId id);
     SkinLabel* LabelOf(ControlId id);
-    GtkWidget* WidgetOf(ControlId id);
+    // The button that has the keyboard's focus with its cue shown.
+    std::optional<ControlId> FocusedButton() const;
 
     SkinSet& skins_;
     DetailSkin& detail_;
@@ -132,24 +140,20 @@ private:
     GtkWidget* notice_ = nullptr;
     const SkinImage* backgroundImage_ = nullptr;
     DetailPiece backgroundDetail_;
-    SkinButton ok_;
-    SkinButton close_;
-    SkinButton cancel_;
-    SkinLabel configuredVersion_;
-    SkinLabel deviceVersion_;
-    SkinLabel fileVersion_;
+    // The controls at their ControlIndex, and every control's placed widget.
+    std::array<SkinButton, kButtonCount> buttons_;
     SkinBar bar_;
+    std::array<SkinLabel, kLabelCount> labels_;
+    std::array<GtkWidget*, kControlCount> placed_{};
     Notice noticeText_;
 
     bool moving_ = false;
-    // The start-up check is running; the window is shown; it shows the
-    // waiting state of the long search for a mouse in its bootloader.
-    bool checking_ = false;
-    bool shown_ = false;
-    bool waiting_ = false;
+    // A screen switch began: its presentation moves the focus.
+    bool screenChanged_ = false;
+    // The focus cue shows from the first key the window takes.
+    bool cueShown_ = false;
     bool ended_ = false;
     bool skinFailed_ = false;
-    std::optional<ScreenId> lastScreen_;
 };
 
 }  // namespace zeltar::gui

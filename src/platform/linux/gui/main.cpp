@@ -21,7 +21,6 @@
 #include "platform/linux/gui/gui_options.h"
 #include "platform/linux/gui/running_instance.h"
 #include "platform/linux/gui/skin_font.h"
-#include "platform/linux/gui/ui_turning_sleeper.h"
 #include "platform/linux/linux_system_services.h"
 #include "skin/bmp_codec.h"
 #include "skin/skin_set.h"
@@ -29,12 +28,6 @@
 namespace {
 
 constexpr const char* kProgramName = zeltar::gui::kGuiProgramName;
-
-// "another updater is running" as a sentence of its own.
-std::string CapitalisedSentence(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text + ".";
-}
 
 int Usage(const std::string& error) {
     std::cerr << kProgramName << ": " << zeltar::UsageErrorText(zeltar::gui::GuiSyntax(), error) << "\n";
@@ -74,7 +67,7 @@ int main(int argc, char** argv) {
     if (!session.Begin(options.session)) {
         // A second start calls the running updater to the front and says why it ends.
         if (session.Refusal().anotherInstance && gtk_init_check()) {
-            gui::CallRunningInstance(CapitalisedSentence(session.Refusal().message));
+            gui::CallRunningInstance();
         }
         return Refused(session);
     }
@@ -86,7 +79,7 @@ int main(int argc, char** argv) {
     }
     gui::GlibUiDispatcher ui;
 
-    // The window, once it exists: a second start's call and the check's waits look at it.
+    // The window, once it exists: a second start's call brings it to the front.
     gui::GtkUpdaterWindow* window = nullptr;
     // The simulated mouse is no shared device: only the platform's mouse answers a second start.
     std::unique_ptr<gui::RunningInstance> running;
@@ -97,10 +90,10 @@ int main(int argc, char** argv) {
     }
 
     const std::string programFolder = GetProgramFolder(system);
-    std::unique_ptr<Sleeper> plainWaits = CreatePlatformSleeper();
-    gui::UiTurningSleeper waits(*plainWaits, [&window] { return window != nullptr && window->Ended(); });
+    // The run waits on its own thread: the platform's sleeper serves it as it is.
+    std::unique_ptr<Sleeper> waits = CreatePlatformSleeper();
     int code = kExitFailure;
-    if (session.Connect(&waits)) {
+    if (session.Connect(waits.get())) {
         Console notes(std::cerr, false);
         BmpCodec codec;
         // Each skin image is decoded when a screen first needs it: most runs show two or three screens.
@@ -111,7 +104,9 @@ int main(int argc, char** argv) {
         window = &updaterWindow;
         UpdaterContext context(session.Traced(updaterWindow), session.GetClock(), ui, system, session.Hid());
         session.Watch(context, [&notes](const std::string& line) { notes.Line(line); });
-        // The window tells a user who may not open the mouse in a message too.
+        // The window shows the long search for a mouse, and tells a user
+        // who may not open the mouse in a message too.
+        context.settings.showsWaitingScreen = true;
         context.settings.accessDeniedHelp = host.accessDeniedHelp;
         // Screen 09 that read another version than the package's is no success.
         code = updaterWindow.Run(context) && !context.UpdateUnconfirmed() ? kExitSuccess : kExitFailure;

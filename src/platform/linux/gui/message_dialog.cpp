@@ -1,19 +1,30 @@
 #include "platform/linux/gui/message_dialog.h"
 
+#include <utility>
+
 namespace zeltar::gui {
 
 namespace {
 // About sixty characters a line: a long message wraps instead of running off a small screen.
 constexpr int kLineCharacters = 60;
 constexpr int kMargin = 18;
+
+// Where the dialog keeps what runs once it has been closed.
+constexpr const char* kClosedKey = "zeltar-closed";
 }  // namespace
 
-void RunMessageDialog(GtkWindow* parent, const std::string& caption, const std::string& text) {
-    GtkWidget* dialog = gtk_window_new();
+void ShowMessageDialog(GtkWindow* parent, const std::string& caption, const std::string& text,
+                       std::function<void()> closed) {
+    // An alert dialog for screen readers: a message that wants the user's answer.
+    GtkWidget* dialog = GTK_WIDGET(g_object_new(GTK_TYPE_WINDOW, "accessible-role", GTK_ACCESSIBLE_ROLE_ALERT_DIALOG,
+                                                nullptr));
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
-    if (parent != nullptr) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+    if (parent != nullptr) {
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+        gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
+    }
     gtk_accessible_update_property(GTK_ACCESSIBLE(dialog), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, text.c_str(), -1);
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, kMargin);
@@ -33,16 +44,27 @@ void RunMessageDialog(GtkWindow* parent, const std::string& caption, const std::
     gtk_window_set_child(GTK_WINDOW(dialog), column);
     gtk_window_set_default_widget(GTK_WINDOW(dialog), ok);
 
-    bool closed = false;
     g_signal_connect_swapped(ok, "clicked", G_CALLBACK(gtk_window_close), dialog);
-    g_signal_connect(dialog, "close-request", G_CALLBACK(+[](GtkWindow*, bool* done) -> gboolean {
-                         *done = true;
+    // Escape closes it as the desktop's close does.
+    GtkEventController* keys = gtk_event_controller_key_new();
+    g_signal_connect_swapped(keys, "key-pressed", G_CALLBACK(+[](GtkWindow* window, unsigned key) -> gboolean {
+                                 if (key != GDK_KEY_Escape) return FALSE;
+                                 gtk_window_close(window);
+                                 return TRUE;
+                             }),
+                             dialog);
+    gtk_widget_add_controller(dialog, keys);
+    // The dialog goes with its close, which tells the caller once.
+    g_object_set_data_full(G_OBJECT(dialog), kClosedKey, new std::function<void()>(std::move(closed)),
+                           +[](void* task) { delete static_cast<std::function<void()>*>(task); });
+    g_signal_connect(dialog, "close-request", G_CALLBACK(+[](GtkWindow* window, void*) -> gboolean {
+                         auto* task = static_cast<std::function<void()>*>(g_object_get_data(G_OBJECT(window), kClosedKey));
+                         if (std::function<void()> closed = std::exchange(*task, nullptr)) closed();
                          return FALSE;
                      }),
-                     &closed);
+                     nullptr);
     gtk_window_present(GTK_WINDOW(dialog));
     gtk_widget_grab_focus(ok);
-    while (!closed) g_main_context_iteration(nullptr, TRUE);
 }
 
 }  // namespace zeltar::gui

@@ -10,6 +10,8 @@ namespace zeltar::gui {
 namespace {
 // The desktop entry's name, which the bus name and Wayland's application id share.
 constexpr const char* kApplicationId = "com.varnel.ZeltarUpdater";
+// What the second start's dialog says (standard error names the running process).
+constexpr const char* kAlreadyRunningText = "Another ZELTAR firmware updater is already running.";
 }  // namespace
 
 RunningInstance::RunningInstance(std::function<void()> onCalled)
@@ -24,7 +26,7 @@ RunningInstance::RunningInstance(std::function<void()> onCalled)
 
 RunningInstance::~RunningInstance() { g_object_unref(application_); }
 
-void CallRunningInstance(const std::string& refusal) {
+void CallRunningInstance() {
     GApplication* application = g_application_new(kApplicationId, G_APPLICATION_DEFAULT_FLAGS);
     if (g_application_register(application, nullptr, nullptr) && g_application_get_is_remote(application)) {
         g_application_activate(application);
@@ -33,7 +35,10 @@ void CallRunningInstance(const std::string& refusal) {
         }
     }
     g_object_unref(application);
-    RunMessageDialog(nullptr, kProgramTitle, refusal);
+    // The program's only loop: it turns until the dialog has been closed.
+    bool closed = false;
+    ShowMessageDialog(nullptr, kWindowTitle, kAlreadyRunningText, [&closed] { closed = true; });
+    while (!closed) g_main_context_iteration(nullptr, TRUE);
 }
 
 }  // namespace zeltar::gui

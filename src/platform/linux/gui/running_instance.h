@@ -7,7 +7,6 @@
 #include <gio/gio.h>
 
 #include <functional>
-#include <string>
 
 namespace zeltar::gui {
 
@@ -24,8 +23,8 @@ private:
     std::function<void()> onCalled_;
 };
 
-// For a second start: calls the running updater to the front and shows
-// refusal (why this start does not run) in a dialog until it is closed.
-void CallRunningInstance(const std::string& refusal);
+// For a second start: calls the running updater to the front and says in
+// a dialog, until it is closed, that the updater is already running.
+void CallRunningInstance();
 
 }  // namespace zeltar::gui

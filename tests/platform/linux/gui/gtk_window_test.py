@@ -6,7 +6,9 @@ window is driven through its accessible actions and by keys, read through
 the accessibility interface, and its screenshots compared with the skin's
 images. Exit status 77 (skipped) when a tool is missing."""
 import argparse
+import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -16,7 +18,6 @@ import time
 
 SKIPPED = 77
 TITLE = "ZELTAR Firmware Updater"
-MESSAGE_TITLE = "ZELTARUpdater"
 BOOTLOADER_NOTICE_TITLE = "ZELTAR Firmware Updater Software"
 SCREEN_SIZE = (1024, 768)
 
@@ -103,6 +104,8 @@ class Session:
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "GDK_BACKEND", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
                      "GDK_SCALE"):
             self.env.pop(name, None)
+        if scale != 1 and backend != "wayland":
+            self.env["GDK_SCALE"] = str(scale)
 
     def start(self, *command, **kwargs):
         # Each in a process group of its own, so that what it starts in turn
@@ -168,15 +171,39 @@ class Reader:
         from gi.repository import Atspi
         self.atspi = Atspi
 
-    def frame(self, title=TITLE):
-        """The updater's window called title, from whichever application shows it."""
+    def frame(self, title=TITLE, roles=("frame",)):
+        """The updater's window called title with one of roles, from whichever application shows it."""
         desktop = self.atspi.get_desktop(0)
         for index in range(desktop.get_child_count()):
             app = desktop.get_child_at_index(index)
             for child_index in range(app.get_child_count() if app is not None else 0):
                 child = app.get_child_at_index(child_index)
-                if child is not None and child.get_name() == title:
+                if child is not None and child.get_name() == title and child.get_role_name() in roles:
                     return child
+        return None
+
+    def dialog(self, title=TITLE):
+        """A message, which screen readers must meet as a dialog or an alert."""
+        return self.frame(title, ("dialog", "alert"))
+
+    def extents(self, node):
+        """x, y, width and height of node inside its window."""
+        box = node.get_extents(self.atspi.CoordType.WINDOW)
+        return box.x, box.y, box.width, box.height
+
+    def ping(self):
+        """Asks the updater's first window something that no cache answers;
+        the seconds the answer took."""
+        started = time.monotonic()
+        desktop = self.atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(index)
+            if app is None or app.get_child_count() == 0:
+                continue
+            window = app.get_child_at_index(0)
+            if window is not None:
+                window.get_extents(self.atspi.CoordType.SCREEN)
+                return time.monotonic() - started
         return None
 
     def descendants(self, node):
@@ -212,10 +239,29 @@ class Reader:
         button.do_action(0)
 
     def progress(self, frame):
+        """The bar's value and its maximum, as a screen reader reads them."""
         for node in self.descendants(frame):
             if node.get_role_name() == "progress bar" and self.showing(node):
-                return node.get_current_value()
+                return node.get_current_value(), node.get_maximum_value()
         return None
+
+    def gaps(self, frame):
+        """What a screen reader would stumble over on the shown screen: a
+        toolkit's class name as a name, a label without a name, a bar's
+        value outside 0 to 100."""
+        found = []
+        for node in self.descendants(frame):
+            if not self.showing(node):
+                continue
+            name = node.get_name() or ""
+            role = node.get_role_name()
+            if re.match(r"^Gtk[A-Z]", name):
+                found.append("a %s named %s" % (role, name))
+            if role == "label" and not name.strip():
+                found.append("a label without a name")
+            if role == "progress bar" and not 0 <= node.get_current_value() <= node.get_maximum_value() == 100:
+                found.append("a bar at %s of %s" % (node.get_current_value(), node.get_maximum_value()))
+        return found
 
     def focused_button(self, frame):
         for node in self.descendants(frame):
@@ -295,11 +341,22 @@ class Screens:
         if wrong:
             LAST_LOOK["what"] = "%d pixels of %s differ, the first at %s" % (len(wrong), skin_name, wrong[0])
             return None
-        if strip and any(a[p] != NOTICE_FILL for p in ((strip[0] + 2, strip[1] + 2), (strip[2] - 3, strip[3] - 3))):
-            LAST_LOOK["what"] = "no notice strip on " + skin_name
-            return None
+        if strip:
+            left, top, right, bottom = (scale * v for v in strip)
+            if any(a[p] != NOTICE_FILL for p in ((left + 2, top + 2), (right - 3, bottom - 3))):
+                LAST_LOOK["what"] = "no notice strip on " + skin_name
+                return None
         self.last = window
+        self.corner = corner
         return corner
+
+    def again(self, size=None):
+        """The window where matches last found it, grabbed anew."""
+        shot = self.grab()
+        if shot is None:
+            return None
+        width, height = size or self.last.size
+        return shot.crop((self.corner[0], self.corner[1], self.corner[0] + width, self.corner[1] + height))
 
 
 def expect_labels(reader, frame, wanted):
@@ -310,6 +367,12 @@ def expect_labels(reader, frame, wanted):
                                                       for node in reader.descendants(frame)]
         return False
     return True
+
+
+def expect_no_gaps(reader, frame, where):
+    gaps = reader.gaps(frame)
+    if gaps:
+        raise Failure("%s holds %s" % (where, gaps))
 
 
 def describes(frame, headline):
@@ -328,6 +391,7 @@ def start_screen_05(session, reader, screens, run_updater, *args, **kwargs):
     wait_for("the offer's message read out", 10, lambda: describes(frame, "Update your mouse's firmware"))
     if sorted(reader.shown(frame, "push button")) != ["Cancel", "Close", "OK"]:
         raise Failure("screen 05 shows the buttons %s" % reader.shown(frame, "push button"))
+    expect_no_gaps(reader, frame, "screen 05")
     return updater, frame
 
 
@@ -342,14 +406,15 @@ def update_scenario(session, reader, screens, run_updater):
     def progress_done():
         value = reader.progress(frame)
         if value is not None:
-            seen.add(round(value, 2))
+            seen.add(value)
         return reader.control(frame, "label", "Your mouse 3.08")
 
     wait_for("screen 09's new version", 60, progress_done, 0.05)
-    if not any(0 < value < 1 for value in seen) or max(seen) < 0.99:
-        raise Failure("the bar's value was read as %s, not rising to the end" % sorted(seen))
+    if not any(0 < value < 100 for value, _ in seen) or max(seen) != (100, 100) or max(seen)[0] > 100:
+        raise Failure("the bar's value and maximum were read as %s, not rising to 100" % sorted(seen))
     wait_for("screen 09 drawn from its skin", 10, lambda: screens.matches("09 Successfully update Normal.bmp", LABELS_09))
     wait_for("screen 09's message read out", 5, lambda: describes(frame, "Firmware written"))
+    expect_no_gaps(reader, frame, "screen 09")
     reader.press(frame, "OK")
     wait_for_exit(updater, 0, "OK on screen 09")
     print("05 and 09 drawn from the skin; OK pressed through AT-SPI; the bar rose to its end; status 0")
@@ -373,40 +438,110 @@ def tab_to(session, reader, frame, name):
     wait_for("Tab to reach " + name, 10, focused, 0.3)
 
 
+# The enter-bootloader request, the first step of every write: report 0x60
+# (or 0x50) with command 0x3a, as the trace records it.
+ENTER_BOOTLOADER = re.compile(r"^(60|50)3a", re.IGNORECASE)
+
+
+def write_requests(trace):
+    """The enter-bootloader requests that a run's trace records."""
+    with open(trace, encoding="utf-8") as file:
+        events = [json.loads(line) for line in file]
+    return [e for e in events if e["event"] == "set_feature" and ENTER_BOOTLOADER.match(e["data"])]
+
+
+def relative_luminance(pixel):
+    def channel(value):
+        value /= 255
+        return value / 12.92 if value <= 0.03928 else ((value + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in pixel)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    lighter, darker = sorted((relative_luminance(a), relative_luminance(b)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def cue_contrast(reader, frame, name, before, after):
+    """The focus cue round the button called name, against the button's face
+    under it: the pixels that changed inside the button from before (the
+    window without the cue) to after are the cue; the lowest contrast of
+    any of them with the face's pixel it covers, and how many there are."""
+    x, y, width, height = reader.extents(reader.control(frame, "push button", name))
+    changed = [(after.getpixel((i, j)), before.getpixel((i, j)))
+               for j in range(y, y + height) for i in range(x, x + width)
+               if after.getpixel((i, j)) != before.getpixel((i, j))]
+    return min((contrast(a, b) for a, b in changed), default=0), len(changed)
+
+
 def keyboard_scenario(session, reader, screens, run_updater):
-    """An update with Tab and Space alone: Tab goes round the shown buttons,
-    Space presses OK; screen 09's OK is reached and pressed the same way."""
-    updater, frame = start_screen_05(session, reader, screens, run_updater)
+    """An update with the keyboard alone. On screen 05 the first Tab shows
+    the focus cue, at 3:1 or more against the button; Tab goes round the
+    shown buttons; Enter presses the focused OK, which starts the write.
+    Screen 09 takes the focus to its first button, and Enter there ends the
+    run with status 0. The trace holds the one write that OK asked for."""
+    trace = os.path.join(session.work, "keyboard.jsonl")
+    updater, frame = start_screen_05(session, reader, screens, run_updater, extra=["--trace", trace])
+    before = screens.last
     focus_window(session)
     visited = []
     for _ in range(4):
         session.x11("xdotool", "key", "Tab")
         time.sleep(0.3)
         visited.append(reader.focused_button(frame))
+        if len(visited) == 1:
+            lowest, pixels = cue_contrast(reader, frame, visited[0], before, screens.again())
+            if pixels < 20 or lowest < 3:
+                raise Failure("the focus cue on %s: %d pixels, contrast %.2f:1 against the button"
+                              % (visited[0], pixels, lowest))
     if sorted(set(visited)) != ["Cancel", "Close", "OK"]:
         raise Failure("Tab went round %s, not the three shown buttons" % visited)
-    tab_to(session, reader, frame, "OK")
-    session.x11("xdotool", "key", "space")
-    wait_for("screen 09's new version", 60, lambda: reader.control(frame, "label", "Your mouse 3.08"))
-    tab_to(session, reader, frame, "OK")
-    session.x11("xdotool", "key", "space")
-    wait_for_exit(updater, 0, "Space on screen 09's OK")
-    print("Tab went round the buttons; Tab and Space alone updated the mouse and ended with status 0")
-
-
-def enter_scenario(session, reader, screens, run_updater):
-    """Enter on the offer, with OK focused, ends the run and writes nothing."""
-    updater, frame = start_screen_05(session, reader, screens, run_updater)
-    focus_window(session)
+    if write_requests(trace):
+        raise Failure("Tab alone asked the mouse to enter its bootloader")
     tab_to(session, reader, frame, "OK")
     session.x11("xdotool", "key", "Return")
-    # A write, once started, would hold the end until the mouse is written
-    # and then end on screen 09 with status 0.
-    started = time.monotonic()
-    wait_for_exit(updater, 1, "Enter on screen 05")
-    if time.monotonic() - started > 3:
-        raise Failure("the end after Enter waited for something")
-    print("Enter on screen 05 ended the run with status 1 and no write")
+    wait_for("screen 09's new version", 60, lambda: reader.control(frame, "label", "Your mouse 3.08"))
+    wait_for("the focus on screen 09's first button", 10, lambda: reader.focused_button(frame))
+    session.x11("xdotool", "key", "Return")
+    wait_for_exit(updater, 0, "Enter on screen 09")
+    if len(write_requests(trace)) != 1:
+        raise Failure("the trace holds %d enter-bootloader requests, not the one OK asked for"
+                      % len(write_requests(trace)))
+    print("the cue showed from the first Tab; Tab went round the buttons; Enter on the focused OK updated the "
+          "mouse; Enter on 09 ended with status 0; one write in the trace")
+
+
+# The keys pressed as soon as the window opens, and the offers they meet:
+# the safe choice has the focus, so each ends the run and writes nothing.
+KEYS_AT_OPEN = [("space", "demo", "05"), ("Return", "demo", "05"),
+                ("space", "newer", "04"), ("Return", "newer", "04")]
+
+
+def enter_scenario(session, reader, screens, run_updater, profile):
+    """Space and Enter right after the window opens on the offer (05) and
+    the downgrade (04) press Cancel: status 1 at once, no enter-bootloader
+    request in the trace."""
+    with open(profile, "w") as file:
+        file.write("[Mouse]\nModelCode=R500\nVersion=309\n")
+    for key, mouse, screen in KEYS_AT_OPEN:
+        trace = os.path.join(session.work, "keys-%s-%s.jsonl" % (key, screen))
+        updater = run_updater(*([profile] if mouse == "newer" else []), extra=["--trace", trace])
+        frame = wait_for("the window on screen " + screen, 20, reader.frame)
+        # The screen stands once screen readers can reach its buttons.
+        wait_for("screen %s read out" % screen, 20, lambda: "Cancel" in reader.shown(frame, "push button"))
+        focus_window(session)
+        session.x11("xdotool", "key", key)
+        started = time.monotonic()
+        wait_for_exit(updater, 1, "%s on screen %s" % (key, screen))
+        if time.monotonic() - started > 3:
+            raise Failure("the end after %s on screen %s waited for something" % (key, screen))
+        with open(trace, encoding="utf-8") as file:
+            screens_shown = [json.loads(line).get("screen") for line in file if '"screen"' in line]
+        if screens_shown[:1] != [screen] or write_requests(trace):
+            raise Failure("%s on screen %s: screens %s, %d enter-bootloader requests"
+                          % (key, screen, screens_shown, len(write_requests(trace))))
+    print("Space and Enter at once on 05 and 04 ended the run with status 1 and no write")
 
 
 def close_while_writing_scenario(session, reader, screens, run_updater, profile):
@@ -434,38 +569,99 @@ def close_while_writing_scenario(session, reader, screens, run_updater, profile)
         # The footer's warning stays whole: the strip stands above it.
         wait_for("screen 10 with the notice above its footer", 10,
                  lambda: screens.matches("10 Firmware update Normal.bmp", LABELS_10, notice=NOTICE_ABOVE_FOOTER), 0.25)
+    # Escape showed the focus cue, which 06's first button then wears.
     wait_for("screen 06 with the notice", 60,
-             lambda: screens.matches("06 encountered problem Normal.bmp", LABELS_02, notice=True), 0.25)
+             lambda: screens.matches("06 encountered problem Normal.bmp", LABELS_02 + focus_ring(reader, frame),
+                                     notice=True), 0.25)
     wait_for_exit(updater, 1, "the result of the update was shown")
     print("the close during the update was answered with the notice; 06 stayed a moment; status 1")
 
 
+def focus_ring(reader, frame):
+    """The rectangle of the button with the keyboard's focus, whose cue the
+    skin does not draw; none when no button has it."""
+    name = reader.focused_button(frame)
+    node = reader.control(frame, "push button", name) if name else None
+    if node is None:
+        return []
+    x, y, width, height = reader.extents(node)
+    return [(x, y, x + width, y + height)]
+
+
+def overlaps(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def notice_whole(reader, screens, frame, text, skin_name, labels):
+    """The notice called text stands clear of every shown button and is drawn
+    whole inside its strip: the screen shows the skin round it, the strip's
+    edges are bare fill (no line runs into them) and its inside holds text."""
+    notice = next((node for node in reader.descendants(frame) if node.get_name() == text
+                   and node.get_role_name() in ("status bar", "status") and reader.showing(node)), None)
+    if notice is None:
+        LAST_LOOK["what"] = "no notice %r" % text
+        return False
+    box = reader.extents(notice)
+    for name in reader.shown(frame, "push button"):
+        if overlaps(box, reader.extents(reader.control(frame, "push button", name))):
+            raise Failure("the notice %s lies under the %s button" % (box, name))
+    x, y, width, height = box
+    if not screens.matches(skin_name, labels, notice=(x, y, x + width, y + height), scale=screens.session.scale):
+        return False
+    scale = screens.session.scale
+    window = screens.last
+    left, top, right, bottom = x * scale, y * scale, (x + width) * scale, (y + height) * scale
+    edge = 2 * scale
+    inside = [window.getpixel((i, j)) for j in range(top, bottom) for i in range(left, right)]
+    border = [window.getpixel((i, j)) for j in range(top, bottom) for i in range(left, right)
+              if j < top + edge or j >= bottom - edge or i < left + edge or i >= right - edge]
+    if any(pixel != NOTICE_FILL for pixel in border):
+        raise Failure("the notice's text runs into the edge of its strip %s" % (box,))
+    if sum(pixel != NOTICE_FILL for pixel in inside) < 50 * scale * scale:
+        LAST_LOOK["what"] = "no text drawn in the notice's strip"
+        return False
+    return True
+
+
+UNCONFIRMED_NOTICE = "After the update the mouse reports firmware 3.07, expected 3.08"
+
+
 def unconfirmed_scenario(session, reader, screens, run_updater, profile):
     """A mouse back on its old version after the update: screen 09 says so
-    at once on its notice strip, beside the skin's lettering, and OK ends
-    the run with status 1."""
+    at once, on a notice drawn whole (wrapped in its strip, clear of the
+    buttons, at the session's scale), beside the skin's lettering, and OK
+    ends the run with status 1."""
     with open(profile, "w") as file:
         file.write("[Mouse]\nModelCode=R500\nVersion=307\nVersionAfterUpdate=307\n"
                    "BootloaderDelayMs=500\nRebootDelayMs=500\n")
-    updater, frame = start_screen_05(session, reader, screens, run_updater, profile)
+    if session.scale == 1:
+        updater, frame = start_screen_05(session, reader, screens, run_updater, profile)
+    else:
+        updater = run_updater(profile)
+        frame = wait_for("the window on the accessibility bus", 20, reader.frame)
+        wait_for("screen 05's OK", 20, lambda: reader.control(frame, "push button", "OK"))
     reader.press(frame, "OK")
     # Screen 05 names the mouse's label the same: the old version counts on 09 only.
     wait_for("screen 09", 90, lambda: describes(frame, "Firmware written"), 0.1)
     wait_for("screen 09's old version", 20, lambda: reader.control(frame, "label", "Your mouse 3.07"), 0.1)
-    wait_for("the notice read out", 5,
-             lambda: notice_read_out(reader, frame, "After the update the mouse reports firmware 3.07, expected 3.08"))
-    wait_for("screen 09 with the notice in its strip", 10,
-             lambda: screens.matches("09 Successfully update Normal.bmp", LABELS_09, notice=True))
+    wait_for("the notice read out", 5, lambda: notice_read_out(reader, frame, UNCONFIRMED_NOTICE))
+    wait_for("screen 09 with the notice whole", 10,
+             lambda: notice_whole(reader, screens, frame, UNCONFIRMED_NOTICE, "09 Successfully update Normal.bmp",
+                                  LABELS_09))
+    expect_no_gaps(reader, frame, "screen 09")
     reader.press(frame, "OK")
     wait_for_exit(updater, 1, "OK on screen 09 of an update the mouse does not report")
-    print("screen 09 said at once that the mouse reports 3.07; the skin's lettering stayed whole; status 1")
+    print("screen 09 said at once that the mouse reports 3.07, whole and clear of the buttons at scale %d; "
+          "status 1" % session.scale)
 
 
 def missing_skin_scenario(session, reader, screens, run_updater):
     """Without the skin folder: the message "UI load failed!" as a dialog, then the end."""
     shutil.rmtree(screens.skins)
     updater = run_updater()
-    dialog = wait_for("the message dialog", 20, lambda: reader.frame(MESSAGE_TITLE))
+    dialog = wait_for("the message dialog", 20, reader.dialog)
     texts = [node.get_name() for node in reader.descendants(dialog) if node.get_role_name() == "label"]
     if "UI load failed!" not in texts:
         raise Failure("the dialog says %s" % texts)
@@ -483,17 +679,18 @@ def no_mouse_scenario(session, reader, screens, run_updater, profile):
         file.write("[Mouse]\nPresent=0\n")
     # The search's five minutes of waits pass in a few seconds.
     updater = run_updater(profile, "100")
-    notice = wait_for("the bootloader notice", 20, lambda: reader.frame(BOOTLOADER_NOTICE_TITLE))
+    notice = wait_for("the bootloader notice", 20, lambda: reader.dialog(BOOTLOADER_NOTICE_TITLE))
     reader.press(notice, "OK")
     frame = wait_for("the window", 30, reader.frame)
     wait_for("screen 02 drawn from its skin", 20, lambda: screens.matches("02 Can not find Normal.bmp", LABELS_02))
     wait_for("screen 02's message read out", 5, lambda: describes(frame, "Cannot find your mouse"))
+    expect_no_gaps(reader, frame, "screen 02")
     reader.press(frame, "OK")
     wait_for_exit(updater, 1, "OK on screen 02")
     print("the notice came while the search went on, then screen 02; its OK ended the program with status 1")
 
 
-SEARCH_NOTICE = "Still looking for the mouse\u2026"
+SEARCH_NOTICE = "Still looking for the mouse\u2026 Plug it in: the updater goes on by itself."
 
 
 def notice_read_out(reader, frame, text):
@@ -507,7 +704,7 @@ def search_close_scenario(session, reader, screens, run_updater, profile):
     with open(profile, "w") as file:
         file.write("[Mouse]\nPresent=0\n")
     updater = run_updater(profile, "1")
-    notice = wait_for("the bootloader notice", 20, lambda: reader.frame(BOOTLOADER_NOTICE_TITLE))
+    notice = wait_for("the bootloader notice", 20, lambda: reader.dialog(BOOTLOADER_NOTICE_TITLE))
     reader.press(notice, "OK")
     frame = wait_for("the window while the search goes on", 10, reader.frame)
     wait_for("the waiting notice read out", 10, lambda: notice_read_out(reader, frame, SEARCH_NOTICE))
@@ -518,16 +715,73 @@ def search_close_scenario(session, reader, screens, run_updater, profile):
     print("the window waited on screen 02 during the search; Close ended it with status 1")
 
 
+# How long the window may take to answer, all through a run.
+ANSWER_WITHIN_S = 0.05
+
+
+class Pings:
+    """Asks the updater something at every look of a wait, and keeps the
+    longest time an answer took and where in the run it was."""
+
+    def __init__(self, reader):
+        self.reader = reader
+        self.count = 0
+        self.longest = (0, "")
+
+    def around(self, stage, probe):
+        def pinged():
+            took = self.reader.ping()
+            if took is not None:
+                self.count += 1
+                self.longest = max(self.longest, (took, stage))
+            return probe()
+        return pinged
+
+
+def plug_in_scenario(session, reader, screens, run_updater, profile):
+    """A mouse plugged in in its normal mode while the window waits for one
+    (after the bootloader notice has been closed) brings the offer, screen
+    05, and the update goes on to 09; the window, pinged all through the
+    run (the check, the notice, the wait, the offer, the write), answers
+    within 50 ms every time."""
+    with open(profile, "w") as file:
+        file.write("[Mouse]\nMode=normal\nModelCode=R500\nVersion=307\nVersionAfterUpdate=308\n"
+                   "PlugInDelayMs=16000\nBootloaderDelayMs=1000\nRebootDelayMs=1000\n")
+    pings = Pings(reader)
+    updater = run_updater(profile, "2")
+    notice = wait_for("the bootloader notice", 20, pings.around("the check", lambda: reader.dialog(BOOTLOADER_NOTICE_TITLE)),
+                      0.05)
+    reader.press(notice, "OK")
+    frame = wait_for("the window waiting", 10, pings.around("the notice", reader.frame), 0.05)
+    wait_for("the waiting notice read out", 10,
+             pings.around("the wait", lambda: notice_read_out(reader, frame, SEARCH_NOTICE)), 0.05)
+    wait_for("screen 05 for the mouse plugged in", 30,
+             pings.around("the wait", lambda: describes(frame, "Update your mouse's firmware")), 0.05)
+    if notice_read_out(reader, frame, SEARCH_NOTICE):
+        raise Failure("the offer still says that the updater looks for the mouse")
+    expect_no_gaps(reader, frame, "screen 05")
+    reader.press(frame, "OK")
+    wait_for("screen 09's new version", 60,
+             pings.around("the write", lambda: reader.control(frame, "label", "Your mouse 3.08")), 0.05)
+    reader.press(frame, "OK")
+    wait_for_exit(updater, 0, "OK on screen 09")
+    took, stage = pings.longest
+    if pings.count < 50 or took > ANSWER_WITHIN_S:
+        raise Failure("of %d pings the longest took %.0f ms, during %s" % (pings.count, took * 1000, stage))
+    print("the mouse plugged in during the wait brought the offer and the update; %d pings, the longest %.0f ms"
+          % (pings.count, took * 1000))
+
+
 def second_start_scenario(session, reader, screens, run_updater, profile):
     """A second start while the updater runs (on no mouse, waiting in its
     search) says in a dialog that it already runs and ends with status 1;
     the running one goes on."""
     first = run_updater(None)
-    notice = wait_for("the bootloader notice", 20, lambda: reader.frame(BOOTLOADER_NOTICE_TITLE))
+    notice = wait_for("the bootloader notice", 20, lambda: reader.dialog(BOOTLOADER_NOTICE_TITLE))
     reader.press(notice, "OK")
     frame = wait_for("the window while the search goes on", 10, reader.frame)
     second = run_updater(None)
-    dialog = wait_for("the second start's dialog", 20, lambda: reader.frame(MESSAGE_TITLE))
+    dialog = wait_for("the second start's dialog", 20, reader.dialog)
     texts = [node.get_name() for node in reader.descendants(dialog) if node.get_role_name() == "label"]
     if not any("already running" in text for text in texts):
         raise Failure("the second start's dialog says %s" % texts)
@@ -565,12 +819,23 @@ def refusals_scenario(session, reader, screens, run_updater):
     updater, frame = start_screen_05(session, reader, screens, run_updater, extra=["--trace", trace])
     reader.press(frame, "Cancel")
     wait_for_exit(updater, 1, "Cancel on screen 05")
-    import json
     with open(trace, encoding="utf-8") as file:
         events = [json.loads(line) for line in file]
     if [e["screen"] for e in events if e["event"] == "screen"] != ["05"] or events[-1].get("code") != 1:
         raise Failure("the trace holds %s" % events)
-    print("the shared refusals ended the program before its window; --trace recorded screen 05 and status 1")
+    # Without its configuration the updater refuses on screen 01, whose
+    # notice names the refused file; no control is without a name.
+    os.remove(config)
+    updater = run_updater()
+    frame = wait_for("the window on screen 01", 20, reader.frame)
+    wait_for("screen 01's notice naming config.ini", 10,
+             lambda: any("config.ini" in name for role in ("status bar", "status")
+                         for name in reader.shown(frame, role)))
+    expect_no_gaps(reader, frame, "screen 01")
+    reader.press(frame, "Close")
+    wait_for_exit(updater, 1, "Close on screen 01")
+    print("the shared refusals ended the program before its window; --trace recorded screen 05 and status 1; "
+          "screen 01 named the refused config.ini")
 
 
 def window_position(session):
@@ -607,8 +872,6 @@ def drag_scenario(session, reader, screens, run_updater):
 def high_dpi_scenario(session, reader, screens, run_updater):
     """On a screen of scale 2 the window covers 750x350 device pixels and
     shows the skin's 2x set pixel for pixel wherever no text is drawn."""
-    if session.backend != "wayland":
-        session.env["GDK_SCALE"] = "2"
     updater = run_updater()
     frame = wait_for("the window on the accessibility bus", 20, reader.frame)
     wait_for("screen 05 drawn from the 2x set", 20,
@@ -624,7 +887,8 @@ SCENARIOS = {"update": update_scenario, "keyboard": keyboard_scenario, "enter": 
              "close-while-writing": close_while_writing_scenario, "missing-skin": missing_skin_scenario,
              "no-mouse": no_mouse_scenario, "drag": drag_scenario, "high-dpi": high_dpi_scenario,
              "search-close": search_close_scenario, "second-start": second_start_scenario,
-             "refusals": refusals_scenario, "unconfirmed": unconfirmed_scenario}
+             "refusals": refusals_scenario, "unconfirmed": unconfirmed_scenario,
+             "unconfirmed-high-dpi": unconfirmed_scenario, "plug-in": plug_in_scenario}
 # What cannot be driven on weston's headless backend: it has no seat to send keys or pointer events from.
 X11_ONLY = {"keyboard", "enter", "drag"}
 
@@ -659,7 +923,7 @@ def main():
         skip("no skin folder was built at " + args.skin_dir)
 
     work = tempfile.mkdtemp(prefix="zeltar-gtk-")
-    session = Session(work, args.backend, 2 if args.scenario == "high-dpi" else 1)
+    session = Session(work, args.backend, 2 if args.scenario.endswith("high-dpi") else 1)
     try:
         folder = os.path.join(work, "program")
         os.makedirs(folder)
@@ -685,7 +949,8 @@ def main():
             return PROGRAMS[-1]
 
         scenario = SCENARIOS[args.scenario]
-        if args.scenario in ("close-while-writing", "no-mouse", "search-close", "second-start", "unconfirmed"):
+        if args.scenario in ("enter", "close-while-writing", "no-mouse", "search-close", "second-start", "unconfirmed",
+                             "unconfirmed-high-dpi", "plug-in"):
             scenario(session, reader, screens, run_updater, os.path.join(work, "mouse.ini"))
         else:
             scenario(session, reader, screens, run_updater)
