@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "platform/win32/gui/skin/gdiplus_codec.h"
 #include "skin/progress_fill.h"
 
@@ -22,9 +24,11 @@ void CKavProgressCtrl::SetRange(int32_t minimum, int32_t maximum) {
 
 void CKavProgressCtrl::SetValue(int32_t value) {
     value_ = value;
-    // The control's own position is what screen readers read; it repaints
-    // the bar as well.
+    // The control's own position is what screen readers read (and the
+    // value given here, where the system has no proxy that reads it); it
+    // repaints the bar as well.
     SendMessageW(Handle(), PBM_SETPOS, static_cast<WPARAM>(value), 0);
+    SetAccessibleTexts(AccessibleTexts{L"", L"", std::to_wstring(value) + L"%"});
     Invalidate();
 }
 
