@@ -18,11 +18,10 @@ void OwnedMessageBoxes::Show(HWND owner, const std::wstring& caption, const std:
     ForgetClosed();
     auto box = std::make_unique<Box>();
     Box* shown = box.get();
-    UiDispatcher& ui = ui_;
-    box->thread = std::thread([shown, &ui, owner, caption, text, closed = std::move(closed)] {
+    box->thread = std::thread([shown, ui = &ui_, owner, caption, text, closed = std::move(closed)] {
         shown->threadId = GetCurrentThreadId();
         MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK);
-        if (closed) ui.RunOnUi(closed);
+        if (closed) ui->RunOnUi(closed);
         shown->finished = true;
     });
     boxes_.push_back(std::move(box));
@@ -41,13 +40,6 @@ void OwnedMessageBoxes::CloseAll() {
         return allClosed;
     });
     ForgetClosed();
-}
-
-bool OwnedMessageBoxes::AnyOpen() const {
-    for (const std::unique_ptr<Box>& box : boxes_) {
-        if (!box->finished) return true;
-    }
-    return false;
 }
 
 void OwnedMessageBoxes::ForgetClosed() {

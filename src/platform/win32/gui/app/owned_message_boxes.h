@@ -33,8 +33,6 @@ public:
     // Closes every box still open, as if its OK had been pressed, and waits
     // for their threads, carrying out the UI thread's work meanwhile.
     void CloseAll();
-    // True while a box is open.
-    bool AnyOpen() const;
 
 private:
     struct Box {
