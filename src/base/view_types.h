@@ -1,6 +1,7 @@
 #pragma once
 // The controls of the window and the skin's coordinates, shared by the view
 // seam and the screen model.
+#include <cstddef>
 #include <string>
 
 namespace zeltar {
@@ -14,6 +15,16 @@ enum class ControlId : int {
     DeviceLabel = 1005,
     FileLabel = 1006,
 };
+
+// Every control, in the order of their ids; a window keeps its controls in
+// an array indexed by ControlIndex.
+inline constexpr ControlId kControlIds[] = {ControlId::Close,           ControlId::Ok,          ControlId::Cancel,
+                                            ControlId::Progress,        ControlId::ConfiguredLabel,
+                                            ControlId::DeviceLabel,     ControlId::FileLabel};
+inline constexpr size_t kControlCount = sizeof(kControlIds) / sizeof(kControlIds[0]);
+constexpr size_t ControlIndex(ControlId id) {
+    return static_cast<size_t>(static_cast<int>(id) - static_cast<int>(ControlId::Close));
+}
 
 // A rectangle in skin-image pixels: right and bottom exclusive.
 struct SkinRect {

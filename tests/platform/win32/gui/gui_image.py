@@ -24,7 +24,7 @@
   ring SHOT IMAGE X,Y,W,H [--dpi N]
       exit 0 when the button at X,Y,W,H (layout pixels) shows a focus ring
       over IMAGE's face there (as the window draws IMAGE at N DPI): pixels
-      that differ from the face all around the button's edge, nearly all of
+      that differ from the face all around, near the button's edge, nearly all of
       them with WCAG contrast of at least 3:1 against the face's pixel that
       they cover; prints how many and the lowest contrast of the most
   whole SHOT X,Y,W,H [--dpi N]
@@ -301,14 +301,18 @@ def ring(args):
     shot = load(args[0])
     face, _ = drawn_at(args[1], dpi, shot.size)
     x, y, w, h = scaled_box(rect_box(args[2]), dpi)
+    # The ring lies in the band next to the button's edge; the face's own
+    # lettering inside, scaled by other filters, is no part of it.
+    band = max(2, pixels(4, dpi))
     cue = []
     for j in range(y, y + h):
         for i in range(x, x + w):
+            if min(i - x, j - y, x + w - 1 - i, y + h - 1 - j) >= band:
+                continue
             a, b = shot.getpixel((i, j)), face.getpixel((i, j))
             if max(abs(p - q) for p, q in zip(a, b)) > RING_DIFFERENCE:
                 cue.append((i - x, j - y, contrast(a, b)))
-    # All around: on each of the four sides, in the band next to the edge.
-    band = max(2, pixels(4, dpi))
+    # All around: on each of the four sides.
     sides = [any(cx < band for cx, _, _ in cue), any(cx >= w - band for cx, _, _ in cue),
              any(cy < band for _, cy, _ in cue), any(cy >= h - band for _, cy, _ in cue)]
     ratios = sorted(c for _, _, c in cue)
