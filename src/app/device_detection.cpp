@@ -9,7 +9,18 @@ namespace zeltar {
 namespace {
 
 void StoreModelCode(UpdaterContext& ctx, const CommandResult& result, const ModelCodeBytes& bytes) {
-    ctx.modelCodeText = result.Done() ? ModelCodeText(bytes) : std::string();
+    ctx.inputs.modelCodeText = result.Done() ? ModelCodeText(bytes) : std::string();
+}
+
+// The long search: each attempt looks for the bootloader, then for the
+// mouse in its normal mode, which a user may plug in meanwhile.
+int SearchPatiently(UpdaterContext& ctx) {
+    for (int attempt = 0; attempt < kPatientBootloaderSearch.attempts && !ctx.Ended(); ++attempt) {
+        if (ctx.link.FindHidDevice(kBootloaderProductId) == 1) return kDeviceModeBootloader;
+        if (ctx.link.FindHidDevice(kNormalProductId) == 1) return kDeviceModeNormal;
+        ctx.clock.WaitMs(kPatientBootloaderSearch.waitMs);
+    }
+    return kDeviceModeNone;
 }
 
 }  // namespace
@@ -25,25 +36,27 @@ bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSched
 }
 
 int LocateDevice(UpdaterContext& ctx, int& deviceMode) {
-    // The normal mode is tried once: a mouse that comes back in normal mode
-    // during the waits below is not looked for.
+    // The normal mode is tried at once; while the long search goes on it is
+    // looked for again after each look for the bootloader.
     if (ctx.link.FindHidDevice(kNormalProductId) == 1) {
         deviceMode = kDeviceModeNormal;
         return 1;
     }
     ctx.link.CloseHidDevice();
     if (ctx.link.LastFindFault().error == HidError::kAccessDenied) {
-        ctx.mouseNotPermitted = true;
+        ctx.inputs.mouseNotPermitted = true;
         deviceMode = kDeviceModeNone;
         return 0;
     }
-    bool found = SearchOnSchedule(ctx, kBootloaderProductId, kQuickBootloaderSearch);
-    if (!found) {
-        ctx.ui.RunOnUi([&ctx] { ctx.view.ShowMessage(kBootloaderMessageCaption, kBootloaderMessageText); });
-        found = SearchOnSchedule(ctx, kBootloaderProductId, kPatientBootloaderSearch);
+    deviceMode = SearchOnSchedule(ctx, kBootloaderProductId, kQuickBootloaderSearch) ? kDeviceModeBootloader
+                                                                                     : kDeviceModeNone;
+    if (deviceMode == kDeviceModeNone && !ctx.Ended()) {
+        ctx.ShowMessageAndWait(kBootloaderMessageCaption, kBootloaderMessageText);
+        ctx.SetWaiting(true);
+        deviceMode = SearchPatiently(ctx);
+        ctx.SetWaiting(false);
     }
-    deviceMode = found ? kDeviceModeBootloader : kDeviceModeNone;
-    return found ? 1 : 0;
+    return deviceMode == kDeviceModeNone ? 0 : 1;
 }
 
 int ReadDeviceIdentity(UpdaterContext& ctx, int deviceMode) {
@@ -61,8 +74,8 @@ int ReadDeviceIdentity(UpdaterContext& ctx, int deviceMode) {
         ctx.RecordFailureCause(CauseOfCommand(kStepFirmwareVersion, version));
         return 0;
     }
-    ctx.deviceFirmwareVersion = FirmwareVersionOf(record);
-    ctx.deviceVersionText = VersionText(ctx.deviceFirmwareVersion);
+    ctx.inputs.deviceFirmwareVersion = FirmwareVersionOf(record);
+    ctx.inputs.deviceVersionText = VersionText(ctx.inputs.deviceFirmwareVersion);
     return 1;
 }
 

@@ -31,8 +31,10 @@ bool SearchOnSchedule(UpdaterContext& ctx, uint16_t productId, const SearchSched
                       const std::function<void()>& afterMiss = {});
 
 // 1 with deviceMode 1 (normal) or 2 (bootloader) and the device link open;
-// 0 with deviceMode 0 when the mouse was not found. Runs on the UI thread:
-// the message between the quick and the patient phase waits for the user.
+// 0 with deviceMode 0 when the mouse was not found. The message between the
+// quick and the patient phase waits for the user; during the patient phase
+// the run is waiting (UpdaterContext::SetWaiting), and a mouse plugged in
+// in its normal mode is found as well as its bootloader.
 // A mouse that this user may not open ends it after the first search, with
 // ctx.mouseNotPermitted set: no wait would change that. A run ended during
 // the search ends it too, with 0.

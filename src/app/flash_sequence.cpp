@@ -52,7 +52,7 @@ FailureCause SearchCause(UpdaterContext& ctx) {
 bool SearchForBootloader(UpdaterContext& ctx) {
     bool told = false;
     const auto tellOnce = [&ctx, &told] {
-        if (told || ctx.accessDeniedHelp.empty() || ctx.link.LastFindFault().error != HidError::kAccessDenied) return;
+        if (told || ctx.settings.accessDeniedHelp.empty() || ctx.link.LastFindFault().error != HidError::kAccessDenied) return;
         told = true;
         ctx.ui.RunOnUi([&ctx] { ctx.ShowNotice(kBootloaderNotPermittedNotice); });
     };
@@ -75,11 +75,11 @@ bool ImageIsSendable(const FirmwareImage& image) {
 
 // The result of the block's write, or of its confirmation; step names which.
 CommandResult WriteAndConfirm(UpdaterContext& ctx, int index, const ReportIdPair& ids, const char*& step) {
-    const uint8_t* block = ctx.firmware.Block(index);
+    const uint8_t* block = ctx.inputs.firmware.Block(index);
     const uint8_t number = BlockNumberOf(index);
     step = kStepWrite;
     const CommandResult written = WriteBlock(ctx.link, block, number, ids);
-    if (!written.Done() || !ConfirmsBlock(ctx.modelCodeText, index)) return written;
+    if (!written.Done() || !ConfirmsBlock(ctx.inputs.modelCodeText, index)) return written;
     step = kStepConfirm;
     return MakeSureBlock(ctx.link, block, number, ids);
 }
@@ -108,8 +108,8 @@ int EnterBootloaderAndFlash(UpdaterContext& ctx) {
     if (!SearchForBootloader(ctx)) return Fail(ctx, kMsgOpenBldrFailed, SearchCause(ctx));
     ctx.clock.WaitMs(kBootloaderSettleMs);
 
-    const ReportIdPair ids = ReportIdPairFor(ctx.modelCodeText);
-    const CommandResult echo = SendBldrEcho(ctx.link, ctx.firmware.Block(0), ids);
+    const ReportIdPair ids = ReportIdPairFor(ctx.inputs.modelCodeText);
+    const CommandResult echo = SendBldrEcho(ctx.link, ctx.inputs.firmware.Block(0), ids);
     if (!echo.Done()) return Fail(ctx, kMsgEchoFailed, CauseOfCommand(kStepEcho, echo));
     BldrInfoRecord info{};
     const CommandResult infoResult = GetBldrInfo(ctx.link, info, ids);
@@ -126,8 +126,8 @@ int EnterBootloaderAndFlash(UpdaterContext& ctx) {
 }
 
 int FlashFirmware(UpdaterContext& ctx) {
-    FirmwareImage& image = ctx.firmware;
-    const ReportIdPair ids = ReportIdPairFor(ctx.modelCodeText);
+    FirmwareImage& image = ctx.inputs.firmware;
+    const ReportIdPair ids = ReportIdPairFor(ctx.inputs.modelCodeText);
     if (!ImageIsSendable(image))
         return Fail(ctx, kMsgStartFailed, CheckCause(kStepStart, "the image's blocks do not fit its buffer"));
     const CommandResult start = SendBldrStart(ctx.link, image.blockCount, image.imageChecksum, ids);
@@ -156,18 +156,26 @@ int FlashFirmware(UpdaterContext& ctx) {
 }
 
 void StartEnterBootloaderWorker(UpdaterContext& ctx) {
-    if (ctx.WorkerStarted()) return;
+    if (ctx.WorkerRunning() || !ctx.BeginWrite()) return;
     ShowScreen10(ctx);
     ctx.StartWorker([](UpdaterContext& c) { EnterBootloaderAndFlash(c); });
 }
 
 void StartFlashOnlyWorker(UpdaterContext& ctx) {
-    if (ctx.WorkerStarted()) return;
-    ShowScreen10(ctx);
-    ctx.StartWorker([](UpdaterContext& c) {
+    const auto flash = [](UpdaterContext& c) {
         HoldOffSleepAndShutdown(c);
         FlashFirmware(c);
-    });
+    };
+    // The run's own thread found the mouse in its bootloader: the flash
+    // follows on it at once.
+    const bool here = ctx.OnWorker();
+    if ((!here && ctx.WorkerRunning()) || !ctx.BeginWrite()) return;
+    ShowScreen10(ctx);
+    if (here) {
+        flash(ctx);
+    } else {
+        ctx.StartWorker(flash);
+    }
 }
 
 }  // namespace zeltar

@@ -42,8 +42,11 @@ int EnterBootloaderAndFlash(UpdaterContext& ctx);
 // Start, every block, complete, then screens 07 and 09. 1 success, 0 failure.
 int FlashFirmware(UpdaterContext& ctx);
 
-// Show screen 10 and start the worker; the caller does not wait for it.
-// Nothing starts when a worker has already run in this run.
+// Begin the write (UpdaterContext::BeginWrite), show screen 10 and start the
+// run's thread on it; the caller does not wait for it. Nothing starts while
+// the run's thread runs, once a write has begun in this run, or once the run
+// has ended. On the run's own thread
+// (a check that found the mouse in its bootloader) the flash follows there.
 void StartEnterBootloaderWorker(UpdaterContext& ctx);
 void StartFlashOnlyWorker(UpdaterContext& ctx);
 

@@ -14,7 +14,6 @@ namespace zeltar {
 // What the run knows while a screen stands.
 struct ScreenFacts {
     ScreenId screen = ScreenId::Screen01;
-    WordingPlatform platform = WordingPlatform::Windows;
     // The versions as text: from config.ini, the mouse's before the update, the package's.
     std::string configuredVersion;
     std::string deviceVersion;

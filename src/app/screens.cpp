@@ -11,7 +11,10 @@ namespace {
 
 void LayOut(UpdaterContext& ctx, ScreenId screen) {
     ctx.ui.RunOnUi([&ctx, screen] {
-        const ScreenTexts texts{ctx.configuredVersion, ctx.deviceVersionText, ctx.firmware.fileVersionText};
+        // A run ended before its write stops on its way: the window has gone.
+        if (ctx.Ended()) return;
+        const RunInputs& in = ctx.inputs;
+        const ScreenTexts texts{in.configuredVersion, in.deviceVersionText, in.firmware.fileVersionText};
         LayOutScreen(ctx.view, screen, texts);
         ctx.ScreenShown(screen);
     });
@@ -55,12 +58,13 @@ void ShowScreen09(UpdaterContext& ctx) {
     if (versionRead) ctx.versionAfterUpdate = FirmwareVersionOf(record);
     const std::string text = versionRead ? VersionText(FirmwareVersionOf(record)) : std::string(kUnknownVersionText);
     const int32_t reported = ctx.versionAfterUpdate.load();
-    const bool confirmed = reported == ctx.firmware.fileFirmwareVersion;
+    const bool confirmed = reported == ctx.inputs.firmware.fileFirmwareVersion;
     ctx.ui.RunOnUi([&ctx, &text, confirmed, reported] {
         ctx.view.SetLabelSkinFont(ControlId::DeviceLabel);
         ctx.view.SetLabelText(ControlId::DeviceLabel, text);
-        // Screen 09 reads as a finished update whatever the label shows.
+        // The skin's words cannot tell whether the mouse took the package's version: the window says it.
         if (!confirmed) ctx.AnnounceUnconfirmedUpdate(reported);
+        ctx.ShowVersionAfterUpdate(text);
     });
 }
 
@@ -70,6 +74,7 @@ void ShowScreen11(UpdaterContext& ctx) { LayOut(ctx, ScreenId::Screen11); }
 
 void ShowProgress(UpdaterContext& ctx, int32_t percent) {
     ctx.progressPercent = percent;
+    // The flow's last value, 101, is passed on as it is: the windows show it within 0 to 100 (ShownProgress).
     ctx.ui.RunOnUi([&ctx, percent] { ctx.view.SetBarValue(percent); });
 }
 

@@ -13,11 +13,10 @@ namespace zeltar {
 
 namespace {
 
-bool OffersFlash(int32_t updateMode) { return updateMode == kUpdateModeDowngrade || updateMode == kUpdateModeUpdate; }
 
 void CompareVersions(UpdaterContext& ctx) {
-    const uint16_t file = ctx.firmware.fileFirmwareVersion;
-    const uint16_t device = ctx.deviceFirmwareVersion;
+    const uint16_t file = ctx.inputs.firmware.fileFirmwareVersion;
+    const uint16_t device = ctx.inputs.deviceFirmwareVersion;
     if (file == device) {
         ShowScreen03(ctx);
     } else if (file < device) {
@@ -42,13 +41,13 @@ void RunStartupCheck(UpdaterContext& ctx) {
     std::string configuredVersion;
     ConfigRefusal configRefusal = ConfigRefusal::kNone;
     if (!ReadFirmwareConfig(ctx.system, ctx.log, packageName, configuredVersion, &configRefusal)) {
-        ctx.refusedFile = FirmwareConfigPath(ctx.system);
-        ctx.refusalCause = DescribeConfigRefusal(configRefusal);
+        ctx.inputs.refusedFile = FirmwareConfigPath(ctx.system);
+        ctx.inputs.refusalCause = DescribeConfigRefusal(configRefusal);
         ShowScreen01(ctx);
         return;
     }
-    ctx.configuredVersion = configuredVersion;
-    ctx.packageName = packageName;
+    ctx.inputs.configuredVersion = configuredVersion;
+    ctx.inputs.packageName = packageName;
     // The loader joins the name to the program folder.
     const std::string packagePath = std::string(1, ctx.system.PathSeparator()) + packageName;
 
@@ -57,33 +56,35 @@ void RunStartupCheck(UpdaterContext& ctx) {
     // Closed during the search: the window has gone, and nothing follows.
     if (ctx.Ended()) return;
     if (located == 0) {
-        if (ctx.mouseNotPermitted && !ctx.accessDeniedHelp.empty()) {
-            const std::string text = NotPermittedText(ctx.link.LastFindDenied(), ctx.accessDeniedHelp);
-            ctx.ui.RunOnUi([&ctx, &text] { ctx.view.ShowMessage(kBootloaderMessageCaption, text); });
+        if (ctx.inputs.mouseNotPermitted && !ctx.settings.accessDeniedHelp.empty()) {
+            ctx.ShowMessageAndWait(kBootloaderMessageCaption,
+                                   NotPermittedText(ctx.link.LastFindDenied(), ctx.settings.accessDeniedHelp));
         }
         ShowScreen02(ctx);
         return;
     }
-    ctx.deviceModeFound = deviceMode;
+    ctx.inputs.deviceModeFound = deviceMode;
     if (ReadDeviceIdentity(ctx, deviceMode) == 0) {
         ShowScreen06(ctx);
         return;
     }
     PackageRefusal packageRefusal = PackageRefusal::kNone;
-    if (!LoadFirmwarePackage(ctx.system, ctx.firmware, packagePath, ctx.modelCodeText, &packageRefusal)) {
-        ctx.refusedFile = FirmwarePackagePath(ctx.system, packagePath);
-        ctx.refusalCause = DescribePackageRefusal(packageRefusal);
+    if (!LoadFirmwarePackage(ctx.system, ctx.inputs.firmware, packagePath, ctx.inputs.modelCodeText,
+                             &packageRefusal)) {
+        ctx.inputs.refusedFile = FirmwarePackagePath(ctx.system, packagePath);
+        ctx.inputs.refusalCause = DescribePackageRefusal(packageRefusal);
         ShowScreen01(ctx);
         return;
     }
-    if (ctx.modelCodeText == kMinimumVersionModelCode && ctx.firmware.fileFirmwareVersion < kMinimumFileVersion) {
+    if (ctx.inputs.modelCodeText == kMinimumVersionModelCode &&
+        ctx.inputs.firmware.fileFirmwareVersion < kMinimumFileVersion) {
         ShowScreen06(ctx);
         return;
     }
 
     if (deviceMode == kDeviceModeNormal) {
         CompareVersions(ctx);
-    } else if (!ctx.checkOnly) {
+    } else if (!ctx.settings.checkOnly) {
         // A mouse waiting in its bootloader (an interrupted update) is
         // flashed at once, without asking; a check only reports it.
         StartFlashOnlyWorker(ctx);
@@ -96,7 +97,9 @@ void ConfirmUpdate(UpdaterContext& ctx) {
     // The offer stays in the update mode while its worker runs; a second
     // press then starts nothing (the start refuses a second worker).
     if (OffersFlash(ctx.updateMode)) {
-        StartEnterBootloaderWorker(ctx);
+        // The run's thread waits for the answer; a check that ran on this
+        // thread has left the write to start here.
+        if (!ctx.AcceptOffer()) StartEnterBootloaderWorker(ctx);
     } else {
         CloseUpdater(ctx);
     }

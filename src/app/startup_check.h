@@ -1,6 +1,7 @@
 #pragma once
 // The start-up check that chooses the first screen, and the user's actions.
-// All of it runs on the UI thread.
+// The check runs on the run's thread (update_run.h), or on the terminal's
+// and the tests' own; the actions run on the UI thread.
 #include <cstdint>
 
 #include "app/updater_context.h"
@@ -12,10 +13,14 @@ constexpr const char* kConfigurationSoftwareTitle = "ZELTAR Software";
 constexpr const char* kMinimumVersionModelCode = "R500";
 constexpr uint16_t kMinimumFileVersion = 308;
 
+constexpr bool OffersFlash(int32_t updateMode) {
+    return updateMode == kUpdateModeDowngrade || updateMode == kUpdateModeUpdate;
+}
+
 // The check: configuration software, configuration file, mouse, identity,
 // package, minimum-version rule, comparison; it ends on the screen it
 // shows, or with the flash-only worker running for a mouse found in its
-// bootloader.
+// bootloader (on the run's own thread the flash follows there and then).
 void RunStartupCheck(UpdaterContext& ctx);
 
 // Close and Cancel; also every other wish to end the program (Enter,

@@ -4,6 +4,7 @@
 
 #include "app/end_notice.h"
 #include "app/screen_layouts.h"
+#include "app/startup_check.h"
 
 namespace zeltar {
 
@@ -16,6 +17,8 @@ UpdaterContext::~UpdaterContext() {
         std::lock_guard<std::mutex> lock(stateMutex_);
         destroying_ = true;
     }
+    // A run still before its write stops at once; a write is waited for.
+    RequestEnd();
     JoinWorker();
 }
 
@@ -31,12 +34,20 @@ void UpdaterContext::SetFailureCauseObserver(std::function<void(const FailureCau
 bool UpdaterContext::StartWorker(const std::function<void(UpdaterContext&)>& body) {
     {
         std::lock_guard<std::mutex> lock(stateMutex_);
-        if (workerStarted_ || ended_) return false;
+        if (workerRunning_ || ended_) return false;
         workerStarted_ = true;
         workerRunning_ = true;
     }
+    // The thread of an earlier step of the run (the check) has ended.
+    if (worker_.joinable()) worker_.join();
     worker_ = std::thread([this, body] {
+        {
+            std::lock_guard<std::mutex> lock(stateMutex_);
+            workerId_ = std::this_thread::get_id();
+        }
         body(*this);
+        // A run ended before its write stops here; the link is the thread's to close.
+        if (Ended()) link.CloseHidDevice();
         bool showResult = false;
         ui.RunOnUi([this, &showResult] { showResult = AnnounceResultBeforeEnd(); });
         if (showResult) clock.WaitMs(kResultShownBeforeEndMs);
@@ -50,9 +61,26 @@ bool UpdaterContext::WorkerStarted() const {
     return workerStarted_;
 }
 
+bool UpdaterContext::OnWorker() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return workerRunning_ && workerId_ == std::this_thread::get_id();
+}
+
 bool UpdaterContext::WorkerRunning() const {
     std::lock_guard<std::mutex> lock(stateMutex_);
     return workerRunning_;
+}
+
+bool UpdaterContext::BeginWrite() {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    if (ended_ || writeBegun_) return false;
+    writeBegun_ = true;
+    return true;
+}
+
+bool UpdaterContext::WriteBegun() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return writeBegun_;
 }
 
 void UpdaterContext::JoinWorker() {
@@ -66,48 +94,151 @@ void UpdaterContext::SetWorkerFinishedHook(std::function<void()> hook) {
     workerFinished_ = std::move(hook);
 }
 
-void UpdaterContext::RequestEnd() {
+bool UpdaterContext::AwaitDecision() {
+    std::unique_lock<std::mutex> lock(stateMutex_);
+    stateChanged_.wait(lock, [this] { return offerAccepted_ || ended_; });
+    return offerAccepted_ && !ended_;
+}
+
+bool UpdaterContext::AcceptOffer() {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    // The run's thread may still be on its way from the offer's screen to
+    // the wait for the answer: the answer waits for it there.
+    if (!workerRunning_ || ended_ || writeBegun_) return false;
+    // From OK on, the run cannot be ended half-way.
+    writeBegun_ = true;
+    offerAccepted_ = true;
+    stateChanged_.notify_all();
+    return true;
+}
+
+void UpdaterContext::ShowMessageAndWait(const std::string& caption, const std::string& text) {
     {
         std::lock_guard<std::mutex> lock(stateMutex_);
-        if (workerRunning_) {
+        messageClosed_ = false;
+    }
+    const auto closed = [this] {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        messageClosed_ = true;
+        stateChanged_.notify_all();
+    };
+    ui.RunOnUi([this, &caption, &text, &closed] { view.ShowMessage(caption, text, closed); });
+    std::unique_lock<std::mutex> lock(stateMutex_);
+    stateChanged_.wait(lock, [this] { return messageClosed_ || ended_; });
+}
+
+void UpdaterContext::SetWaiting(bool waiting) {
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        if (waiting_ == waiting) return;
+        waiting_ = waiting;
+    }
+    // Leaving the wait, the screen the search ends on follows and says the rest.
+    if (waiting && settings.showsWaitingScreen) {
+        ui.RunOnUi([this] {
+            if (Ended()) return;
+            LayOutScreen(view, ScreenId::Screen02, ScreenTexts{inputs.configuredVersion, {}, {}});
+            ScreenShown(ScreenId::Screen02);
+        });
+    }
+}
+
+bool UpdaterContext::Waiting() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return waiting_;
+}
+
+void UpdaterContext::RequestEnd() {
+    bool stopNow = false;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        if (workerRunning_ && writeBegun_) {
             endRequested_ = true;
             return;
         }
+        stopNow = workerRunning_ && !ended_;
+    }
+    if (stopNow) {
+        // Before the write: the run's thread stops at its next step, with
+        // no wait left and no exchange with the mouse.
+        link.Abandon();
+        clock.StopWaits();
     }
     CarryOutEnd();
 }
 
 void UpdaterContext::RequestEndByUser() {
-    bool waits = false;
+    bool waitsForWrite = false;
     bool announce = false;
     {
         std::lock_guard<std::mutex> lock(stateMutex_);
-        waits = workerRunning_;
-        if (waits) {
+        waitsForWrite = workerRunning_ && writeBegun_;
+        if (waitsForWrite) {
             endRequested_ = true;
             announce = !userWaitsForEnd_;
             userWaitsForEnd_ = true;
         }
     }
-    if (!waits) {
-        CarryOutEnd();
+    if (!waitsForWrite) {
+        RequestEnd();
     } else if (announce) {
         ShowNotice(kEndWaitsNotice);
     }
 }
 
+void UpdaterContext::Press(ControlId button) {
+    const ButtonModel* pressed = model_.Button(button);
+    if (pressed == nullptr) return;
+    if (pressed->action == ButtonAction::Write) {
+        ConfirmUpdate(*this);
+    } else {
+        CloseUpdater(*this);
+    }
+}
+
+KeyDecision UpdaterContext::PressKey(Key key, std::optional<ControlId> focused) {
+    const KeyDecision decision = DecideKey(model_, key, focused);
+    if (decision.kind == KeyDecision::Kind::Press) Press(decision.button);
+    if (decision.kind == KeyDecision::Kind::Close) CloseUpdater(*this);
+    return decision;
+}
+
 void UpdaterContext::ScreenShown(ScreenId screen) {
     shownScreen_ = screen;
-    if (!notice_.empty()) view.SetNotice(Notice{NoticeAreaOf(screen), notice_});
+    versionAfterUpdateText_.clear();
+    Present();
+}
+
+void UpdaterContext::ShowVersionAfterUpdate(const std::string& text) {
+    versionAfterUpdateText_ = text;
+    Present();
 }
 
 void UpdaterContext::ShowNotice(const std::string& text) {
     notice_ = text;
-    view.SetNotice(Notice{NoticeAreaOf(shownScreen_), notice_});
+    Present();
 }
 
 void UpdaterContext::WithdrawNotice(const std::string& text) {
     if (notice_ == text) ShowNotice("");
+}
+
+void UpdaterContext::Present() {
+    ScreenFacts facts;
+    facts.screen = shownScreen_;
+    facts.configuredVersion = inputs.configuredVersion;
+    facts.deviceVersion = inputs.deviceVersionText;
+    facts.fileVersion = inputs.firmware.fileVersionText;
+    facts.versionAfterUpdate = versionAfterUpdateText_;
+    facts.updateUnconfirmed = UpdateUnconfirmed();
+    facts.notice = notice_;
+    facts.waiting = Waiting();
+    facts.refusedFile = inputs.refusedFile;
+    facts.refusalCause = inputs.refusalCause;
+    facts.logFile = log.Path();
+    facts.progress = progressPercent.load();
+    model_ = DescribeScreen(facts);
+    view.PresentScreen(model_);
 }
 
 void UpdaterContext::AnnounceUnconfirmedUpdate(int32_t reported) {
@@ -115,7 +246,7 @@ void UpdaterContext::AnnounceUnconfirmedUpdate(int32_t reported) {
         std::lock_guard<std::mutex> lock(stateMutex_);
         updateUnconfirmed_ = true;
     }
-    ShowNotice(UnconfirmedUpdateNotice(reported, firmware));
+    ShowNotice(UnconfirmedUpdateNotice(reported, inputs.firmware));
 }
 
 bool UpdaterContext::UpdateUnconfirmed() const {
@@ -155,14 +286,18 @@ void UpdaterContext::OnWorkerEnded() {
 
 void UpdaterContext::CarryOutEnd() {
     bool endDialog = false;
+    bool closeLink = false;
     {
         std::lock_guard<std::mutex> lock(stateMutex_);
         if (ended_) return;
         ended_ = true;
         // A context being destroyed no longer ends the dialog: its run is over.
         endDialog = !destroying_;
+        // A running thread closes the link itself when it stops.
+        closeLink = !workerRunning_;
+        stateChanged_.notify_all();
     }
-    link.CloseHidDevice();
+    if (closeLink) link.CloseHidDevice();
     if (endDialog) view.EndDialog();
 }
 

@@ -98,8 +98,6 @@ struct RunSettings {
     // The window shows the long search for a mouse as screen 02 with a
     // notice (the terminal says nothing more than the message).
     bool showsWaitingScreen = false;
-    // Where the screens' words name places of the system.
-    WordingPlatform wording = WordingPlatform::Windows;
 };
 
 class UpdaterContext {
@@ -139,9 +137,10 @@ public:
     void SetFailureCauseObserver(std::function<void(const FailureCause&)> observer);
 
     // Starts the run's thread running body; false (and nothing started) while
-    // one runs, once the run has ended, and after a write has begun.
-    // UI thread only.
+    // one runs and once the run has ended. UI thread only.
     bool StartWorker(const std::function<void(UpdaterContext&)>& body);
+    // True once a thread of the run has been started.
+    bool WorkerStarted() const;
     // True on the run's own thread.
     bool OnWorker() const;
     bool WorkerRunning() const;
@@ -156,6 +155,15 @@ public:
     // Runs on the UI thread each time the run's thread has ended, after any
     // deferred end has been carried out (front ends use it to wake their loop).
     void SetWorkerFinishedHook(std::function<void()> hook);
+
+    // The run's thread, after a screen that offers a write: waits for the
+    // user's answer; true when OK was pressed, false once the run has ended.
+    bool AwaitDecision();
+    // UI thread: OK on the offer. True when the run's thread runs and goes
+    // on with the write once it waits for the answer (AwaitDecision); the
+    // write has then begun (BeginWrite). False when no thread runs (a check
+    // run on the UI thread): the caller starts the write itself.
+    bool AcceptOffer();
 
     // The run's thread, or a check run on the UI thread: shows a message and
     // waits until the user has closed it, or the run has ended.
@@ -209,6 +217,7 @@ private:
 
     mutable std::mutex stateMutex_;
     std::condition_variable stateChanged_;
+    bool workerStarted_ = false;
     bool workerRunning_ = false;
     bool writeBegun_ = false;
     bool endRequested_ = false;
@@ -218,6 +227,7 @@ private:
     bool updateUnconfirmed_ = false;
     bool waiting_ = false;
     bool messageClosed_ = false;
+    bool offerAccepted_ = false;
     std::thread::id workerId_;
     // The shown screen, its notice and its model; UI thread only.
     std::string notice_;

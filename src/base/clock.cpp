@@ -22,16 +22,31 @@ uint64_t RealClock::ScaledMicroseconds(uint32_t ms) const {
 }
 
 void RealClock::SleepFor(std::chrono::microseconds length) {
+    const auto until = std::chrono::steady_clock::now() + length;
+    {
+        // Up to the exact tail the wait can be stopped; a condition's wait
+        // may end a timer tick early or late, which the tail makes up.
+        std::unique_lock<std::mutex> lock(stopMutex_);
+        if (length > kExactTail) stopped_.wait_until(lock, until - kExactTail, [this] { return stopping_; });
+        if (stopping_) return;
+    }
+    const auto left = std::chrono::ceil<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
     if (sleeper_) {
-        sleeper_->SleepMicroseconds(static_cast<uint64_t>(length.count()));
+        sleeper_->SleepMicroseconds(static_cast<uint64_t>(left.count()));
         return;
     }
     // Some runtimes' sleeps end up to a tick early; a pause the mouse needs
     // must never be short.
-    const auto until = std::chrono::steady_clock::now() + length;
     do {
         std::this_thread::sleep_until(until);
     } while (std::chrono::steady_clock::now() < until);
+}
+
+void RealClock::StopWaits() {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    stopping_ = true;
+    stopped_.notify_all();
 }
 
 void RealClock::EndedWaitAt(Deadline end) {

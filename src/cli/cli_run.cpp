@@ -25,7 +25,7 @@ namespace zeltar {
 
 namespace {
 
-constexpr const char* kProgramName = "zeltar-updater-cli";
+constexpr const char* kProgramName = kCliProgramName;
 
 bool IsYes(const std::string& answer) {
     std::string word;
@@ -36,10 +36,10 @@ bool IsYes(const std::string& answer) {
 }
 
 // Screens 04 and 05 offer a downgrade or an update: OK or Cancel.
-bool AcceptOffer(UpdaterContext& ctx, const CliOptions& options, const CliHost& host, Console& console) {
+bool AcceptOffer(UpdaterContext& ctx, const ProgramOptions& options, const CliHost& host, Console& console) {
     const char* what = ctx.updateMode.load() == kUpdateModeDowngrade ? "Downgrade" : "Update";
     std::string question =
-        std::string(what) + " firmware " + ctx.deviceVersionText + " -> " + ctx.firmware.fileVersionText + "?";
+        std::string(what) + " firmware " + ctx.inputs.deviceVersionText + " -> " + ctx.inputs.firmware.fileVersionText + "?";
     if (options.yes) {
         console.Line(question + " yes (--yes)");
         return true;
@@ -60,7 +60,7 @@ bool AcceptOffer(UpdaterContext& ctx, const CliOptions& options, const CliHost& 
 // Screen 09 says "Successfully update" whatever the mouse reports when it
 // is back; the exit status also asks for the package's version on it.
 bool UpdateConfirmed(const UpdaterContext& ctx, const CliHost& host) {
-    const std::string unconfirmed = UnconfirmedUpdateText(ctx.versionAfterUpdate.load(), ctx.firmware);
+    const std::string unconfirmed = UnconfirmedUpdateText(ctx.versionAfterUpdate.load(), ctx.inputs.firmware);
     if (unconfirmed.empty()) return true;
     *host.err << kProgramName << ": " << unconfirmed << "\n";
     return false;
@@ -69,8 +69,8 @@ bool UpdateConfirmed(const UpdaterContext& ctx, const CliHost& host) {
 // Screen 01 says only "Firmware incorrect"; the terminal also names the
 // file and what is wrong with it.
 void ExplainRefusedFile(const UpdaterContext& ctx, const CliHost& host) {
-    if (ctx.refusedFile.empty()) return;
-    *host.err << kProgramName << ": " << PrintableText(ctx.refusedFile) << ": " << ctx.refusalCause << "\n";
+    if (ctx.inputs.refusedFile.empty()) return;
+    *host.err << kProgramName << ": " << PrintableText(ctx.inputs.refusedFile) << ": " << ctx.inputs.refusalCause << "\n";
 }
 
 bool IsOfferScreen(std::optional<ScreenId> screen) {
@@ -79,7 +79,7 @@ bool IsOfferScreen(std::optional<ScreenId> screen) {
 
 int ExitCodeFor(std::optional<ScreenId> lastScreen, bool declined, const UpdaterContext& ctx, const CliHost& host) {
     if (declined) return kExitDeclined;
-    if (ctx.checkOnly && IsOfferScreen(lastScreen)) return kExitUpdateAvailable;
+    if (ctx.settings.checkOnly && IsOfferScreen(lastScreen)) return kExitUpdateAvailable;
     if (!lastScreen || !IsSuccessScreen(*lastScreen)) return kExitFailure;
     return *lastScreen != ScreenId::Screen09 || UpdateConfirmed(ctx, host) ? kExitSuccess : kExitFailure;
 }
@@ -119,16 +119,16 @@ void FillReport(RunReport& report, const UpdaterContext& ctx, std::optional<Scre
         std::snprintf(digits, sizeof digits, "%02d", ScreenNumber(*lastScreen));
         report.screen = digits;
     }
-    report.mouseMode = DeviceModeName(ctx.deviceModeFound);
-    report.modelCode = ctx.modelCodeText;
-    report.versionBefore = ctx.deviceVersionText;
+    report.mouseMode = DeviceModeName(ctx.inputs.deviceModeFound);
+    report.modelCode = ctx.inputs.modelCodeText;
+    report.versionBefore = ctx.inputs.deviceVersionText;
     const int32_t after = ctx.versionAfterUpdate.load();
     if (after != UpdaterContext::kNoVersionAfterUpdate) report.versionAfter = VersionText(static_cast<uint16_t>(after));
-    report.packageFile = ctx.packageName;
-    report.packageVersion = ctx.firmware.fileVersionText;
-    if (!ctx.refusedFile.empty()) report.reason = PrintableText(ctx.refusedFile) + ": " + ctx.refusalCause;
+    report.packageFile = ctx.inputs.packageName;
+    report.packageVersion = ctx.inputs.firmware.fileVersionText;
+    if (!ctx.inputs.refusedFile.empty()) report.reason = PrintableText(ctx.inputs.refusedFile) + ": " + ctx.inputs.refusalCause;
     // Screen 02 says "Can not find"; the mouse is there, only closed to this user.
-    if (ctx.mouseNotPermitted) {
+    if (ctx.inputs.mouseNotPermitted) {
         report.status = "failed";
         report.reason = kNotPermittedLead;
     }
@@ -154,7 +154,7 @@ private:
 };
 
 // One updater run on the terminal, from the start-up check to its end.
-int RunUpdater(const CliOptions& options, const CliHost& host, UpdaterSession& session, RunReport& report) {
+int RunUpdater(const ProgramOptions& options, const CliHost& host, UpdaterSession& session, RunReport& report) {
     Console console(*host.out, host.outIsTerminal);
     TerminalView terminal(console);
     QueueDispatcher ui;
@@ -163,7 +163,7 @@ int RunUpdater(const CliOptions& options, const CliHost& host, UpdaterSession& s
     {
         UpdaterContext ctx(session.Traced(terminal), session.GetClock(), ui, session.System(), session.Hid());
         session.Watch(ctx, [&console](const std::string& line) { console.Line(line); });
-        ctx.checkOnly = options.check;
+        ctx.settings.checkOnly = options.check;
         ctx.SetWorkerFinishedHook([&ui] { ui.Wake(); });
 
         RunStartupCheck(ctx);
@@ -185,7 +185,7 @@ int RunUpdater(const CliOptions& options, const CliHost& host, UpdaterSession& s
         if (terminal.LastScreen() == ScreenId::Screen01) ExplainRefusedFile(ctx, host);
         if (ctx.LastFailureCause().Present())
             *host.err << kProgramName << ": " << CauseLine(ctx.LastFailureCause()) << "\n";
-        if (ctx.checkOnly && ctx.deviceModeFound == kDeviceModeBootloader && !terminal.LastScreen()) {
+        if (ctx.settings.checkOnly && ctx.inputs.deviceModeFound == kDeviceModeBootloader && !terminal.LastScreen()) {
             *host.err << kProgramName << ": " << kBootloaderUnderCheck << "\n";
             report.reason = kBootloaderUnderCheck;
         }
@@ -196,29 +196,20 @@ int RunUpdater(const CliOptions& options, const CliHost& host, UpdaterSession& s
 }
 
 // A run with its options read: from the program folder's check to the end.
-int RunWithOptions(const CliOptions& options, const CliHost& host, RunReport& report) {
+int RunWithOptions(const ProgramOptions& options, const CliHost& host, RunReport& report) {
     std::ostream& err = *host.err;
     ProfiledMouseSimulation simulation;
-    SessionHost sessionHost;
-    sessionHost.system = host.system;
-    sessionHost.openNativeBackend = host.openHidBackend;
+    SessionHost sessionHost = host.session;
     sessionHost.simulation = &simulation;
-    sessionHost.acquireSingleInstance = host.acquireSingleInstance;
-    sessionHost.environment = host.environment;
-    sessionHost.accessDeniedHelp = host.accessDeniedHelp;
-    SessionOptions sessionOptions;
-    sessionOptions.programFolder = options.programFolder;
-    sessionOptions.simulateProfile = options.simulateProfile;
-    sessionOptions.virtualTime = options.virtualTime;
-    sessionOptions.traceFile = options.traceFile;
 
     UpdaterSession session(sessionHost);
-    if (!session.Begin(sessionOptions)) {
+    if (!session.Begin(options.session)) {
         if (session.Refusal().anotherInstance) report.status = "refused";
         report.reason = session.Refusal().message;
         err << kProgramName << ": " << session.Refusal().message << "\n";
         return session.Refusal().code;
     }
+    if (!session.Warning().empty()) err << kProgramName << ": " << session.Warning() << "\n";
     int code = kExitFailure;
     if (session.Connect(host.sleeper)) {
         code = RunUpdater(options, host, session, report);
@@ -245,11 +236,11 @@ void PrintReport(RunReport& report, int code, std::ostream& out) {
 }  // namespace
 
 int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
-    CliOptions options;
+    ProgramOptions options;
     std::string error;
     RunReport report;
-    if (!ParseCliOptions(args, options, error)) {
-        *host.err << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
+    if (!ParseProgramOptions(CliSyntax(), args, options, error)) {
+        *host.err << kProgramName << ": " << UsageErrorText(CliSyntax(), error) << "\n";
         if (AsksForJson(args)) {
             report.reason = error;
             PrintReport(report, kExitUsage, *host.out);
@@ -257,11 +248,11 @@ int RunUpdaterCli(const std::vector<std::string>& args, const CliHost& host) {
         return kExitUsage;
     }
     if (options.help) {
-        *host.out << CliUsage();
+        *host.out << ProgramUsage(CliSyntax());
         return kExitSuccess;
     }
     if (options.version) {
-        *host.out << CliVersion();
+        *host.out << ProgramVersion(CliSyntax());
         return kExitSuccess;
     }
     if (!options.json) return RunWithOptions(options, host, report);

@@ -37,12 +37,15 @@ void TerminalView::SetLabelText(ControlId id, const std::string& text) {
 
 void TerminalView::SetBarValue(int value) { console_.Progress(value); }
 
-void TerminalView::SetNotice(const Notice& notice) {
-    if (!notice.text.empty()) console_.Line(notice.text);
+void TerminalView::PresentScreen(const ScreenModel& model) {
+    const std::string& notice = model.notice.text;
+    if (!notice.empty() && notice != lastNotice_) console_.Line(notice);
+    lastNotice_ = notice;
 }
 
-void TerminalView::ShowMessage(const std::string& caption, const std::string& text) {
+void TerminalView::ShowMessage(const std::string& caption, const std::string& text, std::function<void()> closed) {
     console_.Line(caption + ": " + text);
+    if (closed) closed();
 }
 
 void TerminalView::EndDialog() { ended_ = true; }

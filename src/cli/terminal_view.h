@@ -27,10 +27,11 @@ public:
     void SetBarImages(const SkinPiece& background, const SkinPiece& fill) override {}
     void SetBarRange(int minimum, int maximum) override {}
     void SetBarValue(int value) override;
-    // Printed as a line of its own; a notice taken away prints nothing.
-    void SetNotice(const Notice& notice) override;
+    // A notice is printed as a line of its own when it appears or changes;
+    // one taken away prints nothing.
+    void PresentScreen(const ScreenModel& model) override;
     // Printed; the search goes on without waiting for a key.
-    void ShowMessage(const std::string& caption, const std::string& text) override;
+    void ShowMessage(const std::string& caption, const std::string& text, std::function<void()> closed) override;
     void EndDialog() override;
 
     // The screen switched to last; none before the first.
@@ -42,6 +43,7 @@ private:
     Console& console_;
     std::atomic<int> lastScreen_{0};  // a ScreenId's number; 0 before the first screen
     std::atomic<bool> ended_{false};
+    std::string lastNotice_;
 };
 
 // What a label's text is called on the terminal.

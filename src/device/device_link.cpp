@@ -71,6 +71,9 @@ void DeviceLink::WaitMs(uint32_t ms) { clock_.WaitMs(ms); }
 int DeviceLink::FindHidDevice(uint16_t productId) {
     // A handle still open from an earlier search would otherwise leak.
     CloseHidDevice();
+    lastFindFault_ = HidFault{};
+    lastFindDenied_.clear();
+    if (abandoned_) return 0;
     for (const auto& path : platform_.ListInterfaces()) {
         // A rejected candidate closes itself when the next one is tried.
         ScopedHidHandle candidate(platform_, platform_.Open(path));
@@ -80,8 +83,6 @@ int DeviceLink::FindHidDevice(uint16_t productId) {
         }
     }
     const bool found = handle_.IsOpen();
-    lastFindFault_ = HidFault{};
-    lastFindDenied_.clear();
     if (!found && platform_.SawAccessDenied()) {
         lastFindFault_.error = HidError::kAccessDenied;
         lastFindDenied_ = platform_.DeniedInterfaces();
@@ -106,8 +107,8 @@ bool DeviceLink::Attempt(bool ok) {
 
 int DeviceLink::SetFeatureReport(uint8_t* buffer, uint32_t length) {
     last_ = TransportRecord{};
-    if (!handle_.IsOpen()) last_.fault.error = HidError::kDeviceGone;
-    if (!handle_.IsOpen() || !buffer || length == 0) return 0;
+    if (!Usable()) last_.fault.error = HidError::kDeviceGone;
+    if (!Usable() || !buffer || length == 0) return 0;
     const std::vector<uint8_t> original(buffer, buffer + length);
     const auto send = [&] { return Attempt(platform_.SetFeature(handle_.Get(), buffer, length)); };
     if (send()) return 1;
@@ -119,8 +120,8 @@ int DeviceLink::SetFeatureReport(uint8_t* buffer, uint32_t length) {
 
 int DeviceLink::GetFeatureReport(uint8_t* buffer, uint32_t length) {
     last_ = TransportRecord{};
-    if (!handle_.IsOpen()) last_.fault.error = HidError::kDeviceGone;
-    if (!handle_.IsOpen() || !buffer || length < 2) return 0;
+    if (!Usable()) last_.fault.error = HidError::kDeviceGone;
+    if (!Usable() || !buffer || length < 2) return 0;
     const std::vector<uint8_t> original(buffer, buffer + length);
     const auto read = [&] { return Attempt(platform_.GetFeature(handle_.Get(), buffer, length)); };
     if (read()) {

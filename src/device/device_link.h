@@ -63,6 +63,8 @@ public:
     const TransportRecord& LastTransport() const { return last_; }
 
 private:
+    // A handle is held and the run has not abandoned the link.
+    bool Usable() const { return handle_.IsOpen() && !abandoned_; }
     // Counts an attempt, and keeps the backend's fault when it failed.
     bool Attempt(bool ok);
 

@@ -1,5 +1,6 @@
 #include "frontend/trace.h"
 
+#include <utility>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -265,6 +266,8 @@ void TracingClock::ContinueWaitMs(uint32_t ms) {
 
 void TracingClock::NoteDeviceExchange() { inner_.NoteDeviceExchange(); }
 
+void TracingClock::StopWaits() { inner_.StopWaits(); }
+
 uint64_t TracingClock::NowMs() { return inner_.NowMs(); }
 
 bool TracingClock::Sleeps() const { return inner_.Sleeps(); }
@@ -365,11 +368,11 @@ void TracingView::SetBarValue(int value) {
     inner_.SetBarValue(value);
 }
 
-void TracingView::SetNotice(const Notice& notice) { inner_.SetNotice(notice); }
+void TracingView::PresentScreen(const ScreenModel& model) { inner_.PresentScreen(model); }
 
-void TracingView::ShowMessage(const std::string& caption, const std::string& text) {
+void TracingView::ShowMessage(const std::string& caption, const std::string& text, std::function<void()> closed) {
     trace_.Message(text);
-    inner_.ShowMessage(caption, text);
+    inner_.ShowMessage(caption, text, std::move(closed));
 }
 
 void TracingView::EndDialog() { inner_.EndDialog(); }

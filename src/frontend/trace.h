@@ -104,6 +104,7 @@ public:
     void WaitMs(uint32_t ms) override;
     void ContinueWaitMs(uint32_t ms) override;
     void NoteDeviceExchange() override;
+    void StopWaits() override;
     uint64_t NowMs() override;
     bool Sleeps() const override;
 
@@ -159,8 +160,8 @@ public:
     void SetBarImages(const SkinPiece& background, const SkinPiece& fill) override;
     void SetBarRange(int minimum, int maximum) override;
     void SetBarValue(int value) override;
-    void SetNotice(const Notice& notice) override;
-    void ShowMessage(const std::string& caption, const std::string& text) override;
+    void PresentScreen(const ScreenModel& model) override;
+    void ShowMessage(const std::string& caption, const std::string& text, std::function<void()> closed) override;
     void EndDialog() override;
 
 private:

@@ -49,10 +49,15 @@ bool UpdaterSession::Begin(const SessionOptions& options) {
     }
 
     traceName_ = options.traceFile;
-    if (traceName_.empty() && host_.environment) traceName_ = host_.environment(kTraceEnvironmentVariable);
+    const bool fromEnvironment = traceName_.empty() && host_.environment;
+    if (fromEnvironment) traceName_ = host_.environment(kTraceEnvironmentVariable);
     if (!traceName_.empty()) {
         traceFile_ = system_->CreateForWrite(traceName_);
-        if (!traceFile_) return Refuse(kExitFailure, "cannot write the trace file " + traceName_);
+        if (!traceFile_ && !fromEnvironment) return Refuse(kExitFailure, "cannot write the trace file " + traceName_);
+        if (!traceFile_) {
+            warning_ = std::string("cannot write the trace file ") + traceName_ + " that " +
+                       kTraceEnvironmentVariable + " names; the run goes on without a trace";
+        }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 //
 //   UpdaterSession session(host);
 //   if (!session.Begin(options) || !session.Connect(sleeper)) -> show session.Refusal(), end with its code
+//   show session.Warning() if there is one
 //   UpdaterContext context(session.Traced(view), session.GetClock(), ui, session.System(), session.Hid());
 //   session.Watch(context, noteLine);
 //   ... the program's own loop ...
@@ -24,6 +25,7 @@
 #include "base/view.h"
 #include "device/hid_platform.h"
 #include "frontend/access_notice.h"
+#include "frontend/front_end_options.h"
 #include "frontend/program_folder_services.h"
 #include "frontend/trace.h"
 
@@ -61,15 +63,6 @@ struct SessionHost {
     std::string accessDeniedHelp;
 };
 
-// The options every program reads the same way (frontend/front_end_options.h).
-struct SessionOptions {
-    std::string programFolder;    // --program-folder DIR; empty: the executable's folder
-    std::string simulateProfile;  // --simulate PROFILE; empty: the platform's mouse
-    double timeScale = 1.0;       // --time-scale N: a simulation's waits N times shorter
-    bool virtualTime = false;     // the terminal's --virtual-time: waits pass on a virtual clock
-    std::string traceFile;        // --trace FILE; empty: $ZELTAR_TRACE, else no trace
-};
-
 // Why a session cannot go on, and how its program ends.
 struct SessionRefusal {
     int code = 0;             // the exit status (base/exit_codes.h)
@@ -90,7 +83,14 @@ public:
     // simulated mouse is no shared device) and the trace file, created only
     // once the lock is held, so that a refused second run leaves the running
     // one's trace alone. False with Refusal() when the run cannot go on.
+    // A trace file named by --trace that cannot be written is a refusal; one
+    // named only by $ZELTAR_TRACE is a Warning(), and the run goes on
+    // without a trace: the variable may linger from an earlier support case.
     bool Begin(const SessionOptions& options);
+
+    // After Begin: what the program tells the user although the run goes
+    // on (without the program's name); empty when there is nothing.
+    const std::string& Warning() const { return warning_; }
 
     // The clock (waits through sleeper, which may be null and must outlive
     // the session) and the mouse, both traced when the run is. False with
@@ -122,6 +122,7 @@ private:
     SessionHost host_;
     SessionOptions options_;
     SessionRefusal refusal_;
+    std::string warning_;
     SystemServices* system_ = nullptr;
     std::unique_ptr<ProgramFolderServices> folderServices_;
     bool simulated_ = false;

@@ -12,27 +12,27 @@
 
 namespace zeltar {
 
-// Where a screen names a place of the system (the log's folder), its wording
-// may differ between the systems.
-enum class WordingPlatform { Windows, Linux };
-
 struct ScreenWording {
     std::string_view headline;
     // The explanation's paragraphs, separated by '\n'.
     std::string_view explanation;
 };
 
-ScreenWording ScreenWordingOf(ScreenId screen, WordingPlatform platform);
+ScreenWording ScreenWordingOf(ScreenId screen);
 
 // Headline and explanation in one text, as a screen reader reads the screen.
-std::string ScreenMessageText(ScreenId screen, WordingPlatform platform);
+// Screen 06's image can name the log's folder only as one "of your user
+// data": where the log really lies depends on the user's settings
+// ($XDG_STATE_HOME on Linux). Given the log file's path, screen 06's text
+// ends with it; other screens ignore it.
+std::string ScreenMessageText(ScreenId screen, std::string_view logFile = {});
 
 // The caption painted beside a version label on a screen; empty where the
 // screen paints none (no label there, or no package version can stand).
 std::string_view LabelCaption(ScreenId screen, ControlId label);
 
 // A label as a screen reader names it: the caption, then the value shown
-// ("Firmware on your mouse 3.07"); the caption alone while no value shows.
+// ("Your mouse 3.07"); the caption alone while no value shows.
 std::string LabelAccessibleName(ScreenId screen, ControlId label, const std::string& value);
 
 }  // namespace zeltar

@@ -100,12 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         DetectionCase{"BootloaderAtTheSecondQuickPass", Start::EnteringBootloader, 1000, 1, kDeviceModeBootloader,
                       {1500}, 1, 2, false},
-        // Up at 5 s: the patient attempts at 3 s and 4 s miss it, the one at 5 s finds it.
+        // Up at 5 s: the patient attempts at 3 s and 4 s miss it (and the
+        // normal mode), the one at 5 s finds it.
         DetectionCase{"BootloaderDuringThePatientPhase", Start::EnteringBootloader, 5000, 1, kDeviceModeBootloader,
-                      {1500, 1500, 1000, 1000}, 1, 5, true},
-        // The normal mode is looked for once only, at the start.
-        DetectionCase{"NormalModeBackDuringTheWaitsIsNotFound", Start::LeavingBootloader, 2000, 0, kDeviceModeNone,
-                      NoMouseWaits(), 1, 2 + 301, true}),
+                      {1500, 1500, 1000, 1000}, 3, 5, true},
+        // Back in normal mode at 2 s: the quick passes look for the
+        // bootloader only; the first patient attempt finds the normal mode.
+        DetectionCase{"NormalModeBackDuringThePatientPhaseIsFound", Start::LeavingBootloader, 2000, 1,
+                      kDeviceModeNormal, {1500, 1500}, 2, 3, true},
+        DetectionCase{"NoMouseAtAll", Start::LeavingBootloader, 400000, 0, kDeviceModeNone, NoMouseWaits(), 1 + 301,
+                      2 + 301, true}),
     [](const ::testing::TestParamInfo<DetectionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(FlashTest, R500UpdateWritesAndReadsBackEveryBlock) {
     // Screen 09 shows the new version; the context keeps the old one.
     EXPECT_EQ(view.Control(ControlId::DeviceLabel).text, "3.08");
     EXPECT_TRUE(view.Control(ControlId::DeviceLabel).skinFont);
-    EXPECT_EQ(context->deviceVersionText, "3.07");
+    EXPECT_EQ(context->inputs.deviceVersionText, "3.07");
     EXPECT_EQ(OpenHandles(), 1);
     EXPECT_EQ(mouse->CurrentVersion(), 308);
 }
@@ -148,7 +148,7 @@ TEST_F(FlashTest, EmptyModelCodeIsHandledAsAnotherModel) {
     SimProfile profile = Mouse("X700", 307, 308);
     profile.modelCodeStatus = 2;
     UpdateWith(profile, 100);
-    EXPECT_EQ(context->modelCodeText, "");
+    EXPECT_EQ(context->inputs.modelCodeText, "");
     EXPECT_EQ(SentWith(kReadBlockCommand.code, 0x80).size(), 88u);
     ASSERT_FALSE(view.BarValues().empty());
     EXPECT_EQ(view.BarValues().back(), 101);
@@ -164,7 +164,7 @@ TEST_F(FlashTest, MouseInItsBootloaderIsFlashedAtOnceWithoutRequestEchoOrInfo) {
     EXPECT_TRUE(context->WorkerStarted());
     FinishWorker();
     EXPECT_EQ(view.Screens(), (std::vector<int>{10, 7, 9}));
-    EXPECT_EQ(context->modelCodeText, "R500");
+    EXPECT_EQ(context->inputs.modelCodeText, "R500");
     EXPECT_FALSE(hid->SentCommand(kNormalReportId, kEnterBootloaderCommand.code));
     EXPECT_FALSE(hid->SentCommand(0x51, kEchoCommand.code));
     EXPECT_FALSE(hid->SentCommand(0x50, kBldrInfoCommand.code));
@@ -184,7 +184,7 @@ TEST_F(FlashTest, BootloaderWithoutAModelCodeIsFlashedOnTheOtherPair) {
     PlugIn(profile);
     RunCheck();
     FinishWorker();
-    EXPECT_EQ(context->modelCodeText, "");
+    EXPECT_EQ(context->inputs.modelCodeText, "");
     EXPECT_EQ(view.Screens(), (std::vector<int>{10, 7, 9}));
     EXPECT_EQ(SentWith(kWriteBlockCommand.code, 0x81).size(), 100u);
     EXPECT_EQ(SentWith(kReadBlockCommand.code, 0x80).size(), 88u);
@@ -411,8 +411,8 @@ TEST_F(FlashTest, BlockCountZeroSendsStartAndCompleteOnly) {
     PlugIn(profile);
     context = NewContext(view);
     ASSERT_EQ(context->link.FindHidDevice(kBootloaderProductId), 1);
-    context->modelCodeText = "R500";
-    context->firmware.blockCount = 0;
+    context->inputs.modelCodeText = "R500";
+    context->inputs.firmware.blockCount = 0;
     EXPECT_EQ(FlashFirmware(*context), 1);
     EXPECT_TRUE(hid->SentCommand(0x50, kBldrStartCommand.code));
     EXPECT_TRUE(hid->SentCommand(0x50, kBldrCompleteCommand.code));
@@ -433,8 +433,8 @@ TEST_F(FlashTest, ImpossibleBlockCountsAreRefusedBeforeTheStartCommand) {
         SCOPED_TRACE(blockCount);
         MakeContext();
         ASSERT_EQ(context->link.FindHidDevice(kBootloaderProductId), 1);
-        context->modelCodeText = "R500";
-        context->firmware.blockCount = blockCount;
+        context->inputs.modelCodeText = "R500";
+        context->inputs.firmware.blockCount = blockCount;
         EXPECT_EQ(FlashFirmware(*context), 0);
         EXPECT_EQ(view.LastScreen(), 6);
         EXPECT_EQ(OpenHandles(), 0);

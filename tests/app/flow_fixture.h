@@ -128,12 +128,12 @@ public:
         }
         RecordingView::BeginScreen(screen);
     }
-    void ShowMessage(const std::string& caption, const std::string& text) override {
+    void ShowMessage(const std::string& caption, const std::string& text, std::function<void()> closed) override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             waitsBeforeMessage_.push_back(clock_.Waits().size());
         }
-        RecordingView::ShowMessage(caption, text);
+        RecordingView::ShowMessage(caption, text, std::move(closed));
     }
     std::vector<std::pair<int, uint64_t>> ScreenTimes() const {
         std::lock_guard<std::mutex> lock(mutex_);

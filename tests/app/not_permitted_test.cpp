@@ -82,12 +82,14 @@ private:
 class NoticeView : public TimedView {
 public:
     using TimedView::TimedView;
-    void SetNotice(const Notice& notice) override {
-        {
-            std::lock_guard<std::mutex> lock(noticeMutex_);
-            notices_.push_back(notice.text);
-        }
-        TimedView::SetNotice(notice);
+    // Each notice that comes, goes or moves.
+    void PresentScreen(const ScreenModel& model) override {
+        const Notice before = CurrentNotice();
+        TimedView::PresentScreen(model);
+        if (model.notice.text.empty() && before.text.empty()) return;
+        if (model.notice.text == before.text && model.notice.area == before.area) return;
+        std::lock_guard<std::mutex> lock(noticeMutex_);
+        notices_.push_back(model.notice.text);
     }
     std::vector<std::string> Notices() const {
         std::lock_guard<std::mutex> lock(noticeMutex_);
@@ -123,9 +125,9 @@ TEST_P(NotPermittedInMode, EndsTheSearchAtOnceWithTheNodeNamed) {
     WriteConfigAndPackage(308);
     PlugInDenying({kNormalProductId, kBootloaderProductId}, inBootloader);
     MakeContext();
-    context->accessDeniedHelp = "install the rule";
+    context->settings.accessDeniedHelp = "install the rule";
     RunStartupCheck(*context);
-    EXPECT_TRUE(context->mouseNotPermitted);
+    EXPECT_TRUE(context->inputs.mouseNotPermitted);
     EXPECT_EQ(view.Screens(), std::vector<int>{2});
     EXPECT_TRUE(clock.Waits().empty()) << "no search that could not succeed";
     EXPECT_EQ(FindCount(kBootloaderProductId), 0);
@@ -161,7 +163,7 @@ TEST_F(NotPermittedTest, BootloaderThatMayNotBeOpenedIsToldAndWaitedFor) {
     PlugInDenying({kBootloaderProductId});
     NoticeView notices(clock);
     context = NewContext(notices);
-    context->accessDeniedHelp = "install the rule";
+    context->settings.accessDeniedHelp = "install the rule";
     RunStartupCheck(*context);
     ASSERT_EQ(notices.LastScreen(), 5);
     context->link.SetFindObserver([this](uint16_t productId, bool found) {

@@ -86,7 +86,7 @@ TEST_F(FlowTest, ModelCodeQueryFailureGoesOnWithAnEmptyModelCode) {
     profile.modelCodeStatus = 2;
     PlugIn(profile);
     RunCheck();
-    EXPECT_EQ(context->modelCodeText, "");
+    EXPECT_EQ(context->inputs.modelCodeText, "");
     EXPECT_EQ(view.Screens(), std::vector<int>{5});
     EXPECT_EQ(context->updateMode, kUpdateModeUpdate);
 }
@@ -99,7 +99,7 @@ TEST_F(FlowTest, VersionQueryFailureShowsTheProblemScreenAndClosesTheMouse) {
     RunCheck();
     EXPECT_EQ(view.Screens(), std::vector<int>{6});
     EXPECT_EQ(context->updateMode, kUpdateModeNone);
-    EXPECT_EQ(context->deviceVersionText, "");
+    EXPECT_EQ(context->inputs.deviceVersionText, "");
     EXPECT_EQ(OpenHandles(), 0);
     ConfirmUpdate(*context);
     EXPECT_EQ(view.EndDialogCount(), 1);
@@ -116,14 +116,32 @@ TEST_F(FlowTest, NoMouseWaitsTwoQuickPassesTheMessageAndThePatientPhase) {
     expected.insert(expected.end(), kPatientBootloaderSearch.attempts, kPatientBootloaderSearch.waitMs);
     EXPECT_EQ(clock.Waits(), expected);
     EXPECT_EQ(clock.TotalWaitMs(), 2u * 1500u + 301u * 1000u);
-    // The normal mode once, then 2 + 301 bootloader searches.
-    EXPECT_EQ(FindCount(kNormalProductId), 1);
+    // The normal mode first, 2 quick bootloader searches, then 301 attempts
+    // that each look for the bootloader and for the normal mode.
+    EXPECT_EQ(FindCount(kNormalProductId), 1 + 301);
     EXPECT_EQ(FindCount(kBootloaderProductId), 2 + 301);
     // The message comes after the two quick waits and before the rest.
     EXPECT_EQ(view.WaitsBeforeMessage(), std::vector<size_t>{2});
     EXPECT_EQ(view.Messages(),
               std::vector<std::string>{std::string(kBootloaderMessageCaption) + "|" + kBootloaderMessageText});
     EXPECT_EQ(OpenHandles(), 0);
+}
+
+// A mouse plugged in in its normal mode while the long search goes on is
+// found, and the run goes on as if it had been there at the start.
+TEST_F(FlowTest, AMousePluggedInDuringThePatientSearchReachesTheOffer) {
+    WriteConfigAndPackage(0x0135);
+    SimProfile profile = Mouse("R500", 0x0134);
+    profile.plugInDelayMs = 20000;
+    PlugIn(profile);
+    RunCheck();
+    EXPECT_EQ(view.Screens(), std::vector<int>{5});
+    EXPECT_EQ(context->inputs.deviceModeFound, kDeviceModeNormal);
+    EXPECT_EQ(context->updateMode, kUpdateModeUpdate);
+    EXPECT_EQ(view.Messages().size(), 1u);
+    // Found at the first attempt after the mouse came, without a wait more.
+    EXPECT_LE(clock.TotalWaitMs(), 20000u + 1000u);
+    EXPECT_FALSE(context->Waiting());
 }
 
 // The windows show screen 02 during the patient search and end the run when
@@ -160,7 +178,7 @@ TEST_F(FlowTest, ConfigurationSoftwareRunningReadsNothingAndTouchesNoDevice) {
     EXPECT_EQ(Sys().WindowQueries(), std::vector<std::string>{"ZELTAR Software"});
     EXPECT_TRUE(Finds().empty());
     EXPECT_TRUE(LogLines().empty());
-    EXPECT_EQ(context->configuredVersion, "");
+    EXPECT_EQ(context->inputs.configuredVersion, "");
 }
 
 TEST_F(FlowTest, MissingConfigShowsScreen01WithoutAnyDeviceSearch) {
@@ -177,7 +195,7 @@ TEST_F(FlowTest, MissingPackageShowsScreen01AfterTheMouseWasRead) {
     PlugIn(Mouse("R500", 0x0134));
     RunCheck();
     EXPECT_EQ(view.Screens(), std::vector<int>{1});
-    EXPECT_EQ(context->deviceVersionText, "3.08");
+    EXPECT_EQ(context->inputs.deviceVersionText, "3.08");
     EXPECT_EQ(context->updateMode, kUpdateModeNone);
 }
 

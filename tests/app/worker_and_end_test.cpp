@@ -59,11 +59,15 @@ public:
         Note();
         RecordingView::ShowControl(id, visible);
     }
-    void SetNotice(const Notice& notice) override {
+    // Each notice that comes, goes or moves, with its area.
+    void PresentScreen(const ScreenModel& model) override {
         Note();
-        RecordingView::SetNotice(notice);
+        const Notice before = CurrentNotice();
+        RecordingView::PresentScreen(model);
+        if (model.notice.text.empty() && before.text.empty()) return;
+        if (model.notice.text == before.text && model.notice.area == before.area) return;
         std::lock_guard<std::mutex> lock(mutex_);
-        noticeAreas_.push_back(notice.area);
+        noticeAreas_.push_back(model.notice.area);
     }
     std::vector<SkinRect> NoticeAreas() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -100,6 +104,8 @@ protected:
 TEST_F(WorkerTest, EndWishedWhileTheWorkerRunsWaitsForItAndHappensOnTheUiThread) {
     Gate gate;
     UpdaterContext context(view, clock, ui, system, noMouse);
+    // The worker writes the mouse: an end waits for it.
+    ASSERT_TRUE(context.BeginWrite());
     ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext& c) {
         gate.Wait();
         c.ui.RunOnUi([&c] { c.view.SetBarValue(7); });
@@ -130,6 +136,8 @@ TEST_F(WorkerTest, TheNoticeMovesToWhereEachScreenHasRoom) {
     Gate gate;
     UpdaterContext context(view, clock, ui, system, noMouse);
     ShowScreen10(context);
+    // The worker writes the mouse: an end waits for it.
+    ASSERT_TRUE(context.BeginWrite());
     ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext& c) {
         gate.Wait();
         ShowScreen07(c);
@@ -138,9 +146,12 @@ TEST_F(WorkerTest, TheNoticeMovesToWhereEachScreenHasRoom) {
     CloseUpdater(context);
     gate.Open();
     ui.ProcessUntil([&] { return context.Ended(); });
+    // 07 has the strip where 10 has it; 06 moves it, then the end's
+    // announcement replaces its text there.
+    EXPECT_EQ(NoticeAreaOf(ScreenId::Screen07), NoticeAreaOf(ScreenId::Screen10));
     EXPECT_EQ(view.NoticeAreas(),
-              (std::vector<SkinRect>{NoticeAreaOf(ScreenId::Screen10), NoticeAreaOf(ScreenId::Screen07),
-                                     NoticeAreaOf(ScreenId::Screen06), NoticeAreaOf(ScreenId::Screen06)}));
+              (std::vector<SkinRect>{NoticeAreaOf(ScreenId::Screen10), NoticeAreaOf(ScreenId::Screen06),
+                                     NoticeAreaOf(ScreenId::Screen06)}));
     EXPECT_FALSE(NoticeAreaOf(ScreenId::Screen10) == NoticeAreaOf(ScreenId::Screen06));
 }
 
@@ -149,8 +160,10 @@ TEST_F(WorkerTest, TheNoticeMovesToWhereEachScreenHasRoom) {
 TEST_F(WorkerTest, AnUnconfirmedUpdatesWarningStaysUntilTheEnd) {
     Gate gate;
     UpdaterContext context(view, clock, ui, system, noMouse);
-    context.firmware.fileFirmwareVersion = 308;
-    context.firmware.fileVersionText = "3.08";
+    context.inputs.firmware.fileFirmwareVersion = 308;
+    context.inputs.firmware.fileVersionText = "3.08";
+    // The worker writes the mouse: an end waits for it.
+    ASSERT_TRUE(context.BeginWrite());
     ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext& c) {
         gate.Wait();
         c.ui.RunOnUi([&c] { c.AnnounceUnconfirmedUpdate(307); });
@@ -172,6 +185,8 @@ TEST_F(WorkerTest, AnUnconfirmedUpdatesWarningStaysUntilTheEnd) {
 TEST_F(WorkerTest, AFrontEndsEndAfterTheWorkerAnnouncesNothing) {
     Gate gate;
     UpdaterContext context(view, clock, ui, system, noMouse);
+    // The worker writes the mouse: an end waits for it.
+    ASSERT_TRUE(context.BeginWrite());
     ASSERT_TRUE(context.StartWorker([&gate](UpdaterContext&) { gate.Wait(); }));
     context.RequestEnd();
     gate.Open();
@@ -194,7 +209,7 @@ TEST_F(WorkerTest, DestroyingTheContextCarriesOutTheWorkersViewCallsAndJoinsIt) 
     EXPECT_EQ(view.Threads(), std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
-TEST_F(WorkerTest, OnlyOneWorkerPerRun) {
+TEST_F(WorkerTest, OneThreadAtATimeAndOneWritePerRun) {
     UpdaterContext context(view, clock, ui, system, noMouse);
     int runs = 0;
     EXPECT_TRUE(context.StartWorker([&runs](UpdaterContext&) { ++runs; }));
@@ -202,7 +217,8 @@ TEST_F(WorkerTest, OnlyOneWorkerPerRun) {
     ui.ProcessUntil([&] { return !context.WorkerRunning(); });
     context.JoinWorker();
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(context.StartWorker([&runs](UpdaterContext&) { ++runs; }));
+    EXPECT_TRUE(context.BeginWrite());
+    EXPECT_FALSE(context.BeginWrite()) << "a run writes the mouse once";
 }
 
 // A front end that cannot lay out screen 10 (a skin image is missing) ends

@@ -28,32 +28,47 @@ TEST(RealClock, WaitsThroughItsSleeperScaledToMicroseconds) {
     EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(5));
 }
 
+// How long a call took on the steady clock.
+template <typename Call>
+std::chrono::steady_clock::duration TimeOf(Call call) {
+    const auto begun = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::steady_clock::now() - begun;
+}
+
 TEST(RealClock, AContinuedWaitCountsFromThePreviousWaitUnlessTheMouseWasTalkedToSince) {
     using namespace std::chrono_literals;
     test::RecordingSleeper sleeper;
-    std::vector<uint64_t>& slept = sleeper.slept;
     RealClock clock(1.0, &sleeper);
 
-    const auto begun = std::chrono::steady_clock::now();
     clock.WaitMs(20);
     std::this_thread::sleep_for(50ms);  // the thread's work between the waits
-    clock.ContinueWaitMs(60);
-    EXPECT_GE(std::chrono::steady_clock::now() - begun, 80ms);
-    ASSERT_FALSE(slept.empty());
-    uint64_t continued = 0;
-    for (size_t i = 1; i < slept.size(); ++i) continued += slept[i];
-    EXPECT_LE(continued, 10000u) << "the 50 ms of work belong to the continued wait";
+    EXPECT_LE(TimeOf([&] { clock.ContinueWaitMs(60); }), 40ms) << "the 50 ms of work belong to the continued wait";
 
     clock.NoteDeviceExchange();
-    slept.clear();
-    clock.ContinueWaitMs(60);
-    EXPECT_EQ(slept, (std::vector<uint64_t>{60000}));
+    EXPECT_GE(TimeOf([&] { clock.ContinueWaitMs(60); }), 60ms);
 
     // Another thread's wait never continues this thread's.
     clock.WaitMs(1);
-    slept.clear();
-    std::thread([&clock] { clock.ContinueWaitMs(60); }).join();
-    EXPECT_EQ(slept, (std::vector<uint64_t>{60000}));
+    EXPECT_GE(TimeOf([&] { std::thread([&clock] { clock.ContinueWaitMs(60); }).join(); }), 60ms);
+    // Only the end of each wait goes to the exact sleeper.
+    for (uint64_t microseconds : sleeper.slept) EXPECT_LE(microseconds, 20000u);
+}
+
+// A run ended before its write stops waiting at once, on every thread, and
+// for every wait that follows.
+TEST(RealClock, StoppedWaitsReturnAtOnce) {
+    using namespace std::chrono_literals;
+    test::RecordingSleeper sleeper;
+    RealClock clock(1.0, &sleeper);
+    std::chrono::steady_clock::duration waited{};
+    std::thread waiter([&] { waited = TimeOf([&] { clock.WaitMs(60000); }); });
+    std::this_thread::sleep_for(50ms);
+    clock.StopWaits();
+    waiter.join();
+    EXPECT_LT(waited, 5s);
+    EXPECT_LT(TimeOf([&] { clock.WaitMs(60000); }), 1s);
+    EXPECT_TRUE(sleeper.slept.empty()) << "no exact tail after the stop";
 }
 
 TEST(PlatformSleeper, NeverWaitsShortAlsoOnTwoThreadsAtOnce) {

@@ -114,12 +114,12 @@ CaseRunner::RunResult CaseRunner::RunOnce(const std::string& profileText) {
     std::istringstream in;
     std::ostringstream out, err;
     CliHost host;
-    host.system = &system_;
+    host.session.system = &system_;
     host.in = &in;
     host.out = &out;
     host.err = &err;
-    host.openHidBackend = [] { return std::unique_ptr<HidPlatform>(); };
-    host.acquireSingleInstance = [] { return std::make_unique<SingleInstanceLock>(); };
+    host.session.openNativeBackend = [] { return std::unique_ptr<HidPlatform>(); };
+    host.session.acquireSingleInstance = [] { return std::make_unique<SingleInstanceLock>(); };
 
     RunResult run;
     run.code = RunUpdaterCli({"--program-folder", programFolder_, "--simulate", profile, "--virtual-time", "--yes",

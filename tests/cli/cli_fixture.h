@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,22 +89,26 @@ protected:
         std::istringstream in(input);
         std::ostringstream out, err;
         CliHost host;
-        host.system = &system_;
+        host.session.system = &system_;
         host.in = &in;
         host.out = &out;
         host.err = &err;
         host.inIsTerminal = inIsTerminal;
         host.outIsTerminal = false;
-        host.openHidBackend = [this]() -> std::unique_ptr<HidPlatform> {
+        host.session.openNativeBackend = [this]() -> std::unique_ptr<HidPlatform> {
             ++backendsOpened;
             return nativeBackend ? nativeBackend() : nullptr;
         };
-        host.acquireSingleInstance = [this]() -> std::unique_ptr<SingleInstanceLock> {
+        host.session.acquireSingleInstance = [this]() -> std::unique_ptr<SingleInstanceLock> {
             if (instanceHeld) return nullptr;
             return std::make_unique<SingleInstanceLock>();
         };
         host.holdInterrupts = [this](bool hold) { holds.push_back(hold); };
-        host.accessDeniedHelp = "help";
+        host.session.accessDeniedHelp = "help";
+        host.session.environment = [this](const std::string& name) {
+            const auto found = environment.find(name);
+            return found == environment.end() ? std::string() : found->second;
+        };
 
         CliResult result;
         result.code = RunUpdaterCli(args, host);
@@ -117,6 +122,7 @@ protected:
     std::string input;
     bool inIsTerminal = false;
     bool instanceHeld = false;
+    std::map<std::string, std::string> environment;  // what the run finds in its environment
     int backendsOpened = 0;
     // The platform's backend for runs without --simulate; none by default.
     std::function<std::unique_ptr<HidPlatform>()> nativeBackend;

@@ -5,18 +5,22 @@
 namespace zeltar {
 namespace {
 
+bool ParseCliOptions(const std::vector<std::string>& args, ProgramOptions& options, std::string& error) {
+    return ParseProgramOptions(CliSyntax(), args, options, error);
+}
+
 TEST(CliOptions, ReadsEveryOptionInBothSpellings) {
-    CliOptions options;
+    ProgramOptions options;
     std::string error;
     ASSERT_TRUE(ParseCliOptions({"--yes", "--program-folder", "demo", "--simulate=r500.ini", "--virtual-time",
                                  "--trace", "run.jsonl", "--json"},
                                 options, error))
         << error;
     EXPECT_TRUE(options.yes);
-    EXPECT_EQ(options.programFolder, "demo");
-    EXPECT_EQ(options.simulateProfile, "r500.ini");
-    EXPECT_TRUE(options.virtualTime);
-    EXPECT_EQ(options.traceFile, "run.jsonl");
+    EXPECT_EQ(options.session.programFolder, "demo");
+    EXPECT_EQ(options.session.simulateProfile, "r500.ini");
+    EXPECT_TRUE(options.session.virtualTime);
+    EXPECT_EQ(options.session.traceFile, "run.jsonl");
     EXPECT_TRUE(options.json);
     EXPECT_FALSE(options.check);
     EXPECT_FALSE(options.help);
@@ -24,13 +28,13 @@ TEST(CliOptions, ReadsEveryOptionInBothSpellings) {
 }
 
 TEST(CliOptions, NoArgumentsIsTheUpdaterItself) {
-    CliOptions options;
+    ProgramOptions options;
     std::string error;
     ASSERT_TRUE(ParseCliOptions({}, options, error));
     EXPECT_FALSE(options.yes);
-    EXPECT_TRUE(options.programFolder.empty());
-    EXPECT_TRUE(options.simulateProfile.empty());
-    EXPECT_TRUE(options.traceFile.empty());
+    EXPECT_TRUE(options.session.programFolder.empty());
+    EXPECT_TRUE(options.session.simulateProfile.empty());
+    EXPECT_TRUE(options.session.traceFile.empty());
 }
 
 TEST(CliOptions, RefusesWhatItCannotUseWithAMessageThatNamesIt) {
@@ -50,12 +54,14 @@ TEST(CliOptions, RefusesWhatItCannotUseWithAMessageThatNamesIt) {
         {{"--yes=1"}, "--yes"},
         {{"--yes", "--yes"}, "more than once"},
         {{"--trace", "a", "--trace=b"}, "more than once"},
-        {{"--virtual-time"}, "--simulate"},
-        {{"--check", "--yes"}, "--check"},
+        {{"--virtual-time"}, "--virtual-time works only with --simulate"},
+        {{"--check", "--yes"}, "--check accepts no update: it cannot go with --yes"},
+        {{"--time-scale", "4"}, "unknown option --time-scale"},
+        {{"--profile", "a.ini"}, "unknown option --profile"},
         {{"--json=yes"}, "--json"},
     };
     for (const auto& c : cases) {
-        CliOptions options;
+        ProgramOptions options;
         std::string error;
         EXPECT_FALSE(ParseCliOptions(c.args, options, error)) << c.args[0];
         EXPECT_NE(error.find(c.inMessage), std::string::npos) << error;
@@ -63,17 +69,17 @@ TEST(CliOptions, RefusesWhatItCannotUseWithAMessageThatNamesIt) {
 }
 
 TEST(CliOptions, AValueThatBeginsWithADashIsTakenAfterEqualsOnly) {
-    CliOptions options;
+    ProgramOptions options;
     std::string error;
     ASSERT_TRUE(ParseCliOptions({"--trace=--yes"}, options, error)) << error;
-    EXPECT_EQ(options.traceFile, "--yes");
+    EXPECT_EQ(options.session.traceFile, "--yes");
     EXPECT_FALSE(options.yes);
 }
 
 TEST(CliOptions, HelpNamesEveryOption) {
-    std::string usage = CliUsage();
-    for (const char* name : {"--yes", "--program-folder", "--simulate", "--virtual-time", "--trace", "--help",
-                             "--version"}) {
+    std::string usage = ProgramUsage(CliSyntax());
+    for (const char* name : {"--yes", "--program-folder", "--simulate", "--virtual-time", "--trace", "--check",
+                             "--json", "--help", "--version"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }

@@ -87,5 +87,22 @@ TEST_F(CliProcess, ZeltarTraceNamesTheTraceFileUnlessTraceDoes) {
     EXPECT_FALSE(std::filesystem::exists(Path("env.jsonl")));
 }
 
+// A ZELTAR_TRACE left set from an earlier support case may name a file that
+// cannot be written: the run says so and goes on; --trace stays strict
+// (SharedRefusalsEndWithTheirStatusAndAMessage).
+TEST_F(CliProcess, AnUnwritableZeltarTraceIsAWarning) {
+    MakeProgramFolder(308, 1);
+    Profile("[Mouse]\nModelCode=R500\nVersion=308\n");
+    const std::string unwritable = Path("none/env.jsonl");
+    ASSERT_EQ(RunProcess("--program-folder '" + ProgramFolder() + "' --simulate '" + Path("mouse.ini") +
+                             "' --virtual-time",
+                         "ZELTAR_TRACE='" + unwritable + "'"),
+              0)
+        << Read("err.txt");
+    EXPECT_EQ(Read("err.txt"), "zeltar-updater-cli: cannot write the trace file " + unwritable +
+                                   " that ZELTAR_TRACE names; the run goes on without a trace\n");
+    EXPECT_NE(Read("out.txt").find("[03]"), std::string::npos) << Read("out.txt");
+}
+
 }  // namespace
 }  // namespace zeltar::test

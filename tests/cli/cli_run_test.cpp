@@ -439,6 +439,30 @@ TEST_F(CliRun, UsageErrorsExitWith64AndAMessage) {
     }
 }
 
+// The warning of an unwritable ZELTAR_TRACE goes where the words go; the
+// JSON result is the run's, as without the variable.
+TEST_F(CliRun, AnUnwritableZeltarTraceWarnsAndTheRunGoesOn) {
+    MakeProgramFolder(308, 1);
+    const std::string unwritable = Path("none/trace.jsonl");
+    environment["ZELTAR_TRACE"] = unwritable;
+    const std::string warning = "zeltar-updater-cli: cannot write the trace file " + unwritable +
+                                " that ZELTAR_TRACE names; the run goes on without a trace\n";
+    const std::vector<std::string> run = {"--program-folder", ProgramFolder(), "--simulate",
+                                          Profile("[Mouse]\nVersion=308\n"), "--virtual-time"};
+    CliResult words = Run(run);
+    EXPECT_EQ(words.code, 0);
+    EXPECT_EQ(words.err, warning);
+    EXPECT_NE(words.out.find("[03]"), std::string::npos) << words.out;
+
+    std::vector<std::string> withJson = run;
+    withJson.push_back("--json");
+    CliResult json = Run(withJson);
+    EXPECT_EQ(json.code, 0);
+    EXPECT_EQ(json.out.rfind("{\"status\":\"up-to-date\",\"exit_code\":0,", 0), 0u) << json.out;
+    EXPECT_NE(json.err.find(warning), std::string::npos) << json.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("none"))) << "no trace, and no folder made for it";
+}
+
 TEST_F(CliRun, AProgramFolderThatIsAFileIsNamedAsSuch) {
     MakeProgramFolder(308, 1);
     const std::string file = ProgramFolder() + "/config.ini";

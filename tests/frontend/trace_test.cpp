@@ -148,6 +148,7 @@ public:
     void WaitMs(uint32_t) override { seenAtSleep.push_back(out_.text); }
     void ContinueWaitMs(uint32_t ms) override { WaitMs(ms); }
     void NoteDeviceExchange() override {}
+    void StopWaits() override {}
     uint64_t NowMs() override { return 0; }
     std::vector<std::string> seenAtSleep;
 
@@ -168,9 +169,10 @@ TEST(TracingClock, PassesTheNoteOfAnExchangeOnSoTheNextPauseIsWhole) {
     tracing.WaitMs(60);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the answer is read
     tracing.NoteDeviceExchange();
+    const auto continued = std::chrono::steady_clock::now();
     tracing.ContinueWaitMs(70);
 
-    EXPECT_EQ(sleeper.slept, (std::vector<uint64_t>{60000, 70000}));
+    EXPECT_GE(std::chrono::steady_clock::now() - continued, std::chrono::milliseconds(70));
 }
 
 TEST(TraceWriter, CollectsBurstsAndHasEveryLineOutBeforeTheProgramSitsStill) {
@@ -313,8 +315,11 @@ TEST(TracingView, RecordsScreensTextsProgressAndMessageAndPassesEverythingOn) {
     view.SetBarImages({28, {22, 105, 356, 122}}, {29, {22, 105, 356, 122}});
     view.SetBarRange(0, 100);
     view.SetBarValue(42);
-    view.ShowMessage("Caption", "Text");
+    bool closed = false;
+    view.ShowMessage("Caption", "Text", [&closed] { closed = true; });
     view.EndDialog();
+
+    EXPECT_TRUE(closed) << "the inner view's close reaches the caller";
 
     EXPECT_EQ(inner.Calls().size(), 13u);
     EXPECT_EQ(inner.Control(ControlId::DeviceLabel).text, "-.--");

@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The test's thread is the UI thread, and no worker is started.
     QueueDispatcher ui;
     UpdaterContext context(view, clock, ui, system, hid);
-    LoadImage(context.firmware, 1 + input.Byte() % 3);
+    LoadImage(context.inputs.firmware, 1 + input.Byte() % 3);
 
     int mode = kDeviceModeNone;
     if (LocateDevice(context, mode) == 1 && ReadDeviceIdentity(context, mode) == 1) {

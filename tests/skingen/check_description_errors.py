@@ -63,7 +63,6 @@ CASES = [
     ("unknown icon", _set("icon", "smiley"), "icon must be one of"),
     ("two images with one name", _duplicate_name, "share a file name"),
     ("version box on the card's edge", _box_on_card_edge, "not well inside the card"),
-    ("unknown wording variant", _set("text_variants", {"macos": []}), "text_variants maps"),
     ("missing headline", lambda raw: raw["sets"][2].pop("headline"), "missing \"headline\""),
     ("not JSON", "{ \"sets\": [", "not valid JSON"),
 ]

@@ -4,8 +4,7 @@
     check_screen_texts.py DUMP_PROGRAM SKIN_GENERATOR_FOLDER DESCRIPTION
 
 The program hands each screen's headline, explanation and version captions
-to screen readers; they must be the words that the skin paints. A screen's
-Linux wording is its own where the description gives it one.
+to screen readers; they must be the words that the skin paints.
 """
 
 import subprocess
@@ -20,9 +19,7 @@ def expected_records(description):
     records = set()
     for skin_set in description.sets:
         number = skin_set.number
-        for platform in ("windows", "linux"):
-            records.add(("wording", number, platform, skin_set.headline,
-                         skin_set.explanation(platform).replace("\n", "\\n")))
+        records.add(("wording", number, skin_set.headline, skin_set.explanation().replace("\n", "\\n")))
         captions = dict(zip(LABEL_ORDER, (label.caption for label in skin_set.labels)))
         captions["package"] = description.package_version.caption if skin_set.package_caption else ""
         for label in ("package",) + LABEL_ORDER:

@@ -1,9 +1,7 @@
 #!/usr/bin/env python3
 """Draws the skin set again into a scratch folder and compares every byte.
 
-    check_skin_reproducible.py PYTHON GENERATOR DESCRIPTION SKIN_DIR SCRATCH_DIR PLATFORM
-
-PLATFORM is the system whose wording the built set carries (windows, linux).
+    check_skin_reproducible.py PYTHON GENERATOR DESCRIPTION SKIN_DIR SCRATCH_DIR
 """
 
 import filecmp
@@ -14,14 +12,14 @@ import sys
 
 
 def main(argv):
-    if len(argv) != 6:
+    if len(argv) != 5:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    python, generator, description, built, scratch, platform = argv
+    python, generator, description, built, scratch = argv
     shutil.rmtree(scratch, ignore_errors=True)
     names = subprocess.run([python, generator, "--list", description], check=True,
                            capture_output=True, text=True).stdout.splitlines()
-    subprocess.run([python, generator, "--out", scratch, "--platform", platform, description], check=True)
+    subprocess.run([python, generator, "--out", scratch, description], check=True)
     differing = [name for name in names
                  if not os.path.isfile(os.path.join(built, name))
                  or not filecmp.cmp(os.path.join(built, name), os.path.join(scratch, name), shallow=False)]

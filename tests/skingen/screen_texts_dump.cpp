@@ -25,12 +25,6 @@ std::string Escaped(std::string_view text) {
 
 int main() {
     using zeltar::ControlId;
-    struct Platform {
-        zeltar::WordingPlatform platform;
-        const char* name;
-    };
-    const Platform platforms[] = {{zeltar::WordingPlatform::Windows, "windows"},
-                                  {zeltar::WordingPlatform::Linux, "linux"}};
     struct Label {
         ControlId id;
         const char* name;
@@ -40,11 +34,9 @@ int main() {
                             {ControlId::FileLabel, "file"}};
     for (zeltar::ScreenId screen : zeltar::kAllScreens) {
         const int number = zeltar::ScreenNumber(screen);
-        for (const Platform& p : platforms) {
-            const zeltar::ScreenWording wording = zeltar::ScreenWordingOf(screen, p.platform);
-            std::printf("wording\t%02d\t%s\t%s\t%s\n", number, p.name, Escaped(wording.headline).c_str(),
-                        Escaped(wording.explanation).c_str());
-        }
+        const zeltar::ScreenWording wording = zeltar::ScreenWordingOf(screen);
+        std::printf("wording\t%02d\t%s\t%s\n", number, Escaped(wording.headline).c_str(),
+                    Escaped(wording.explanation).c_str());
         for (const Label& label : labels) {
             std::printf("caption\t%02d\t%s\t%s\n", number, label.name,
                         std::string(zeltar::LabelCaption(screen, label.id)).c_str());

@@ -2,6 +2,7 @@
 // A View that records every call, in order, as a line of text, and keeps
 // the state that the calls leave behind for each control. Thread-safe, so
 // tests may read it while a worker runs.
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -99,15 +100,25 @@ public:
         barValues_.push_back(value);
         Record("barValue " + std::to_string(value));
     }
-    void SetNotice(const Notice& notice) override {
+    // A notice that comes, goes, changes or moves is recorded.
+    void PresentScreen(const ScreenModel& model) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        notice_ = notice;
-        Record("notice " + notice.text);
+        const bool noticeChanged = model.notice.text != notice_.text || !(model.notice.area == notice_.area);
+        if (noticeChanged && !(model.notice.text.empty() && notice_.text.empty())) {
+            Record("notice " + model.notice.text);
+        }
+        notice_ = model.notice;
+        model_ = model;
+        ++presented_;
     }
-    void ShowMessage(const std::string& caption, const std::string& text) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        messages_.push_back(caption + "|" + text);
-        Record("message " + caption + "|" + text);
+    // The user closes a message at once.
+    void ShowMessage(const std::string& caption, const std::string& text, std::function<void()> closed) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            messages_.push_back(caption + "|" + text);
+            Record("message " + caption + "|" + text);
+        }
+        if (closed) closed();
     }
     void EndDialog() override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -139,6 +150,9 @@ public:
     std::vector<std::string> Messages() const { return Locked(messages_); }
     int EndDialogCount() const { return Locked(endDialogCount_); }
     Notice CurrentNotice() const { return Locked(notice_); }
+    // The model of the screen presented last, and how many were presented.
+    ScreenModel Model() const { return Locked(model_); }
+    int PresentedCount() const { return Locked(presented_); }
 
 private:
     void Record(std::string line) { calls_.push_back(std::move(line)); }
@@ -158,6 +172,8 @@ private:
     std::vector<std::string> messages_;
     int endDialogCount_ = 0;
     Notice notice_;
+    ScreenModel model_;
+    int presented_ = 0;
 };
 
 }  // namespace zeltar::test

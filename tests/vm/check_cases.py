@@ -31,6 +31,8 @@ NODE_LINE = re.compile(r"^  /dev/hidraw\d+ \(product id (13\d\d)\): owner (\S+),
 # coming (the search looks once a second).
 NOT_PERMITTED_MS = 3000
 BOOTLOADER_NOTICE_MS = 3000
+# How long udev may take with a new node before a refusal counts.
+UDEV_SETTLE_MS = 2000
 # The guest's stamp before each line of a Linux run's output: the seconds
 # since the boot (a screen's number, "[05] ", has no point).
 STAMP = re.compile(r"^\[(\d+\.\d+)\] ")
@@ -283,6 +285,29 @@ def check_bootloader_not_permitted(case_dir, run):
     return problems
 
 
+def check_rule_applied_late(case_dir, run):
+    """The first look met the bootloader's node before udev had finished
+    with it (within the node's first two seconds, before the rule), and the
+    updater took that for no verdict: no notice, the search went on and
+    found the bootloader once the rule was applied. The guest noted when the
+    node came (node.time), when it saw the first look in the trace
+    (look.time) and when it applied the rule (rule.time)."""
+    came, looked, ruled = (float((case_dir / f"{name}.time").read_text()) for name in ("node", "look", "rule"))
+    problems = []
+    if not 0 <= looked - came < UDEV_SETTLE_MS / 1000 or ruled <= looked:
+        problems.append(f"{run}: the first look came {looked - came:.2f} s after the node and the rule "
+                        f"{ruled - came:.2f} s after it; the case needs the look within {UDEV_SETTLE_MS} ms, "
+                        "before the rule")
+    if any(ACCESS_NOTICE in line for line in output_lines(case_dir, run)):
+        problems.append(f"{run}: the notice was given for a node that udev had not finished with")
+    finds = [(e["pid"], e["found"]) for e in events(case_dir / f"{run}.trace") if e["event"] == "find"]
+    first_found = next((i for i, (_, found) in enumerate(finds) if found), len(finds))
+    if finds[:2] != [("0x1316", False), ("0x1315", False)] or finds[first_found:first_found + 1] != [("0x1315", True)]:
+        problems.append(f"{run}: the searches {finds[:first_found + 1]}, expected the normal mode and the "
+                        "bootloader missed, and then the bootloader found")
+    return problems
+
+
 def check_untouched(case_dir, run):
     """The run only looked: neither its trace nor the mouse's own log has an
     enter-bootloader request, and the mouse never left its normal mode, so
@@ -380,6 +405,9 @@ CASES = {
     "bootloader-not-permitted": lambda d: check_run(d, "update", 0, "09", version="3.08", blocks=BLOCKS,
                                                     result=UPDATED)
     + check_bootloader_not_permitted(d, "update"),
+    "rule-applied-late": lambda d: check_run(d, "update", 0, "09", version="3.08", blocks=BLOCKS,
+                                             result=FLASHED_AT_ONCE)
+    + check_flashed_at_once(d, "update") + check_rule_applied_late(d, "update"),
     "win-up-to-date": lambda d: check_run(d, "check", 0, "03", version="3.08", result=UP_TO_DATE),
     "win-full-update": lambda d: check_run(d, "update", 0, "09", version="3.08", blocks=BLOCKS, log=PACKAGE_NAMED,
                                            result=UPDATED),

@@ -22,6 +22,9 @@ mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev
 mount -t tmpfs tmp /tmp
 mount -t tmpfs out /out
+# udev's database, which the guest writes as udev would for the permission
+# cases (there is no udev here).
+mkdir -p /run/udev/data
 
 if grep -q zeltar.probe /proc/cmdline; then
     echo "zeltar-vm: probe booted"
@@ -177,31 +180,58 @@ case_unplug_during_write() {
     stop_mouse
 }
 
-# The nodes are root's alone (0600), as devtmpfs makes them without udev,
-# and the updater runs as another user: it says so and ends at once, without
-# looking for a bootloader that it could not open either.
+# udev_record NODE...: udev's database entry for each node, which udev
+# writes once it has applied its rules to the node: the updater takes a
+# refusal for final only then (or once the node is two seconds old).
+udev_record() {
+    for node in "$@"; do
+        number=$(cat /sys/class/hidraw/${node##*/}/dev 2>/dev/null) && : > /run/udev/data/c$number
+    done
+}
+
+# The nodes are root's alone (0600): udev has found no rule for them and
+# recorded them as they are. The updater runs as another user: it says so and
+# ends at once, without looking for a bootloader that it could not open
+# either.
 case_not_permitted() {
     chmod 0777 /out/$test_case
-    start_mouse r500-3.07 1316 2 && run_updater check user $check_limit
+    start_mouse r500-3.07 1316 2 && udev_record $nodes/hidraw* && run_updater check user $check_limit
     stop_mouse
 }
 
 # udev_rule RULES: what udev does with a rule that gives the user the nodes
 # of the product ids listed in the file RULES (read again and again, so that
-# the rule can change): each node of those products goes to the user as it
-# comes, and to one already there once the rule covers it.
+# the rule can change, as a trigger after the rule's reload applies it to
+# the nodes already there): each node of those products goes to the user as
+# it comes, and to one already there once the rule covers it; every node is
+# recorded in udev's database once its rule is applied, and its entry goes
+# when it goes.
 udev_rule() {
+    recorded=
     while true; do
         read -r permitted < $1
         for node in $nodes/hidraw*; do
+            [ -e "$node" ] || continue
+            name=${node##*/}
             # Root's nodes only: those given away are done.
-            [ -O "$node" ] || continue
-            product=
-            while read -r field; do
-                case $field in HID_ID=*) product=${field##*:0000} ;; esac
-            done 2>/dev/null < /sys/class/hidraw/${node##*/}/device/uevent
-            case " $permitted " in *" $product "*) chown user "$node" ;; esac
+            if [ -O "$node" ]; then
+                product=
+                while read -r field; do
+                    case $field in HID_ID=*) product=${field##*:0000} ;; esac
+                done 2>/dev/null < /sys/class/hidraw/$name/device/uevent
+                case " $permitted " in *" $product "*) chown user "$node" ;; esac
+            fi
+            case " $recorded " in
+            *" $name="*) ;;
+            *) number=$(cat /sys/class/hidraw/$name/dev 2>/dev/null) &&
+                : > /run/udev/data/c$number && recorded="$recorded $name=$number" ;;
+            esac
         done
+        still=
+        for entry in $recorded; do
+            if [ -e "$nodes/${entry%%=*}" ]; then still="$still $entry"; else rm -f /run/udev/data/c${entry#*=}; fi
+        done
+        recorded=$still
         sleep 0.1
     done
 }
@@ -221,6 +251,7 @@ case_bootloader_not_permitted() {
     if start_mouse r500-3.07 1316 2; then
         # As udev has done by the time a user could start a program.
         chown user $nodes/hidraw*
+        udev_record $nodes/hidraw*
         run_updater update user &
         updater=$!
         wait_for_nodes 1315 1 $run_limit && since_boot > /out/$test_case/bootloader.time
@@ -230,6 +261,69 @@ case_bootloader_not_permitted() {
         wait $updater
     fi
     kill $udev
+    stop_mouse
+}
+
+# blocked_opening PATTERN: whether a process of the Linux updater whose
+# command line holds PATTERN waits in an open (openat, x86-64's system call
+# 257), as on a FIFO that no one reads yet.
+blocked_opening() {
+    for process in /proc/[0-9]*; do
+        [ "$(readlink $process/exe 2>/dev/null)" = /bin/zeltar-updater-cli ] || continue
+        grep -q "$1" $process/cmdline 2>/dev/null || continue
+        read -r call rest < $process/syscall 2>/dev/null && [ "$call" = 257 ] && return 0
+    done
+    return 1
+}
+
+# The mouse in its bootloader (an interrupted update) comes just as the
+# updater starts, and udev applies the rule for both product ids a moment
+# late: until then the node is root's alone (0600), as the kernel makes it,
+# and unrecorded. The updater's first look meets the closed node; it must
+# not take that for a user without the rule, but look again by its schedule,
+# find the bootloader once the rule is applied and flash it.
+#
+# So that its first look falls within the node's first two seconds however
+# long su and the program's loading take, the updater starts first and waits
+# in the open of its trace file, a FIFO, until the node has come; the guest
+# reads the FIFO into update.trace. The rule comes rule_delay after the
+# guest has seen that first look in the trace. node.time, look.time and
+# rule.time hold those moments.
+rule_delay=0.5
+case_rule_applied_late() {
+    dir=/out/$test_case
+    chmod 0777 $dir
+    fifo=/tmp/trace-$test_case
+    mkfifo $fifo && chmod 0666 $fifo
+    udev=
+    run_updater update user $run_limit "--yes --trace $fifo" untraced &
+    updater=$!
+    tries=0
+    until blocked_opening $fifo || [ $tries -ge 600 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    if start_mouse r500-bootloader 1315 1; then
+        since_boot > $dir/node.time
+        cat $fifo > $dir/update.trace &
+        tries=0
+        until grep -q '"event":"find"' $dir/update.trace || [ $tries -ge 600 ]; do
+            sleep 0.05
+            tries=$((tries + 1))
+        done
+        since_boot > $dir/look.time
+        sleep $rule_delay
+        rules=/tmp/rules-$test_case
+        echo 1316 1315 > $rules
+        udev_rule $rules &
+        udev=$!
+        since_boot > $dir/rule.time
+    else
+        # The updater goes its way without a mouse, the FIFO still to open.
+        cat $fifo > $dir/update.trace &
+    fi
+    wait $updater
+    [ -n "$udev" ] && kill $udev
     stop_mouse
 }
 
@@ -492,7 +586,7 @@ if grep -q zeltar.windows /proc/cmdline; then
 fi
 for name in full-update other-model-update other-model-untraced up-to-date check-update-available bootloader-at-start \
     command-collection-second short-reply error-during-write unanswered-during-write unplug-during-write not-permitted \
-    bootloader-not-permitted; do
+    bootloader-not-permitted rule-applied-late; do
     nodes=/tmp/nodes-$name
     mkdir -p $nodes
     mknod $nodes/null c 1 3

@@ -3,9 +3,7 @@
 
     generate_skin.py --list skin.json          prints the image file names
     generate_skin.py --out DIR skin.json       writes the 24-bit BMPs into DIR,
-                                               and the 2x set into DIR/2x; with
-                                               --platform linux, a screen whose
-                                               wording differs on Linux has that
+                                               and the 2x set into DIR/2x
 
 The same description, fonts and drawing library give the same bytes on every
 run. Each image is written beside its final name and then moved into place, so
@@ -16,7 +14,7 @@ import argparse
 import os
 import sys
 
-from skin_description import SCALED_SETS, TEXT_VARIANT_PLATFORMS, DescriptionError, load_description
+from skin_description import SCALED_SETS, DescriptionError, load_description
 
 
 def _write_bmp(image, path):
@@ -25,7 +23,7 @@ def _write_bmp(image, path):
     os.replace(partial, path)
 
 
-def generate(description, out_dir, font_folders, platform):
+def generate(description, out_dir, font_folders):
     # The drawing modules need Pillow; --list does not, so they load here.
     from skin_fonts import FontBook, FontError
     from skin_painter import SetPainter
@@ -38,7 +36,7 @@ def generate(description, out_dir, font_folders, platform):
     # written, so a faulty description leaves the folder as it was.
     images = []
     for scale, folder in SCALED_SETS:
-        painter = SetPainter(description, fonts, scale, platform)
+        painter = SetPainter(description, fonts, scale)
         for skin_set in description.sets:
             normal = painter.paint_normal(skin_set)
             for state in skin_set.states:
@@ -56,8 +54,6 @@ def main(argv):
     action = parser.add_mutually_exclusive_group(required=True)
     action.add_argument("--list", action="store_true", help="print the image file names and stop")
     action.add_argument("--out", metavar="DIR", help="folder to write the images into")
-    parser.add_argument("--platform", choices=("windows",) + TEXT_VARIANT_PLATFORMS, default="windows",
-                        help="the system whose wording the images carry, where a screen's differs")
     parser.add_argument("--font-dir", action="append", default=[],
                         help="an extra folder to look for fonts in (searched first)")
     args = parser.parse_args(argv)
@@ -67,7 +63,7 @@ def main(argv):
         if args.list:
             print("\n".join(description.file_names()))
         else:
-            generate(description, args.out, args.font_dir, args.platform)
+            generate(description, args.out, args.font_dir)
     except DescriptionError as error:
         print(f"skingen: {error}", file=sys.stderr)
         return 1

@@ -10,9 +10,6 @@ from dataclasses import dataclass, field
 STATES = ("Normal", "Hover", "Push")
 ICONS = ("success", "error", "warning", "update", "restart")
 BUTTON_STYLES = ("primary", "secondary", "close")
-# Systems whose wording of a screen may differ from the default (Windows) one,
-# where a screen names a place of the system.
-TEXT_VARIANT_PLATFORMS = ("linux",)
 # The sets drawn from one description: the 1x set in the skin folder and the
 # same images at twice the resolution in its subfolder 2x, for screens of 192
 # DPI and more. (scale, subfolder; "" is the skin folder itself)
@@ -82,7 +79,6 @@ class SkinSet:
     footer_hint: str = ""
     notice: Rect = None             # where the program may lay a strip of its own wording
     package_caption: bool = True    # false where no package version can stand (nothing was read)
-    text_variants: dict = field(default_factory=dict)   # platform -> its own text blocks
 
     def file_name(self, state):
         return f"{self.number} {self.name} {state}.bmp"
@@ -90,12 +86,12 @@ class SkinSet:
     def file_names(self):
         return [self.file_name(state) for state in self.states]
 
-    def explanation(self, platform=None):
+    def explanation(self):
         """The wording under the headline as a screen reader reads it: the lines
         of a paragraph joined by spaces, paragraphs (a block, or lines parted by
         an empty line, and the footer's hint) by newlines."""
         paragraphs = []
-        for block in self.text_variants.get(platform, self.text):
+        for block in self.text:
             lines = []
             for line in block.lines + ("",):
                 if line:
@@ -207,10 +203,6 @@ def _skin_set(raw, placements, width, height):
             raise DescriptionError(f"{where}: unknown button placement \"{name}\"")
         buttons.append(placements[name])
     text = _text_blocks(_require(raw, "text", where), where)
-    variants = raw.get("text_variants", {})
-    if not isinstance(variants, dict) or any(p not in TEXT_VARIANT_PLATFORMS for p in variants):
-        raise DescriptionError(f"{where}: text_variants maps one of {', '.join(TEXT_VARIANT_PLATFORMS)} "
-                               "to text blocks")
     labels = [_label(label, where, width, height) for label in _require(raw, "labels", where)]
     progress = raw.get("progress")
     card = raw.get("card")
@@ -222,9 +214,7 @@ def _skin_set(raw, placements, width, height):
                        card=_rect(card, where, width, height) if card else None,
                        footer_hint=str(raw.get("footer_hint", "")),
                        notice=_rect(notice, where, width, height) if notice else None,
-                       package_caption=bool(raw.get("package_caption", True)),
-                       text_variants={platform: _text_blocks(blocks, f"{where} ({platform})")
-                                      for platform, blocks in variants.items()})
+                       package_caption=bool(raw.get("package_caption", True)))
     if skin_set.card:
         # The card's edge and rounded corners must stay clear of the boxes that
         # the program cuts out for its version texts.

@@ -21,6 +21,7 @@ from skin_icons import draw_badge, draw_brand_mark, draw_close_cross
 SCALE = 4
 
 CAPTION_SIZE = 11     # captions beside the program's version texts
+VALUE_SIZE = 11       # the program's version texts: the skin's face, 11 pixels to the em
 BODY_SIZE = 12
 HEADLINE_SIZE = 16
 TITLE_SIZE = 12
@@ -95,13 +96,11 @@ class _OffsetDraw:
 
 
 class SetPainter:
-    def __init__(self, description, fonts, scale=1, platform="windows"):
+    def __init__(self, description, fonts, scale=1):
         self.d = description
         self.fonts = fonts
         self.theme = description.theme
         self.k = scale
-        # The system whose wording a screen carries where its wording differs there.
-        self.platform = platform
 
     def _font(self, weight, size):
         return self.fonts.get(weight, size * self.k)
@@ -196,23 +195,26 @@ class SetPainter:
         put((HEADLINE_X, HEADLINE_BASELINE), skin_set.headline,
             self._font("semibold", HEADLINE_SIZE), self.theme["headline"])
         body = self._font("regular", BODY_SIZE)
-        for block in skin_set.text_variants.get(self.platform, skin_set.text):
+        for block in skin_set.text:
             for row, line in enumerate(block.lines):
                 put((MARGIN, block.baseline + row * LINE_STEP), line, body, self.theme["body"])
         caption = self._font("regular", CAPTION_SIZE)
         # A caption stands only where the program writes a value beside it.
         labels = ([self.d.package_version] if skin_set.package_caption else []) + skin_set.labels
         for label in labels:
-            put((label.rect.left - CAPTION_GAP, self._label_baseline(label.rect)), label.caption, caption,
+            put((label.rect.left - CAPTION_GAP, self._value_baseline(label.rect)), label.caption, caption,
                 self.theme["caption"], anchor="rs")
         if skin_set.footer_hint:
             put((MARGIN, self.d.footer_top + 20), skin_set.footer_hint, caption, self.theme["hint"])
 
-    @staticmethod
-    def _label_baseline(rect):
-        # The program writes its 11-pixel version text vertically centred in the
-        # box; a caption on the same baseline reads as one line with it.
-        return rect.top + (rect.height - 11) // 2 + 9
+    def _value_baseline(self, rect):
+        """The baseline of the version text as the windows write it into the box
+        (in pixels of the 1x set): its line, the face's ascent and descent in
+        whole pixels, stands centred in the box by halving toward zero, so a
+        line taller than the box starts above it. A caption on that baseline
+        reads as one line with the value."""
+        ascent, descent = self.fonts.get("regular", VALUE_SIZE).getmetrics()
+        return rect.top + int((rect.height - (ascent + descent)) / 2) + ascent
 
     # Buttons
 

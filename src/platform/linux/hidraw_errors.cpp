@@ -23,6 +23,9 @@ namespace {
 // | EIO                          | ERROR_WRITE_FAULT          | retryable | I/O error     |
 // | EINVAL                       | ERROR_INVALID_PARAMETER    | retryable | other         |
 // | EACCES, EPERM                | ERROR_ACCESS_DENIED        | final     | access denied |
+// | the same from an open of a   | ERROR_NOT_READY            | retryable | busy          |
+// | node udev has not finished   |                            |           |               |
+// | with (UnsettledNodeFault)    |                            |           |               |
 // | ENODEV, ENXIO, ESHUTDOWN,    | ERROR_DEVICE_NOT_CONNECTED | final     | device gone   |
 // | ENOENT (unplugged)           |                            |           |               |
 // | anything else                | ERROR_GEN_FAILURE          | final     | other         |
@@ -70,5 +73,7 @@ HidFault HidrawFault(int err) {
     const ErrnoMapping* mapping = MappingOf(err);
     return {mapping ? mapping->error : HidError::kOther, HidNumberKind::kErrno, err};
 }
+
+HidFault UnsettledNodeFault(int err) { return {HidError::kBusy, HidNumberKind::kErrno, err}; }
 
 }  // namespace zeltar

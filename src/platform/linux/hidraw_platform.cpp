@@ -52,8 +52,11 @@ DeniedInterface DescribeNode(const std::string& path, uint16_t productId) {
 
 }  // namespace
 
-HidrawPlatform::HidrawPlatform(std::string classFolder, std::string deviceFolder)
-    : sysfs_(std::move(classFolder)), deviceFolder_(std::move(deviceFolder)) {}
+HidrawPlatform::HidrawPlatform(std::string classFolder, std::string deviceFolder, std::string udevDataFolder,
+                               WallClock now)
+    : sysfs_(std::move(classFolder)),
+      deviceFolder_(std::move(deviceFolder)),
+      udev_(std::move(udevDataFolder), std::move(now)) {}
 
 HidrawPlatform::~HidrawPlatform() {
     for (const auto& open : openNodes_) ::close(static_cast<int>(open.first));
@@ -63,6 +66,12 @@ bool HidrawPlatform::Fail(int err) {
     tLastError = HidrawErrorCode(err);
     tLastFault = HidrawFault(err);
     return false;
+}
+
+bool HidrawPlatform::UdevHasFinished(const std::string& node, const std::string& path) const {
+    std::string number;
+    // Without its number nothing tells; the refusal stands.
+    return !sysfs_.ReadDeviceNumber(node, number) || udev_.HasFinished(number, path);
 }
 
 std::vector<std::string> HidrawPlatform::ListInterfaces() {
@@ -78,9 +87,16 @@ HidHandle HidrawPlatform::Open(const std::string& path) {
     if (fd < 0) {
         const int err = errno;
         uint16_t vendorId = 0, productId = 0;
-        if ((err == EACCES || err == EPERM) && sysfs_.ReadIds(node, vendorId, productId) && vendorId == kVendorId &&
-            (productId == kNormalProductId || productId == kBootloaderProductId))
-            denied_.push_back(DescribeNode(path, productId));
+        const bool refusedMouse = (err == EACCES || err == EPERM) && sysfs_.ReadIds(node, vendorId, productId) &&
+                                  vendorId == kVendorId &&
+                                  (productId == kNormalProductId || productId == kBootloaderProductId);
+        if (refusedMouse && !UdevHasFinished(node, path)) {
+            // udev may yet open it to the user: not found this time.
+            tLastError = kUnsettledNodeErrorCode;
+            tLastFault = UnsettledNodeFault(err);
+            return kNoHidHandle;
+        }
+        if (refusedMouse) denied_.push_back(DescribeNode(path, productId));
         Fail(err);
         return kNoHidHandle;
     }

@@ -19,9 +19,11 @@ constexpr size_t kNodePrefixLength = sizeof(kNodePrefix) - 1;
 // A report descriptor is at most 4096 bytes (HID_MAX_DESCRIPTOR_SIZE).
 constexpr size_t kMaxDescriptorSize = 4096;
 
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool IsNodeName(const std::string& name) {
     return name.size() > kNodePrefixLength && name.compare(0, kNodePrefixLength, kNodePrefix) == 0 &&
-           std::all_of(name.begin() + kNodePrefixLength, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(name.begin() + kNodePrefixLength, name.end(), IsDecimalDigit);
 }
 
 unsigned long NodeNumber(const std::string& name) { return std::strtoul(name.c_str() + kNodePrefixLength, nullptr, 10); }
@@ -36,7 +38,21 @@ bool ParseHexField(const std::string& text, uint32_t& value) {
     return true;
 }
 
+// A major or minor number: as a 32-bit number prints, at most 10 digits.
+bool IsDevicePart(const std::string& text) {
+    return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), IsDecimalDigit);
+}
+
 }  // namespace
+
+bool ParseDeviceNumber(const std::string& dev, std::string& number) {
+    const std::string line = dev.substr(0, dev.find('\n'));
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || !IsDevicePart(line.substr(0, colon)) || !IsDevicePart(line.substr(colon + 1)))
+        return false;
+    number = line;
+    return true;
+}
 
 bool ParseHidId(const std::string& uevent, uint16_t& vendorId, uint16_t& productId) {
     std::istringstream lines(uevent);
@@ -84,6 +100,11 @@ bool HidrawSysfs::ReadReportDescriptor(const std::string& node, std::vector<uint
         return false;
     descriptor.assign(bytes.begin(), bytes.end());
     return true;
+}
+
+bool HidrawSysfs::ReadDeviceNumber(const std::string& node, std::string& number) const {
+    std::string dev;
+    return ReadWholeFile(classFolder_ + "/" + node + "/dev", dev, 64) && ParseDeviceNumber(dev, number);
 }
 
 }  // namespace zeltar

@@ -1,16 +1,20 @@
 // The hidraw backend's error table and its view of a hand-made sysfs tree.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <fstream>
 
 #include "device/device_link.h"
 #include "platform/linux/hidraw_errors.h"
 #include "platform/linux/hidraw_platform.h"
 #include "platform/linux/hidraw_sysfs.h"
+#include "platform/linux/udev_settling.h"
 #include "support/scratch_folder.h"
 
 namespace zeltar::test {
@@ -91,6 +95,46 @@ INSTANTIATE_TEST_SUITE_P(
         HidIdCase{"VendorNotHex", "HID_ID=0003:zz:00001316\n", false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DeviceNumberCase {
+    const char* name;
+    const char* dev;
+    const char* number;  // null when the text is refused
+};
+
+void PrintTo(const DeviceNumberCase& c, std::ostream* os) { *os << c.name; }
+
+class DeviceNumberTest : public ::testing::TestWithParam<DeviceNumberCase> {};
+
+TEST_P(DeviceNumberTest, ReadsMajorAndMinor) {
+    std::string number = "untouched";
+    EXPECT_EQ(ParseDeviceNumber(GetParam().dev, number), GetParam().number != nullptr);
+    EXPECT_EQ(number, GetParam().number ? GetParam().number : "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DevFiles, DeviceNumberTest,
+    ::testing::Values(DeviceNumberCase{"AsSysfsWritesIt", "241:3\n", "241:3"},
+                      DeviceNumberCase{"WithoutNewline", "241:12", "241:12"},
+                      DeviceNumberCase{"Empty", "", nullptr}, DeviceNumberCase{"NoMinor", "241:\n", nullptr},
+                      DeviceNumberCase{"NoColon", "2413\n", nullptr},
+                      DeviceNumberCase{"APathInside", "241:3/../x\n", nullptr},
+                      DeviceNumberCase{"Negative", "-1:3\n", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using WallTime = std::chrono::system_clock::time_point;
+
+// When the nodes of the trees below were made.
+const WallTime kNodeMade{seconds(1700000000)};
+
+void SetModified(const std::string& path, WallTime when) {
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+    const timespec stamp{static_cast<time_t>(since / 1000000000), static_cast<long>(since % 1000000000)};
+    const timespec both[2] = {stamp, stamp};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), both, 0), 0) << path;
+}
+
 // A sysfs class folder and a device folder under a temporary folder; the
 // "device nodes" are plain files, which open but answer no feature ioctl.
 class HidrawTreeTest : public ::testing::Test {
@@ -98,8 +142,15 @@ protected:
     void SetUp() override {
         classFolder_ = root_.Join("class");
         deviceFolder_ = root_.Join("dev");
+        udevFolder_ = root_.Join("udev-data");
         ::mkdir(classFolder_.c_str(), 0700);
         ::mkdir(deviceFolder_.c_str(), 0700);
+        ::mkdir(udevFolder_.c_str(), 0700);
+    }
+
+    // The tree's clock, which stands at now_.
+    WallClock Clock() {
+        return [this] { return now_; };
     }
 
     void Write(const std::string& path, const std::string& bytes, mode_t mode = 0600) {
@@ -114,11 +165,24 @@ protected:
         ::mkdir((folder + "/device").c_str(), 0700);
         Write(folder + "/device/uevent", "HID_ID=" + hidId + "\n");
         Write(folder + "/device/report_descriptor", std::string(descriptor.begin(), descriptor.end()));
+        Write(folder + "/dev", DeviceNumber(node) + "\n");
         Write(deviceFolder_ + "/" + node, "", mode);
+        SetModified(deviceFolder_ + "/" + node, kNodeMade);
+    }
+
+    // Major 241, the node's number as minor.
+    static std::string DeviceNumber(const std::string& node) { return "241:" + node.substr(6); }
+
+    // What udev writes once it has applied its rules to the node.
+    void AddUdevEntry(const std::string& node, WallTime written) {
+        const std::string entry = udevFolder_ + "/c" + DeviceNumber(node);
+        Write(entry, "I:1\n");
+        SetModified(entry, written);
     }
 
     ScratchFolder root_;
-    std::string classFolder_, deviceFolder_;
+    std::string classFolder_, deviceFolder_, udevFolder_;
+    WallTime now_ = kNodeMade;
     VirtualClock clock_;
 };
 
@@ -160,7 +224,8 @@ TEST_F(HidrawTreeTest, FindsTheCommandCollectionBehindAnotherOneOfTheSameNode) {
 TEST_F(HidrawTreeTest, RemembersADeniedMouseNodeOnly) {
     if (::geteuid() == 0) GTEST_SKIP() << "root opens every node";
     AddNode("hidraw0", "0003:00001234:00005678", kMouseCollection, 0000);
-    HidrawPlatform platform(classFolder_, deviceFolder_);
+    now_ = kNodeMade + seconds(60);
+    HidrawPlatform platform(classFolder_, deviceFolder_, udevFolder_, Clock());
     DeviceLink link(platform, clock_);
     EXPECT_EQ(link.FindHidDevice(kNormalProductId), 0);
     EXPECT_FALSE(platform.SawAccessDenied()) << "another vendor's closed node says nothing about the mouse";
@@ -178,6 +243,80 @@ TEST_F(HidrawTreeTest, RemembersADeniedMouseNodeOnly) {
     EXPECT_EQ(denied[0].mode, 0u);
     EXPECT_FALSE(denied[0].owner.empty());
     EXPECT_FALSE(denied[0].group.empty());
+}
+
+// udev's verdict on a node: finished once its database entry is there (one
+// written after the node was made), or once the node is two seconds old.
+struct SettlingCase {
+    const char* name;
+    milliseconds age;   // of the node, on the clock
+    int entry;          // ms from the node's making to its entry's; kNoEntry for none
+    bool withNumber;    // sysfs gives the node's device number
+    bool finished;
+};
+
+constexpr int kNoEntry = INT32_MIN;
+
+void PrintTo(const SettlingCase& c, std::ostream* os) { *os << c.name; }
+
+class UdevSettlingTest : public HidrawTreeTest, public ::testing::WithParamInterface<SettlingCase> {};
+
+TEST_P(UdevSettlingTest, FinishedWithTheEntryOrAfterTwoSeconds) {
+    const SettlingCase& c = GetParam();
+    AddNode("hidraw3", "0003:000022D4:00001316", kCommandCollection);
+    if (c.entry != kNoEntry) AddUdevEntry("hidraw3", kNodeMade + milliseconds(c.entry));
+    now_ = kNodeMade + c.age;
+    const UdevSettling udev(udevFolder_, Clock());
+    EXPECT_EQ(udev.HasFinished(c.withNumber ? "241:3" : "", deviceFolder_ + "/hidraw3"), c.finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, UdevSettlingTest,
+    ::testing::Values(SettlingCase{"JustMadeWithoutEntry", milliseconds(0), kNoEntry, true, false},
+                      SettlingCase{"YoungWithoutEntry", milliseconds(1999), kNoEntry, true, false},
+                      SettlingCase{"TwoSecondsOldWithoutEntry", milliseconds(2000), kNoEntry, true, true},
+                      SettlingCase{"YoungWithItsEntry", milliseconds(300), 200, true, true},
+                      SettlingCase{"EntryInTheNodesOwnTick", milliseconds(0), 0, true, true},
+                      SettlingCase{"YoungWithAnEarlierDevicesEntry", milliseconds(300), -5000, true, false},
+                      SettlingCase{"OldWithAnEarlierDevicesEntry", milliseconds(2500), -5000, true, true},
+                      SettlingCase{"StampedAfterNow", milliseconds(-60000), kNoEntry, true, true},
+                      SettlingCase{"NoDeviceNumber", milliseconds(300), kNoEntry, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HidrawTreeTest, NoNodeIsFinishedWith) {
+    const UdevSettling udev(udevFolder_, Clock());
+    EXPECT_TRUE(udev.HasFinished("241:9", deviceFolder_ + "/hidraw9")) << "nothing to wait for";
+}
+
+// The kernel's node is root's alone until udev applies the rule that opens
+// it: a refusal before that is no verdict, and the search finds the mouse
+// once the rule has been applied. Once udev has finished, a refusal stands.
+TEST_F(HidrawTreeTest, ARefusalCountsOnlyOnceUdevHasFinished) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root opens every node";
+    AddNode("hidraw1", "0003:000022D4:00001315", kCommandCollection, 0000);
+    now_ = kNodeMade + milliseconds(500);
+    HidrawPlatform platform(classFolder_, deviceFolder_, udevFolder_, Clock());
+    DeviceLink link(platform, clock_);
+
+    EXPECT_EQ(link.FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_FALSE(platform.SawAccessDenied());
+    EXPECT_EQ(link.LastFindFault().error, HidError::kNone);
+    EXPECT_EQ(platform.LastError(), kErrorNotReady);
+    EXPECT_EQ(platform.LastFault(), (HidFault{HidError::kBusy, HidNumberKind::kErrno, EACCES}));
+
+    // udev applies the rule, then records the device.
+    ::chmod((deviceFolder_ + "/hidraw1").c_str(), 0600);
+    AddUdevEntry("hidraw1", kNodeMade + milliseconds(700));
+    now_ = kNodeMade + milliseconds(800);
+    EXPECT_EQ(link.FindHidDevice(kBootloaderProductId), 1);
+
+    // A node that udev has recorded and left closed is refused for good.
+    link.CloseHidDevice();
+    ::chmod((deviceFolder_ + "/hidraw1").c_str(), 0000);
+    EXPECT_EQ(link.FindHidDevice(kBootloaderProductId), 0);
+    EXPECT_TRUE(platform.SawAccessDenied());
+    EXPECT_EQ(link.LastFindFault().error, HidError::kAccessDenied);
+    EXPECT_EQ(platform.LastError(), kErrorAccessDenied);
 }
 
 }  // namespace

@@ -366,7 +366,7 @@ void GtkUpdaterWindow::BeginScreen(ScreenId screen) {
         SetNotice(Notice{});
     }
     // What the screen's image says, for those who cannot see it.
-    const std::string message = ScreenMessageText(screen, WordingPlatform::Linux);
+    const std::string message = ScreenMessageText(screen);
     gtk_accessible_update_property(GTK_ACCESSIBLE(window_), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, message.c_str(), -1);
     for (const SkinLabel* label : {&configuredVersion_, &deviceVersion_, &fileVersion_}) UpdateLabelName(*label);
 }

@@ -1,27 +1,16 @@
 #pragma once
-// The command line of the window front end zeltar-updater.
-#include <string>
-#include <vector>
-
-#include "frontend/updater_session.h"
+// The command line of the window front end zeltar-updater: its table of
+// options, read, checked and explained by the front ends' one reader
+// (frontend/front_end_options.h).
+#include "frontend/front_end_options.h"
 
 namespace zeltar::gui {
 
-struct GuiOptions {
-    // --program-folder, --simulate, --time-scale (only with --simulate) and
-    // --trace, as every front end reads them.
-    SessionOptions session;
-    bool help = false;
-    bool version = false;
-};
+// As the program names itself in its messages.
+constexpr const char* kGuiProgramName = "zeltar-updater";
 
-// Reads the arguments after the program name by the rules of every front
-// end (base/command_line.h). False with a message for an unknown option, a
-// missing or bad value, an option given twice, a stray argument or
-// --time-scale without --simulate.
-bool ParseGuiOptions(const std::vector<std::string>& args, GuiOptions& options, std::string& error);
-
-std::string GuiUsage();
-std::string GuiVersion(const std::string& version);
+// --program-folder, --simulate, --time-scale (only with --simulate),
+// --trace, --help, --version.
+const ProgramSyntax& GuiSyntax();
 
 }  // namespace zeltar::gui

@@ -10,12 +10,10 @@
 #include "base/clock.h"
 #include "base/exit_codes.h"
 #include "base/folders.h"
-#include "base/program_version.h"
-#include "base/single_instance.h"
 #include "base/system_services.h"
-#include "device/native_hid_platform.h"
 #include "frontend/console.h"
 #include "frontend/mouse_simulation.h"
+#include "frontend/platform_session_host.h"
 #include "frontend/updater_session.h"
 #include "skin/detail_skin.h"
 #include "platform/linux/gui/glib_ui_dispatcher.h"
@@ -30,7 +28,7 @@
 
 namespace {
 
-constexpr const char* kProgramName = "zeltar-updater";
+constexpr const char* kProgramName = zeltar::gui::kGuiProgramName;
 
 // "another updater is running" as a sentence of its own.
 std::string CapitalisedSentence(std::string text) {
@@ -39,7 +37,7 @@ std::string CapitalisedSentence(std::string text) {
 }
 
 int Usage(const std::string& error) {
-    std::cerr << kProgramName << ": " << error << "\nTry '" << kProgramName << " --help'.\n";
+    std::cerr << kProgramName << ": " << zeltar::UsageErrorText(zeltar::gui::GuiSyntax(), error) << "\n";
     return zeltar::kExitUsage;
 }
 
@@ -52,27 +50,24 @@ int Refused(const zeltar::UpdaterSession& session) {
 
 int main(int argc, char** argv) {
     using namespace zeltar;
-    gui::GuiOptions options;
+    ProgramOptions options;
     std::string error;
-    if (!gui::ParseGuiOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) return Usage(error);
+    if (!ParseProgramOptions(gui::GuiSyntax(), std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        return Usage(error);
+    }
     if (options.help) {
-        std::cout << gui::GuiUsage();
+        std::cout << ProgramUsage(gui::GuiSyntax());
         return kExitSuccess;
     }
     if (options.version) {
-        std::cout << gui::GuiVersion(ZELTAR_VERSION_TEXT);
+        std::cout << ProgramVersion(gui::GuiSyntax());
         return kExitSuccess;
     }
 
     LinuxSystemServices platformSystem;
     ProfiledMouseSimulation simulation;
-    SessionHost host;
-    host.system = &platformSystem;
-    host.openNativeBackend = CreateNativeHidPlatform;
+    SessionHost host = PlatformSessionHost(platformSystem);
     host.simulation = &simulation;
-    host.acquireSingleInstance = [] { return AcquireSingleInstance(kSingleInstanceName); };
-    host.environment = PlatformEnvironmentVariable;
-    host.accessDeniedHelp = NativeAccessDeniedHelp();
     UpdaterSession session(host);
     // The desktop entry's name: Wayland shells find the window's name and icon by it.
     g_set_prgname("com.varnel.ZeltarUpdater");
@@ -83,6 +78,7 @@ int main(int argc, char** argv) {
         }
         return Refused(session);
     }
+    if (!session.Warning().empty()) std::cerr << kProgramName << ": " << session.Warning() << "\n";
     SystemServices& system = session.System();
     if (!gtk_init_check()) {
         std::cerr << kProgramName << ": cannot open a display; is WAYLAND_DISPLAY or DISPLAY set?\n";
@@ -116,7 +112,7 @@ int main(int argc, char** argv) {
         UpdaterContext context(session.Traced(updaterWindow), session.GetClock(), ui, system, session.Hid());
         session.Watch(context, [&notes](const std::string& line) { notes.Line(line); });
         // The window tells a user who may not open the mouse in a message too.
-        context.accessDeniedHelp = NativeAccessDeniedHelp();
+        context.settings.accessDeniedHelp = host.accessDeniedHelp;
         // Screen 09 that read another version than the package's is no success.
         code = updaterWindow.Run(context) && !context.UpdateUnconfirmed() ? kExitSuccess : kExitFailure;
         window = nullptr;

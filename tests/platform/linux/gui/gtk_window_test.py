@@ -324,8 +324,8 @@ def start_screen_05(session, reader, screens, run_updater, *args, **kwargs):
     frame = wait_for("the window on the accessibility bus", 20, reader.frame)
     wait_for("screen 05 drawn from its skin", 20, lambda: screens.matches("05 Update firmware Normal.bmp", LABELS_05))
     wait_for("the version labels read out", 10,
-             lambda: expect_labels(reader, frame, ["Installed 3.07", "New version 3.08", "Package 3.08"]))
-    wait_for("the offer's message read out", 10, lambda: describes(frame, "Update your mouse firmware"))
+             lambda: expect_labels(reader, frame, ["Your mouse 3.07", "This package 3.08", "Package 3.08"]))
+    wait_for("the offer's message read out", 10, lambda: describes(frame, "Update your mouse's firmware"))
     if sorted(reader.shown(frame, "push button")) != ["Cancel", "Close", "OK"]:
         raise Failure("screen 05 shows the buttons %s" % reader.shown(frame, "push button"))
     return updater, frame
@@ -343,13 +343,13 @@ def update_scenario(session, reader, screens, run_updater):
         value = reader.progress(frame)
         if value is not None:
             seen.add(round(value, 2))
-        return reader.control(frame, "label", "Firmware on your mouse 3.08")
+        return reader.control(frame, "label", "Your mouse 3.08")
 
     wait_for("screen 09's new version", 60, progress_done, 0.05)
     if not any(0 < value < 1 for value in seen) or max(seen) < 0.99:
         raise Failure("the bar's value was read as %s, not rising to the end" % sorted(seen))
     wait_for("screen 09 drawn from its skin", 10, lambda: screens.matches("09 Successfully update Normal.bmp", LABELS_09))
-    wait_for("screen 09's message read out", 5, lambda: describes(frame, "Update finished"))
+    wait_for("screen 09's message read out", 5, lambda: describes(frame, "Firmware written"))
     reader.press(frame, "OK")
     wait_for_exit(updater, 0, "OK on screen 09")
     print("05 and 09 drawn from the skin; OK pressed through AT-SPI; the bar rose to its end; status 0")
@@ -387,7 +387,7 @@ def keyboard_scenario(session, reader, screens, run_updater):
         raise Failure("Tab went round %s, not the three shown buttons" % visited)
     tab_to(session, reader, frame, "OK")
     session.x11("xdotool", "key", "space")
-    wait_for("screen 09's new version", 60, lambda: reader.control(frame, "label", "Firmware on your mouse 3.08"))
+    wait_for("screen 09's new version", 60, lambda: reader.control(frame, "label", "Your mouse 3.08"))
     tab_to(session, reader, frame, "OK")
     session.x11("xdotool", "key", "space")
     wait_for_exit(updater, 0, "Space on screen 09's OK")
@@ -449,7 +449,9 @@ def unconfirmed_scenario(session, reader, screens, run_updater, profile):
                    "BootloaderDelayMs=500\nRebootDelayMs=500\n")
     updater, frame = start_screen_05(session, reader, screens, run_updater, profile)
     reader.press(frame, "OK")
-    wait_for("screen 09's old version", 90, lambda: reader.control(frame, "label", "Firmware on your mouse 3.07"), 0.1)
+    # Screen 05 names the mouse's label the same: the old version counts on 09 only.
+    wait_for("screen 09", 90, lambda: describes(frame, "Firmware written"), 0.1)
+    wait_for("screen 09's old version", 20, lambda: reader.control(frame, "label", "Your mouse 3.07"), 0.1)
     wait_for("the notice read out", 5,
              lambda: notice_read_out(reader, frame, "After the update the mouse reports firmware 3.07, expected 3.08"))
     wait_for("screen 09 with the notice in its strip", 10,

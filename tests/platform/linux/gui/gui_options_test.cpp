@@ -8,8 +8,12 @@
 namespace zeltar::gui {
 namespace {
 
+bool ParseGuiOptions(const std::vector<std::string>& args, ProgramOptions& options, std::string& error) {
+    return ParseProgramOptions(GuiSyntax(), args, options, error);
+}
+
 TEST(GuiOptions, ReadsEveryOptionInBothSpellings) {
-    GuiOptions options;
+    ProgramOptions options;
     std::string error;
     ASSERT_TRUE(ParseGuiOptions({"--program-folder", "/opt/z", "--simulate=mouse.ini", "--time-scale=4", "--trace",
                                  "run.jsonl"},
@@ -21,7 +25,7 @@ TEST(GuiOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.session.traceFile, "run.jsonl");
     EXPECT_FALSE(options.help);
 
-    GuiOptions defaults;
+    ProgramOptions defaults;
     ASSERT_TRUE(ParseGuiOptions({}, defaults, error));
     EXPECT_DOUBLE_EQ(defaults.session.timeScale, 1.0);
     EXPECT_TRUE(defaults.session.simulateProfile.empty());
@@ -37,7 +41,7 @@ struct Refused {
 class GuiOptionsRefused : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(GuiOptionsRefused, WithAMessage) {
-    GuiOptions options;
+    ProgramOptions options;
     std::string error;
     EXPECT_FALSE(ParseGuiOptions(GetParam().args, options, error));
     EXPECT_NE(error.find(GetParam().errorPart), std::string::npos) << error;
@@ -56,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"ScaleZero", {"--simulate", "m", "--time-scale", "0"}, "--time-scale"},
                       Refused{"ScaleTooLarge", {"--simulate", "m", "--time-scale", "1e9"}, "--time-scale"},
                       Refused{"ScaleTrailing", {"--simulate", "m", "--time-scale", "4x"}, "--time-scale"},
-                      Refused{"ScaleWithoutSimulation", {"--time-scale", "4"}, "only with --simulate"}),
+                      Refused{"ScaleWithoutSimulation", {"--time-scale", "4"}, "only with --simulate"},
+                      Refused{"TerminalsOwn", {"--virtual-time"}, "unknown option --virtual-time"},
+                      Refused{"DemosSpelling", {"--profile", "m"}, "unknown option --profile"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -165,7 +165,7 @@ public:
             return false;
         }
         skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(session_->System()), '\\');
-        CVarnelUpdaterDlg dialog(*skins_, *ui_, *session_);
+        CVarnelUpdaterDlg dialog(*skins_, *ui_, *session_, host_.accessDeniedHelp);
         dialog_ = &dialog;
         running_ = this;
         hook_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &DialogRun::OnWinEvent,
@@ -225,7 +225,7 @@ private:
         if (waitingFor09Version_) {
             const Sight now = Look(dialog);
             if (!now.dialog.description.empty() ||
-                std::find(now.labels.begin(), now.labels.end(), "Firmware on your mouse 3.08") != now.labels.end()) {
+                std::find(now.labels.begin(), now.labels.end(), "Your mouse 3.08") != now.labels.end()) {
                 waitingFor09Version_ = false;
                 screen09Labels = now.labels;
                 screen09 = now;
@@ -242,10 +242,10 @@ private:
     // once it has read the mouse again.
     void Act(HWND dialog) {
         const std::string& name = sights.back().dialog.name;
-        if (name.rfind(ScreenMessageText(ScreenId::Screen05, WordingPlatform::Windows), 0) == 0) {
+        if (name.rfind(ScreenMessageText(ScreenId::Screen05), 0) == 0) {
             Press(dialog, IDC_OK_BUTTON);
         }
-        if (name.rfind(ScreenMessageText(ScreenId::Screen09, WordingPlatform::Windows), 0) == 0) {
+        if (name.rfind(ScreenMessageText(ScreenId::Screen09), 0) == 0) {
             waitingFor09Version_ = true;
         }
     }
@@ -294,7 +294,7 @@ std::vector<Sight> FirstOfEachScreen(const std::vector<Sight>& sights, const std
     size_t next = 0;
     for (const Sight& sight : sights) {
         if (next < screens.size() &&
-            StartsWith(sight.dialog.name, ScreenMessageText(screens[next].screen, WordingPlatform::Windows))) {
+            StartsWith(sight.dialog.name, ScreenMessageText(screens[next].screen))) {
             firsts.push_back(sight);
             ++next;
         }
@@ -310,10 +310,10 @@ TEST(DialogAccessibility, EachScreenIsNamedAndItsControlsCarryTheirNames) {
     ASSERT_TRUE(run.Run(why)) << why;
     EXPECT_FALSE(run.timedOut);
     const std::vector<ScreenExpectation> expected = {
-        {ScreenId::Screen05, {"Installed 3.07", "New version 3.08", "Package 3.08"}, {"Cancel", "Close", "OK"}, "Cancel"},
+        {ScreenId::Screen05, {"Package 3.08", "This package 3.08", "Your mouse 3.07"}, {"Cancel", "Close", "OK"}, "Cancel"},
         {ScreenId::Screen10, {"Package 3.08"}, {}, ""},
         {ScreenId::Screen07, {"Package 3.08"}, {"Close"}, ""},
-        {ScreenId::Screen09, {"Firmware on your mouse 3.08", "Package 3.08"}, {"Close", "OK"}, "OK"},
+        {ScreenId::Screen09, {"Package 3.08", "Your mouse 3.08"}, {"Close", "OK"}, "OK"},
     };
     ASSERT_TRUE(run.hooked());
     // One name change whenever the message changes: each screen, and 09 once it has read the mouse.

@@ -245,7 +245,7 @@ test_update_flow() {
   echo "window: caption-less (style $style), ${W}x${H} like its skin"
   centred_at_own_size "$W" "$H" || fail "window at $X,$Y is not centred at its ${W}x${H}"
   echo "window: centred at its own size"
-  labels_named "$main_title" "Package 3.08" "Installed 3.07" "New version 3.08" "OK" "Cancel" "Close" ||
+  labels_named "$main_title" "Package 3.08" "Your mouse 3.07" "This package 3.08" "OK" "Cancel" "Close" ||
     fail "the controls' names are not what screen readers need: $(tr '\n' '|' <"$work/probe.txt")"
   echo "screen 05: labels named by caption and value, buttons by caption"
 
@@ -312,7 +312,7 @@ test_update_flow() {
       image text "$shots/screen-09.png" 171,77,30,11 "$shots/screen-05.png" 218,77,24,11
   }
   until_ok 20 new_version_shown || fail "screen 09 does not show the new version"
-  labels_named "$main_title" "Firmware on your mouse 3.08" || fail "screen 09's label is not named with the new version"
+  labels_named "$main_title" "Your mouse 3.08" || fail "screen 09's label is not named with the new version"
   image text "$shots/screen-09.png" 171,77,30,11 "$shots/screen-05.png" 111,77,26,11 &&
     fail "screen 09 still shows the old version"
   echo "screen 09: shows the new version"
@@ -531,7 +531,7 @@ test_bootloader_arrives() {
   wait_screen 10 30 || fail "the mouse in its bootloader is not flashed when it turns up"
   echo "screen 10: the mouse turned up in its bootloader and is flashed at once"
   wait_screen 09 120 || fail "screen 09 does not follow the flash"
-  until_ok 20 probe_shows "$main_title" "Firmware on your mouse 3.08" || fail "screen 09 does not show the new version"
+  until_ok 20 probe_shows "$main_title" "Your mouse 3.08" || fail "screen 09 does not show the new version"
   echo "screen 09: the update completed"
   click_at 361 11
   wait_exit "$demo" 15 || fail "Close does not end the program"
@@ -559,7 +559,7 @@ test_responsive() {
   click_at 283 162
   wait_screen 10 10 || fail "OK does not show screen 10"
   wait_screen 09 120 || fail "screen 09 does not follow the write"
-  until_ok 20 probe_shows "$main_title" "Firmware on your mouse 3.08" || fail "screen 09 does not show the new version"
+  until_ok 20 probe_shows "$main_title" "Your mouse 3.08" || fail "screen 09 does not show the new version"
   click_at 361 11
   wait_exit "$demo" 15 || fail "Close does not end the program"
   wait "$pinger"
@@ -642,22 +642,34 @@ test_refusals() {
 
 # The demo traces its run with --trace FILE, and with ZELTAR_TRACE=FILE in
 # the environment, as the terminal front end does: the screens shown and
-# the exit status last.
+# the exit status last. A ZELTAR_TRACE that names a file that cannot be
+# written shows no message: the run goes on without a trace.
 test_trace() {
   make_folder trace "${normal_mouse[@]}" "Version=308"
-  local how file
-  for how in option environment; do
+  local how file code
+  for how in option environment unwritable; do
     file=$(winepath -w "$work/$how.jsonl" 2>/dev/null)
     if [[ "$how" == option ]]; then
       start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100 --trace "$file"
-    else
+    elif [[ "$how" == environment ]]; then
       ZELTAR_TRACE=$file start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100
+    else
+      ZELTAR_TRACE=$(winepath -w "$work/no-such-folder/$how.jsonl" 2>/dev/null) \
+        start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 100
     fi
     local demo=$PID
     find_window "$demo" "$main_title" 30 || fail "$how: no updater window"
     wait_screen 03 20 || fail "$how: screen 03 does not show"
     click_at 361 11
     wait_exit "$demo" 15 || fail "$how: Close does not end the program"
+    if [[ "$how" == unwritable ]]; then
+      wait "$demo"
+      code=$?
+      ((code == 0)) || fail "$how: the run ended with $code, not 0"
+      [[ ! -e "$work/no-such-folder" ]] || fail "$how: a folder was made for the trace"
+      echo "$how: the run went on to screen 03 and status 0 without a trace"
+      continue
+    fi
     "$python" - "$work/$how.jsonl" <<'PYTHON' || fail "$how: the trace does not hold the run"
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
@@ -744,7 +756,7 @@ test_keyboard_update() {
   until_ok 60 progress_at_least $((moving + 1)) || fail "the progress control's position stays at $moving"
   echo "screen 10: the progress control's position follows the bar ($moving, then $POSITION)"
   wait_screen 09 120 || fail "screen 09 does not follow the update"
-  until_ok 20 labels_named "$main_title" "Firmware on your mouse 3.08" || fail "screen 09 does not show the new version"
+  until_ok 20 labels_named "$main_title" "Your mouse 3.08" || fail "screen 09 does not show the new version"
   until_ok 5 focused_button && [[ "$FOCUSED" == OK ]] || fail "on screen 09 the focus is on ${FOCUSED:-nothing}, not OK"
   xdotool key Return
   wait_exit "$DEMO" 15 || fail "Enter on screen 09 does not end the program"
@@ -883,7 +895,7 @@ test_dpi() {
   wait_screen 05 15 || fail "screen 05 is not drawn as at $DPI DPI"
   sized_at_dpi 375 175 || fail "the window is ${W}x${H} at $DPI DPI"
   centred_at_own_size "$W" "$H" || fail "window at $X,$Y is not centred at its ${W}x${H}"
-  labels_named "$main_title" "Package 3.08" "Installed 3.07" "New version 3.08" "OK" "Cancel" "Close" ||
+  labels_named "$main_title" "Package 3.08" "Your mouse 3.07" "This package 3.08" "OK" "Cancel" "Close" ||
     fail "the controls' names changed with the DPI: $(tr '\n' '|' <"$work/probe.txt")"
   echo "screen 05 at $DPI DPI: ${W}x${H}, centred, drawn from the skin at that DPI, controls named"
   xdotool mousemove $((X + $(px 283))) $((Y + $(px 162)))

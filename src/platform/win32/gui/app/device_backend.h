@@ -2,24 +2,23 @@
 // What tells the product and the demo apart: the options each takes and
 // the mouse each runs on (the product's on the HID bus, the demo's
 // simulated one). Each executable links one definition of these; the rest
-// of the start is the session's (frontend/updater_session.h).
-#include <functional>
+// of the start is the session's (frontend/updater_session.h) on the
+// platform's host (frontend/platform_session_host.h).
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "device/hid_platform.h"
+#include "frontend/front_end_options.h"
+#include "frontend/platform_session_host.h"
 #include "frontend/updater_session.h"
 
 namespace zeltar::gui {
 
-// Reads the program's arguments; false with a message for the user that
-// ends with the program's usage.
-bool ReadProgramOptions(const std::vector<std::string>& arguments, SessionOptions& options, std::string& error);
+// The program's table of options; without --help, a usage error ends with
+// the program's synopsis.
+const ProgramSyntax& ThisProgramSyntax();
 
 struct DeviceChoice {
-    // The mouse on the HID bus; empty in the demo.
-    std::function<std::unique_ptr<HidPlatform>()> openNativeBackend;
+    // The mouse on the HID bus: the product's; not the demo's.
+    PlatformMouse platformMouse = PlatformMouse::kUsed;
     // The simulated mouse; null in the product.
     std::unique_ptr<MouseSimulation> simulation;
 };

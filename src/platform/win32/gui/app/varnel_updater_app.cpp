@@ -8,7 +8,6 @@
 #include "base/clock.h"
 #include "base/exit_codes.h"
 #include "base/folders.h"
-#include "base/single_instance.h"
 #include "platform/win32/gui/app/device_backend.h"
 #include "platform/win32/gui/app/varnel_updater_dlg.h"
 #include "platform/win32/gui/app/window_ui_dispatcher.h"
@@ -69,21 +68,18 @@ BOOL CVarnelUpdaterApp::InitInstance() {
 
     Application::InitInstance();
 
-    SessionOptions options;
+    const ProgramSyntax& syntax = ThisProgramSyntax();
+    ProgramOptions options;
     std::string error;
-    if (!ReadProgramOptions(CommandLineArguments(), options, error)) {
-        Refuse(kExitUsage, error);
+    if (!ParseProgramOptions(syntax, CommandLineArguments(), options, error)) {
+        Refuse(kExitUsage, UsageErrorText(syntax, error));
         return FALSE;
     }
     DeviceChoice devices = ChooseDevices();
-    SessionHost host;
-    host.system = &system_;
-    host.openNativeBackend = devices.openNativeBackend;
+    SessionHost host = PlatformSessionHost(system_, devices.platformMouse);
     host.simulation = devices.simulation.get();
-    host.acquireSingleInstance = [] { return AcquireSingleInstance(kSingleInstanceName); };
-    host.environment = PlatformEnvironmentVariable;
     UpdaterSession session(host);
-    if (!session.Begin(options)) {
+    if (!session.Begin(options.session)) {
         if (session.Refusal().anotherInstance) {
             // Another instance runs: the user sees it instead of nothing.
             BringRunningWindowForward();
@@ -93,12 +89,15 @@ BOOL CVarnelUpdaterApp::InitInstance() {
         }
         return FALSE;
     }
+    // The window program has no console, and its log's lines are fixed: a
+    // debugger or a debug-output viewer shows why the run has no trace.
+    if (!session.Warning().empty()) {
+        OutputDebugStringW(Utf8ToWide(std::string(syntax.name) + ": " + session.Warning() + "\n").c_str());
+    }
 
     comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    // Named as the platform's applications name theirs; the program keeps no settings under it.
-    SetRegistryKey(kProfileRegistryKey);
 
-    RunMainDialog(session);
+    RunMainDialog(session, host.accessDeniedHelp);
     const std::string traceProblem = session.End(exitCode_);
     if (!traceProblem.empty()) Refuse(exitCode_, traceProblem);
     // The skin's images go with the session's run, before GDI+ shuts down.
@@ -106,7 +105,7 @@ BOOL CVarnelUpdaterApp::InitInstance() {
     return FALSE;
 }
 
-void CVarnelUpdaterApp::RunMainDialog(UpdaterSession& session) {
+void CVarnelUpdaterApp::RunMainDialog(UpdaterSession& session, const std::string& accessDeniedHelp) {
     // The run waits on its own thread: the platform's exact sleeper serves it.
     const std::unique_ptr<Sleeper> exactWaits = CreatePlatformSleeper();
     if (!session.Connect(exactWaits.get())) {
@@ -120,7 +119,7 @@ void CVarnelUpdaterApp::RunMainDialog(UpdaterSession& session) {
     }
 
     skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(session.System()), '\\');
-    CVarnelUpdaterDlg dialog(*skins_, *dispatcher, session);
+    CVarnelUpdaterDlg dialog(*skins_, *dispatcher, session, accessDeniedHelp);
     dialog.DoModal();
 }
 

@@ -14,10 +14,6 @@
 
 namespace zeltar::gui {
 
-// The profile key of the platform's settings; nothing is written under it.
-// The single-instance name's spelling, as other programs know it.
-constexpr const wchar_t kProfileRegistryKey[] = L"ZELTAR_Firmware_Upadter";
-
 class CVarnelUpdaterApp : public Application {
 public:
     // The services must outlive the application object.
@@ -29,7 +25,8 @@ protected:
     int ExitInstance() override;
 
 private:
-    void RunMainDialog(UpdaterSession& session);
+    // accessDeniedHelp: how a user gets the mouse on this platform (SessionHost).
+    void RunMainDialog(UpdaterSession& session, const std::string& accessDeniedHelp);
     // Tells the user why the program ends, and ends it with code.
     void Refuse(int code, const std::string& message);
 

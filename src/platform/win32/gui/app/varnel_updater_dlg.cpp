@@ -6,7 +6,6 @@
 #include "app/screen_rules.h"
 #include "app/update_run.h"
 #include "base/folders.h"
-#include "device/native_hid_platform.h"
 #include "platform/win32/gui/app/resource_ids.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_write_hold.h"
@@ -59,7 +58,8 @@ struct DialogMaps {
     };
 };
 
-CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSession& session)
+CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSession& session,
+                                     const std::string& accessDeniedHelp)
     : CKavImageDialog(IDD_ZELTARUPDATER_DIALOG, nullptr, skins.Codec(), skins.ProgramFolder(), skins.Separator()),
       skins_(skins),
       icon_(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
@@ -81,8 +81,7 @@ CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSe
     controls_[ControlIndex(ControlId::DeviceLabel)] = {&deviceVersion_, nullptr, &deviceVersion_, {}};
     controls_[ControlIndex(ControlId::FileLabel)] = {&fileVersion_, nullptr, &fileVersion_, {}};
     context_->settings.showsWaitingScreen = true;
-    context_->settings.wording = WordingPlatform::Windows;
-    context_->settings.accessDeniedHelp = NativeAccessDeniedHelp();
+    context_->settings.accessDeniedHelp = accessDeniedHelp;
     session.Watch(*context_, {});
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
 }

@@ -32,8 +32,10 @@ constexpr wchar_t kWindowTitle[] = L"ZELTAR Firmware Updater";
 class CVarnelUpdaterDlg : public CKavImageDialog, public View {
 public:
     // The updater runs on the session's clock, mouse and services, and its
-    // screens reach the window through the session's trace when it has one.
-    CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSession& session);
+    // screens reach the window through the session's trace when it has one;
+    // accessDeniedHelp tells the user how to get the mouse when another
+    // program holds it (SessionHost::accessDeniedHelp).
+    CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSession& session, const std::string& accessDeniedHelp);
     ~CVarnelUpdaterDlg() override;
 
     // View: every call arrives on the UI thread.

@@ -5,8 +5,6 @@
 // result is the exit code.
 #include <windows.h>
 
-#include <string>
-
 namespace zeltar::gui {
 
 // The system restarts the program after a crash or an update; no recovery.
@@ -26,14 +24,7 @@ protected:
     virtual BOOL InitInstance();
     virtual int ExitInstance() { return 0; }
 
-    // Names the profile key of the platform's settings. The program keeps
-    // no settings, so nothing is ever read or written under it.
-    void SetRegistryKey(const std::wstring& key) { registryKey_ = key; }
-
     DWORD restartManagerSupportFlags_ = 0;
-
-private:
-    std::wstring registryKey_;
 };
 
 }  // namespace zeltar::gui
