@@ -59,9 +59,14 @@ struct Accessible {
     long role = 0;
 };
 
-std::string TextOf(HRESULT result, BSTR text) {
+// One text of the object (name, description or value); empty when it has none.
+std::string TextOf(IAccessible& object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
     std::string read;
-    if (result == S_OK && text != nullptr) read = WideToUtf8(std::wstring(text, SysStringLen(text)));
+    if ((object.*get)(self, &text) == S_OK && text != nullptr) read = WideToUtf8(std::wstring(text, SysStringLen(text)));
     if (text != nullptr) SysFreeString(text);
     return read;
 }
@@ -78,12 +83,9 @@ Accessible Read(HWND window) {
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR text = nullptr;
-    read.name = TextOf(object->get_accName(self, &text), text);
-    text = nullptr;
-    read.description = TextOf(object->get_accDescription(self, &text), text);
-    text = nullptr;
-    read.value = TextOf(object->get_accValue(self, &text), text);
+    read.name = TextOf(*object, &IAccessible::get_accName);
+    read.description = TextOf(*object, &IAccessible::get_accDescription);
+    read.value = TextOf(*object, &IAccessible::get_accValue);
     VARIANT role{};
     if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
     object->Release();
@@ -346,7 +348,7 @@ TEST(DialogAccessibility, EachScreenIsNamedAndItsControlsCarryTheirNames) {
     ASSERT_FALSE(run.values.empty());
     for (const std::string& value : run.values) {
         const int percent = std::atoi(value.c_str());
-        EXPECT_TRUE(percent >= 0 && percent <= 100 && value.back() == '%') << value;
+        EXPECT_TRUE(!value.empty() && percent >= 0 && percent <= 100 && value.back() == '%') << value;
     }
     EXPECT_EQ(run.values.back(), "100%");
 }

@@ -17,7 +17,7 @@ TEST(FocusRing, ContrastIsWcagsRatioOfRelativeLuminances) {
         {0x000000, 0xFFFFFF, 21.0},
         {0xFFFFFF, 0xFFFFFF, 1.0},
         {0x777777, 0xFFFFFF, 4.48},  // the grey that just misses 4.5:1
-        {0x3A2F14, 0xFFFFFF, 13.3},  // the notice strip's fill under white text
+        {0x3A2F14, 0xFFFFFF, 13.15},  // the notice strip's fill under white text
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.05) << std::hex << c.a << " " << c.b;
