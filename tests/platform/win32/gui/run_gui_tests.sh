@@ -721,6 +721,12 @@ assert events[-1]["event"] == "exit", events[-1]
 PYTHON
 }
 
+# The trace $1 holds screen $2 (with the focus ring shown since an earlier
+# key, a screenshot no longer matches the skin's image of the screen).
+trace_screen() {
+  [[ -f "$1" ]] && grep -q "\"event\":\"screen\",\"screen\":\"$2\"" "$1"
+}
+
 # Starts the demo on a mouse described by the profile lines, traced;
 # waits for screen $1. Sets DEMO and TRACE.
 start_traced_on() {
@@ -755,8 +761,9 @@ test_keyboard_update() {
   local moving=$POSITION
   until_ok 60 progress_at_least $((moving + 1)) || fail "the progress control's position stays at $moving"
   echo "screen 10: the progress control's position follows the bar ($moving, then $POSITION)"
-  wait_screen 09 120 || fail "screen 09 does not follow the update"
+  until_ok 120 trace_screen "$TRACE" 09 || fail "screen 09 does not follow the update"
   until_ok 20 labels_named "$main_title" "Your mouse 3.08" || fail "screen 09 does not show the new version"
+  until_ok 5 ring_shows 09 "$shots/keyboard-09-ok.png" || fail "on screen 09 the focus shows no ring"
   until_ok 5 focused_button && [[ "$FOCUSED" == OK ]] || fail "on screen 09 the focus is on ${FOCUSED:-nothing}, not OK"
   xdotool key Return
   wait_exit "$DEMO" 15 || fail "Enter on screen 09 does not end the program"
@@ -794,7 +801,7 @@ test_keyboard_safety() {
     if [[ "$writes" == yes ]]; then
       [[ "$FOCUSED" == OK ]] || fail "$keys on $screen focused $FOCUSED, not OK"
       wait_screen 10 15 || fail "$keys on $screen with OK ringed does not start the write"
-      wait_screen 09 120 || fail "screen 09 does not follow the write"
+      until_ok 120 trace_screen "$TRACE" 09 || fail "screen 09 does not follow the write"
       # Screen 09: Tab rings a button, Space presses it, and the program ends.
       xdotool key Tab
       until_ok 5 ring_shows 09 "$shots/safety-$n-09-ring.png" || fail "Tab on 09 rings no button"
