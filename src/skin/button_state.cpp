@@ -10,11 +10,6 @@ ButtonFace ChooseButtonFace(bool windowDisabled, ButtonState state, const Button
     return ButtonFace::None;
 }
 
-ButtonFace WithKeyboardFocusCue(ButtonFace face, bool keyboardFocus, const ButtonFaces& faces) {
-    if (keyboardFocus && face == ButtonFace::Normal && faces.hover) return ButtonFace::Hover;
-    return face;
-}
-
 HoverActions ButtonTracker::OnMouseMove(bool pointerInside, bool holdsCapture) {
     HoverActions actions;
     if (tracking_ && holdsCapture) {

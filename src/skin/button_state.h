@@ -20,11 +20,6 @@ struct ButtonFaces {
 // A state without its image draws nothing.
 ButtonFace ChooseButtonFace(bool windowDisabled, ButtonState state, const ButtonFaces& faces);
 
-// The face of a button that the keyboard has brought the focus to: the
-// skin's Hover piece where it would show Normal, so the focus is seen in
-// the skin's own look. A button focused by a mouse press keeps its face.
-ButtonFace WithKeyboardFocusCue(ButtonFace face, bool keyboardFocus, const ButtonFaces& faces);
-
 // What a mouse movement asks of the window.
 struct HoverActions {
     bool takeCapture = false;

@@ -30,26 +30,6 @@ TEST(ButtonFaceTest, FirstMatchingImageWins) {
     }
 }
 
-TEST(ButtonFaceTest, KeyboardFocusLightsOnlyANormalFace) {
-    const ButtonFaces screen{true, true, true, false};
-    struct Case {
-        ButtonFace face;
-        bool keyboardFocus;
-        ButtonFaces faces;
-        ButtonFace shown;
-    } cases[] = {
-        {ButtonFace::Normal, true, screen, ButtonFace::Hover},
-        {ButtonFace::Normal, false, screen, ButtonFace::Normal},
-        {ButtonFace::Pressed, true, screen, ButtonFace::Pressed},
-        {ButtonFace::Disabled, true, {true, true, true, true}, ButtonFace::Disabled},
-        // Without a Hover image the button keeps its Normal face.
-        {ButtonFace::Normal, true, {true, false, true, false}, ButtonFace::Normal},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(WithKeyboardFocusCue(c.face, c.keyboardFocus, c.faces), c.shown) << static_cast<int>(c.face);
-    }
-}
-
 TEST(ButtonTrackerTest, HoverTakesCaptureAndLeavingGivesItBack) {
     ButtonTracker button;
     HoverActions in = button.OnMouseMove(true, false);

@@ -1,10 +1,12 @@
 // What the updater's dialog hands to the system for screen readers, read in
 // its own process through oleacc, as a screen reader's client reads it,
 // while the dialog runs an update of the demo's simulated mouse: the
-// dialog's name and role on each screen (its answer to WM_GETOBJECT), the
-// name-change event of each screen change, the shown version labels' and
-// buttons' names, and the progress control's position while the mouse is
-// written (PBM_GETPOS: Wine has no progress proxy to give its value).
+// dialog's name (the screen's message) and role on each screen (its answer
+// to WM_GETOBJECT) and its description (the notice), the name-change event
+// of each change of the message, the shown version labels' and buttons'
+// names and the buttons' descriptions, where the keyboard's focus is, and
+// the progress bar's value (PBM_GETPOS, and the value the bar's own object
+// gives, which stays within 0-100 %).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +14,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,8 +54,22 @@ std::wstring ProgramFolderW() {
 struct Accessible {
     bool found = false;
     std::string name;
+    std::string description;
+    std::string value;
     long role = 0;
 };
+
+// One text of the object (name, description or value); empty when it has none.
+std::string TextOf(IAccessible& object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    std::string read;
+    if ((object.*get)(self, &text) == S_OK && text != nullptr) read = WideToUtf8(std::wstring(text, SysStringLen(text)));
+    if (text != nullptr) SysFreeString(text);
+    return read;
+}
 
 Accessible Read(HWND window) {
     Accessible read;
@@ -66,11 +83,9 @@ Accessible Read(HWND window) {
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    if (object->get_accName(self, &name) == S_OK && name != nullptr) {
-        read.name = WideToUtf8(std::wstring(name, SysStringLen(name)));
-        SysFreeString(name);
-    }
+    read.name = TextOf(*object, &IAccessible::get_accName);
+    read.description = TextOf(*object, &IAccessible::get_accDescription);
+    read.value = TextOf(*object, &IAccessible::get_accValue);
     VARIANT role{};
     if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
     object->Release();
@@ -82,25 +97,37 @@ struct Sight {
     Accessible dialog;
     std::vector<std::string> labels;   // the shown version labels' names
     std::vector<std::string> buttons;  // the shown buttons' names
+    std::vector<std::string> descriptions;  // the shown buttons' descriptions
+    std::string focus;                 // the focused control's name; empty: the dialog itself
 };
 
-std::vector<std::string> ShownNames(HWND dialog, std::initializer_list<int> ids) {
-    std::vector<std::string> names;
+std::vector<Accessible> Shown(HWND dialog, std::initializer_list<int> ids) {
+    std::vector<Accessible> shown;
     for (const int id : ids) {
         HWND control = GetDlgItem(dialog, id);
-        if (!IsWindowVisible(control)) continue;
-        const Accessible read = Read(control);
-        if (!read.name.empty()) names.push_back(read.name);
+        if (IsWindowVisible(control)) shown.push_back(Read(control));
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    return shown;
+}
+
+std::vector<std::string> Sorted(const std::vector<Accessible>& objects, std::string Accessible::*text) {
+    std::vector<std::string> texts;
+    for (const Accessible& object : objects) {
+        if (!(object.*text).empty()) texts.push_back(object.*text);
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
 }
 
 Sight Look(HWND dialog) {
     Sight sight;
     sight.dialog = Read(dialog);
-    sight.labels = ShownNames(dialog, {IDC_CONFIGURED_VERSION, IDC_DEVICE_VERSION, IDC_FILE_VERSION});
-    sight.buttons = ShownNames(dialog, {IDC_CLOSE_BUTTON, IDC_OK_BUTTON, IDC_CANCEL_BUTTON});
+    sight.labels = Sorted(Shown(dialog, {IDC_CONFIGURED_VERSION, IDC_DEVICE_VERSION, IDC_FILE_VERSION}), &Accessible::name);
+    const std::vector<Accessible> buttons = Shown(dialog, {IDC_CLOSE_BUTTON, IDC_OK_BUTTON, IDC_CANCEL_BUTTON});
+    sight.buttons = Sorted(buttons, &Accessible::name);
+    sight.descriptions = Sorted(buttons, &Accessible::description);
+    HWND focus = GetFocus();
+    if (focus != nullptr && focus != dialog) sight.focus = Read(focus).name;
     return sight;
 }
 
@@ -110,7 +137,8 @@ Sight Look(HWND dialog) {
 // and at the progress control on every tick of a timer.
 class DialogRun {
 public:
-    DialogRun() {
+    // profile: the simulated mouse's profile file beside the test.
+    explicit DialogRun(const char* profile) : simulation_(profile) {
         Gdiplus::GdiplusStartup(&gdiplus_, &gdiplusInput_, nullptr);
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         system_ = CreatePlatformSystemServices();
@@ -139,7 +167,7 @@ public:
             return false;
         }
         skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(session_->System()), '\\');
-        CVarnelUpdaterDlg dialog(*skins_, *ui_, *session_);
+        CVarnelUpdaterDlg dialog(*skins_, *ui_, *session_, host_.accessDeniedHelp);
         dialog_ = &dialog;
         running_ = this;
         hook_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &DialogRun::OnWinEvent,
@@ -158,10 +186,14 @@ public:
     std::vector<Sight> sights;
     int nameChanges = 0;
     bool hooked() const { return hook_ != nullptr; }
-    // The progress control's positions while it was shown, as they changed.
+    // The progress control's positions while it was shown, as they changed,
+    // and the values its accessible object gave.
     std::vector<int> positions;
+    std::vector<std::string> values;
     bool timedOut = false;
     std::vector<std::string> screen09Labels;
+    // Screen 09 once the mouse was read again.
+    Sight screen09;
 
 private:
     static void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
@@ -184,6 +216,8 @@ private:
         if (IsWindowVisible(bar)) {
             const int position = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
             if (positions.empty() || positions.back() != position) positions.push_back(position);
+            const std::string value = Read(bar).value;
+            if (values.empty() || values.back() != value) values.push_back(value);
         }
         if (lookPending_) {
             lookPending_ = false;
@@ -192,9 +226,11 @@ private:
         }
         if (waitingFor09Version_) {
             const Sight now = Look(dialog);
-            if (std::find(now.labels.begin(), now.labels.end(), "Your mouse 3.08") != now.labels.end()) {
+            if (!now.dialog.description.empty() ||
+                std::find(now.labels.begin(), now.labels.end(), "Your mouse 3.08") != now.labels.end()) {
                 waitingFor09Version_ = false;
                 screen09Labels = now.labels;
+                screen09 = now;
                 Press(dialog, IDC_CLOSE_BUTTON);
             }
         }
@@ -204,10 +240,16 @@ private:
         }
     }
 
-    // The user's part, by the screen's place in the run: 05, 10, 07, 09.
+    // The user's part, by the screen shown: OK on the offer, Close on 09
+    // once it has read the mouse again.
     void Act(HWND dialog) {
-        if (sights.size() == 1) Press(dialog, IDC_OK_BUTTON);
-        if (sights.size() == 4) waitingFor09Version_ = true;
+        const std::string& name = sights.back().dialog.name;
+        if (name.rfind(ScreenMessageText(ScreenId::Screen05), 0) == 0) {
+            Press(dialog, IDC_OK_BUTTON);
+        }
+        if (name.rfind(ScreenMessageText(ScreenId::Screen09), 0) == 0) {
+            waitingFor09Version_ = true;
+        }
     }
 
     static void Press(HWND dialog, int id) {
@@ -219,7 +261,7 @@ private:
     ULONG_PTR gdiplus_ = 0;
     Gdiplus::GdiplusStartupInput gdiplusInput_;
     std::unique_ptr<SystemServices> system_;
-    ProfiledMouseSimulation simulation_{"simulated-mouse.ini"};
+    ProfiledMouseSimulation simulation_;
     SessionHost host_;
     std::unique_ptr<UpdaterSession> session_;
     std::unique_ptr<Sleeper> sleeper_;
@@ -238,42 +280,99 @@ struct ScreenExpectation {
     ScreenId screen;
     std::vector<std::string> labels;   // sorted
     std::vector<std::string> buttons;  // sorted
+    std::string focus;                 // the button with the focus; empty: none
 };
+
+bool SkinBesideTest() {
+    return GetFileAttributesW((ProgramFolderW() + L"\\ZELTARUpdater_Skins").c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+// The sights, one per screen: the first of each run of sights whose name
+// begins with the same screen's message.
+std::vector<Sight> FirstOfEachScreen(const std::vector<Sight>& sights, const std::vector<ScreenExpectation>& screens) {
+    std::vector<Sight> firsts;
+    size_t next = 0;
+    for (const Sight& sight : sights) {
+        if (next < screens.size() &&
+            StartsWith(sight.dialog.name, ScreenMessageText(screens[next].screen))) {
+            firsts.push_back(sight);
+            ++next;
+        }
+    }
+    return firsts;
+}
 
 TEST(DialogAccessibility, EachScreenIsNamedAndItsControlsCarryTheirNames) {
     // The demo's folder beside the test: its skin, configuration, package and mouse.
-    if (GetFileAttributesW((ProgramFolderW() + L"\\ZELTARUpdater_Skins").c_str()) == INVALID_FILE_ATTRIBUTES) {
-        GTEST_SKIP() << "no skin beside the test: the skin set was not drawn in this build";
-    }
-    DialogRun run;
+    if (!SkinBesideTest()) GTEST_SKIP() << "no skin beside the test: the skin set was not drawn in this build";
+    DialogRun run("simulated-mouse.ini");
     std::string why;
     ASSERT_TRUE(run.Run(why)) << why;
     EXPECT_FALSE(run.timedOut);
     const std::vector<ScreenExpectation> expected = {
-        {ScreenId::Screen05, {"Your mouse 3.07", "This package 3.08", "Package 3.08"}, {"Cancel", "Close", "OK"}},
-        {ScreenId::Screen10, {"Package 3.08"}, {}},
-        {ScreenId::Screen07, {"Package 3.08"}, {"Close"}},
-        {ScreenId::Screen09, {"Your mouse 3.08", "Package 3.08"}, {"Close", "OK"}},
+        {ScreenId::Screen05, {"Package 3.08", "This package 3.08", "Your mouse 3.07"}, {"Cancel", "Close", "OK"}, "Cancel"},
+        {ScreenId::Screen10, {"Package 3.08"}, {}, ""},
+        {ScreenId::Screen07, {"Package 3.08"}, {"Close"}, ""},
+        {ScreenId::Screen09, {"Package 3.08", "Your mouse 3.08"}, {"Close", "OK"}, "OK"},
     };
     ASSERT_TRUE(run.hooked());
-    EXPECT_EQ(run.nameChanges, static_cast<int>(expected.size())) << "one name change per screen";
-    ASSERT_EQ(run.sights.size(), expected.size());
+    // One name change whenever the message changes: each screen, and 09 once it has read the mouse.
+    EXPECT_EQ(run.nameChanges, static_cast<int>(run.sights.size()));
+    const std::vector<Sight> screens = FirstOfEachScreen(run.sights, expected);
+    ASSERT_EQ(screens.size(), expected.size()) << "the screens did not come in order";
     for (size_t i = 0; i < expected.size(); ++i) {
-        const Sight& sight = run.sights[i];
+        const Sight& sight = screens[i];
         const ScreenId screen = expected[i].screen;
         SCOPED_TRACE(ScreenNumber(screen));
         ASSERT_TRUE(sight.dialog.found) << "the dialog hands over no accessible object";
-        EXPECT_EQ(sight.dialog.name, ScreenMessageText(screen));
         EXPECT_EQ(sight.dialog.role, ROLE_SYSTEM_CLIENT);
+        EXPECT_EQ(sight.dialog.description, "") << "a notice where there is none";
         // Screen 09 reads the mouse once it is laid out; its label takes the
         // new version when the mouse is back.
         EXPECT_EQ(screen == ScreenId::Screen09 ? run.screen09Labels : sight.labels, expected[i].labels);
         EXPECT_EQ(sight.buttons, expected[i].buttons);
+        // Every button says what pressing it does.
+        EXPECT_EQ(sight.descriptions.size(), sight.buttons.size());
+        // Never the close corner, and the safe choice where a button writes.
+        EXPECT_EQ(sight.focus, expected[i].focus);
     }
-    // The bar's position rises while the mouse is written, and ends full.
+    // Once the mouse is back, 09's message says that it reports the package's version.
+    EXPECT_NE(run.screen09.dialog.name.find("3.08"), std::string::npos) << run.screen09.dialog.name;
+    // The bar's position rises while the mouse is written, and ends full;
+    // what its object says stays within 0-100 %.
     ASSERT_GE(run.positions.size(), 3u);
     EXPECT_TRUE(std::is_sorted(run.positions.begin(), run.positions.end()));
     EXPECT_EQ(run.positions.back(), 100);
+    ASSERT_FALSE(run.values.empty());
+    for (const std::string& value : run.values) {
+        const int percent = std::atoi(value.c_str());
+        EXPECT_TRUE(!value.empty() && percent >= 0 && percent <= 100 && value.back() == '%') << value;
+    }
+    EXPECT_EQ(run.values.back(), "100%");
+}
+
+// A mouse that reports its old version after the update: screen 09's
+// notice says so, and screen readers get it as the dialog's description.
+TEST(DialogAccessibility, ScreenNinesNoticeIsTheDialogsDescription) {
+    if (!SkinBesideTest()) GTEST_SKIP() << "no skin beside the test: the skin set was not drawn in this build";
+    const std::wstring profile = ProgramFolderW() + L"\\unconfirmed-mouse.ini";
+    const char kProfile[] = "[Mouse]\nModelCode=R500\nVersion=307\nVersionAfterUpdate=307\n";
+    HANDLE file = CreateFileW(profile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, kProfile, sizeof kProfile - 1, &written, nullptr);
+    CloseHandle(file);
+    DialogRun run("unconfirmed-mouse.ini");
+    std::string why;
+    const bool ran = run.Run(why);
+    DeleteFileW(profile.c_str());
+    ASSERT_TRUE(ran) << why;
+    EXPECT_FALSE(run.timedOut);
+    const std::string& notice = run.screen09.dialog.description;
+    EXPECT_NE(notice.find("3.07"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("3.08"), std::string::npos) << notice;
 }
 
 }  // namespace

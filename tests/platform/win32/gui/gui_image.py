@@ -21,6 +21,15 @@
       differ from the empty bar, or - when the frame does not show screen 10
   text SHOT X,Y,W,H OTHER_SHOT X,Y,W,H
       exit 0 when both label places hold the same lettering (light pixels)
+  ring SHOT IMAGE X,Y,W,H [--dpi N]
+      exit 0 when the button at X,Y,W,H (layout pixels) shows a focus ring
+      over IMAGE's face there (as the window draws IMAGE at N DPI): pixels
+      that differ from the face all around, near the button's edge, nearly all of
+      them with WCAG contrast of at least 3:1 against the face's pixel that
+      they cover; prints how many and the lowest contrast of the most
+  whole SHOT X,Y,W,H [--dpi N]
+      exit 0 when the notice strip at X,Y,W,H (layout pixels) holds words
+      that stay clear of its edges: no line cut off at the bottom or right
 """
 
 import os
@@ -266,7 +275,70 @@ def text(args):
     return 0 if cut_a == cut_b and blank_rest and lit > 0 else 1
 
 
-COMMANDS = {"same": same, "screen": screen, "fills": fills, "text": text}
+def luminance(pixel):
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = pixel
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+# A pixel belongs to the ring when a channel differs from the face by more
+# than this: the scaled faces of the window and of this script differ less.
+RING_DIFFERENCE = 60
+# The share of ring pixels that may fall below 3:1 (where the face's own
+# pixels, scaled differently, are close to the ring's colour).
+RING_SLACK = 0.05
+
+
+def ring(args):
+    dpi = int(option(args, "--dpi", LAYOUT_DPI))
+    shot = load(args[0])
+    face, _ = drawn_at(args[1], dpi, shot.size)
+    x, y, w, h = scaled_box(rect_box(args[2]), dpi)
+    # The ring lies in the band next to the button's edge; the face's own
+    # lettering inside, scaled by other filters, is no part of it.
+    band = max(2, pixels(4, dpi))
+    cue = []
+    for j in range(y, y + h):
+        for i in range(x, x + w):
+            if min(i - x, j - y, x + w - 1 - i, y + h - 1 - j) >= band:
+                continue
+            a, b = shot.getpixel((i, j)), face.getpixel((i, j))
+            if max(abs(p - q) for p, q in zip(a, b)) > RING_DIFFERENCE:
+                cue.append((i - x, j - y, contrast(a, b)))
+    # All around: on each of the four sides.
+    sides = [any(cx < band for cx, _, _ in cue), any(cx >= w - band for cx, _, _ in cue),
+             any(cy < band for _, cy, _ in cue), any(cy >= h - band for _, cy, _ in cue)]
+    ratios = sorted(c for _, _, c in cue)
+    lowest = ratios[int(len(ratios) * RING_SLACK)] if ratios else 0.0
+    print(f"ring: {len(cue)} pixels, contrast {lowest:.2f} or more for {100 - 100 * RING_SLACK:.0f} %")
+    return 0 if len(cue) >= 2 * (w + h) - 8 and all(sides) and lowest >= 3.0 else 1
+
+
+def whole(args):
+    dpi = int(option(args, "--dpi", LAYOUT_DPI))
+    shot = load(args[0])
+    x, y, w, h = scaled_box(rect_box(args[1]), dpi)
+    words = [(i - x, j - y) for j in range(y, y + h) for i in range(x, x + w)
+             if max(abs(p - q) for p, q in zip(shot.getpixel((i, j)), NOTICE_FILL)) > RING_DIFFERENCE]
+    if not words:
+        print("no words on the strip")
+        return 1
+    left = min(i for i, _ in words)
+    right = max(i for i, _ in words)
+    top = min(j for _, j in words)
+    bottom = max(j for _, j in words)
+    print(f"words at {left},{top} to {right},{bottom} in a strip of {w}x{h}")
+    return 0 if left > 0 and top > 0 and right < w - 1 and bottom < h - 1 else 1
+
+
+COMMANDS = {"same": same, "screen": screen, "fills": fills, "text": text, "ring": ring, "whole": whole}
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:

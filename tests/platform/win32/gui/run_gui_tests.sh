@@ -28,7 +28,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 main_title='ZELTAR Firmware Updater'
 bootloader_title='ZELTAR Firmware Updater Software'
 bootloader_text='ZELTAR Firmware Updater Software is trying to find the bootloader device, this may take several minutes'
-message_title='ZELTARUpdater'
+# The program's own messages carry the window's title.
+message_title=$main_title
 skins=$bin/ZELTARUpdater_Skins
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zeltar-gui.XXXXXX")
@@ -441,6 +442,14 @@ test_end_session_while_writing() {
   wait_exit "$demo" 15 || fail "Close does not end the program"
 }
 
+# Screen 09's notice in shot $1 stands whole in its strip beside OK, and OK
+# is the skin's own: every line inside the strip, none cut off, nothing
+# drawn over the button.
+notice_whole() {
+  image whole "$1" 0,144,312,31 --dpi "$DPI" >"$work/whole.txt" || { cat "$work/whole.txt"; return 1; }
+  image same "$1" "$(skin_file 09 Normal)" --region "$(button_region 09 OK)" --dpi "$DPI" >/dev/null
+}
+
 # A mouse back on its old version after the update: screen 09 says so at
 # once on its notice strip in the footer, beside OK.
 test_unconfirmed() {
@@ -453,7 +462,8 @@ test_unconfirmed() {
   wait_screen 10 10 || fail "OK does not show screen 10"
   until_ok 60 notice_shows 09 || fail "screen 09 does not say that the mouse reports its old version"
   cp "$work/probe.png" "$shots/screen-09-unconfirmed.png"
-  echo "screen 09: the notice says the mouse reports its old version"
+  notice_whole "$shots/screen-09-unconfirmed.png" || fail "screen 09's notice is not whole"
+  echo "screen 09: the notice says the mouse reports its old version, whole, beside OK"
   click_at 345 162
   wait_exit "$demo" 20 || fail "OK on screen 09 does not end the program"
 }
@@ -525,6 +535,38 @@ test_bootloader_arrives() {
   echo "screen 09: the update completed"
   click_at 361 11
   wait_exit "$demo" 15 || fail "Close does not end the program"
+}
+
+# A mouse plugged in in its normal mode while the window waits on screen 02
+# is noticed: the run goes on to the offer, screen 05, as if it had been
+# there at first. All through the run (the check with its searches and the
+# bootloader message, the waiting screen, the offer, the write and the
+# check after it) the window answers a probe's WM_NULL within 50 ms.
+test_responsive() {
+  make_folder plugged "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308" "PlugInDelayMs=120000"
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 10
+  local demo=$PID
+  wine "$helpers/zeltar_window_probe.exe" --ping "$main_title" >"$work/ping.txt" 2>&1 &
+  local pinger=$!
+  started+=("$pinger")
+  message_shows "$demo" "$bootloader_title" "$bootloader_text" || fail "no bootloader message"
+  close_message "$demo" || fail "the bootloader message does not close"
+  find_window "$demo" "$main_title" 5 || fail "no window while the search goes on"
+  until_ok 10 notice_shows 02 || fail "the window does not wait on screen 02 with its notice"
+  echo "waiting on screen 02 with the notice"
+  wait_screen 05 30 || fail "the mouse plugged in in its normal mode does not bring the offer"
+  echo "screen 05: the mouse plugged in in its normal mode is offered the update"
+  click_at 283 162
+  wait_screen 10 10 || fail "OK does not show screen 10"
+  wait_screen 09 120 || fail "screen 09 does not follow the write"
+  until_ok 20 probe_shows "$main_title" "Your mouse 3.08" || fail "screen 09 does not show the new version"
+  click_at 361 11
+  wait_exit "$demo" 15 || fail "Close does not end the program"
+  wait "$pinger"
+  local pinged=$?
+  tr -d '\r' <"$work/ping.txt"
+  ((pinged == 0)) || fail "the window did not answer within 50 ms every time"
+  echo "responsive: every ping answered within 50 ms"
 }
 
 # A second copy of the product ends at once, without a window of its own,
@@ -640,26 +682,78 @@ PYTHON
   done
 }
 
-# An update with the keyboard only: Tab and Shift+Tab move between the
-# buttons shown, the focused one lit with its Hover piece, and Space presses
-# it. The dialog starts with the focus on its first button, the close
-# corner, unlit until the keyboard moves the focus.
+# The places of the buttons (layout pixels) by screen and name, where the
+# focus ring is looked for.
+button_region() {
+  case "$1 $2" in
+    "04 OK" | "05 OK") echo 256,151,55,23 ;;
+    "04 Cancel" | "05 Cancel") echo 318,151,55,23 ;;
+    "09 OK") echo 316,149,58,26 ;;
+    *" Close") echo 348,0,27,23 ;;
+    *) return 1 ;;
+  esac
+}
+
+# The button with the keyboard's focus, by its name; sets FOCUSED.
+focused_button() {
+  FOCUSED=$(probe "$main_title" | awk '/^focus / {sub(/^focus /, ""); print}')
+  [[ -n "$FOCUSED" ]]
+}
+
+# On screen $1 the focused button (FOCUSED) shows the focus ring, at least
+# 3:1 against its face; the shot is kept as $2.
+ring_shows() {
+  local region
+  focused_button || return 1
+  region=$(button_region "$1" "$FOCUSED") || return 1
+  shot "$2" && image ring "$2" "$(skin_file "$1" Normal)" "$region" --dpi "$DPI" >"$work/ring.txt"
+}
+
+# The trace $1 holds an enter-bootloader request (report 0x60 or 0x50,
+# command 0x3A) exactly when $2 is "yes", and ends with the exit.
+trace_writes() {
+  "$python" - "$1" "$2" <<'PYTHON'
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+requests = [e for e in events if e["event"] == "set_feature" and e["data"][:4].lower() in ("603a", "503a")]
+assert bool(requests) == (sys.argv[2] == "yes"), "%d enter-bootloader requests" % len(requests)
+assert events[-1]["event"] == "exit", events[-1]
+PYTHON
+}
+
+# The trace $1 holds screen $2 (with the focus ring shown since an earlier
+# key, a screenshot no longer matches the skin's image of the screen).
+trace_screen() {
+  [[ -f "$1" ]] && grep -q "\"event\":\"screen\",\"screen\":\"$2\"" "$1"
+}
+
+# Starts the demo on a mouse described by the profile lines, traced;
+# waits for screen $1. Sets DEMO and TRACE.
+start_traced_on() {
+  local screen=$1 name=$2
+  shift 2
+  make_folder "$name" "$@"
+  TRACE=$FOLDER/trace.jsonl
+  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4 --trace "$(winepath -w "$TRACE" 2>/dev/null)"
+  DEMO=$PID
+  find_window "$DEMO" "$main_title" 30 || fail "$name: no updater window"
+  wait_screen "$screen" 15 || fail "$name: screen $screen does not show"
+}
+
+# An update with the keyboard only: on screen 05 Shift+Tab brings the focus
+# from Cancel, where it starts, to OK with a visible ring, and Space presses
+# it; the progress control's position follows the bar; on screen 09 Enter
+# presses OK, where the focus starts there, and the program ends.
 test_keyboard_update() {
-  make_folder keyboard "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308"
-  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
-  local demo=$PID
-  find_window "$demo" "$main_title" 30 || fail "no updater window"
-  wait_screen 05 15 || fail "screen 05 does not show its skin"
-  xdotool key Tab
-  until_ok 5 hover_shows "$shots/keyboard-05-ok.png" "$(skin_file 05 Hover)" 256,151,55,23 ||
-    fail "Tab does not light OK"
-  xdotool key Tab
-  until_ok 5 hover_shows "$shots/keyboard-05-cancel.png" "$(skin_file 05 Hover)" 318,151,55,23 ||
-    fail "a second Tab does not light Cancel"
-  hover_shows "$work/cancel.png" "$(skin_file 05 Normal)" 256,151,55,23 || fail "OK stays lit after the focus left it"
+  start_traced_on 05 keyboard "${normal_mouse[@]}" "Version=307" "VersionAfterUpdate=308"
+  focused_button && [[ "$FOCUSED" == Cancel ]] || fail "the focus starts on ${FOCUSED:-nothing}, not Cancel"
+  image same "$shots/screen-05.png" "$(skin_file 05 Normal)" --region "$(button_region 05 Cancel)" >/dev/null ||
+    fail "Cancel shows a focus cue before any key"
+  echo "screen 05: the focus starts on Cancel, without a cue"
   xdotool key shift+Tab
-  until_ok 5 hover_shows "$work/back.png" "$(skin_file 05 Hover)" 256,151,55,23 || fail "Shift+Tab does not light OK"
-  echo "screen 05: Tab and Shift+Tab move a visible focus between the buttons"
+  until_ok 5 ring_shows 05 "$shots/keyboard-05-ok.png" || fail "Shift+Tab shows no ring on OK ($FOCUSED: $(cat "$work/ring.txt" 2>/dev/null))"
+  [[ "$FOCUSED" == OK ]] || fail "Shift+Tab from Cancel focused $FOCUSED"
+  echo "screen 05: Shift+Tab rings OK ($(cat "$work/ring.txt"))"
   xdotool key space
   wait_screen 10 15 || fail "Space on OK does not start the update"
   # What a screen reader reads of the bar: the control's own position.
@@ -667,16 +761,57 @@ test_keyboard_update() {
   local moving=$POSITION
   until_ok 60 progress_at_least $((moving + 1)) || fail "the progress control's position stays at $moving"
   echo "screen 10: the progress control's position follows the bar ($moving, then $POSITION)"
-  wait_screen 09 120 || fail "screen 09 does not follow the update"
+  until_ok 120 trace_screen "$TRACE" 09 || fail "screen 09 does not follow the update"
   until_ok 20 labels_named "$main_title" "Your mouse 3.08" || fail "screen 09 does not show the new version"
-  # The focus left with OK when screen 10 hid it; whichever of screen 09's
-  # two buttons Tab lights, Space on it ends the program.
-  xdotool key Tab
-  until_ok 5 lit_on_09 || fail "Tab lights no button on screen 09"
-  cp "$work/lit-09.png" "$shots/keyboard-09.png"
-  xdotool key space
-  wait_exit "$demo" 15 || fail "Space on the lit button does not end the program"
-  echo "keyboard: the update ran and the program ended with Tab and Space only"
+  until_ok 5 ring_shows 09 "$shots/keyboard-09-ok.png" || fail "on screen 09 the focus shows no ring"
+  until_ok 5 focused_button && [[ "$FOCUSED" == OK ]] || fail "on screen 09 the focus is on ${FOCUSED:-nothing}, not OK"
+  xdotool key Return
+  wait_exit "$DEMO" 15 || fail "Enter on screen 09 does not end the program"
+  trace_writes "$TRACE" yes || fail "the trace does not hold the one update"
+  echo "keyboard: the update ran and the program ended with Shift+Tab, Space and Enter only"
+}
+
+# What keys do on the screens that offer a write and on screen 09, checked
+# from the trace: no enter-bootloader request unless OK had the focus with
+# its ring. Each case: screen | mouse version | keys, a ring being looked for
+# after a "ring" | whether the mouse is written.
+test_keyboard_safety() {
+  local cases=(
+    "05|307|space|no"
+    "05|307|Return|no"
+    "04|309|space|no"
+    "04|309|Return|no"
+    "05|307|Tab ring Return|no"
+    "05|307|Escape|no"
+    "04|309|shift+Tab ring Return|yes"
+  )
+  local case screen version keys writes key n=0
+  for case in "${cases[@]}"; do
+    IFS='|' read -r screen version keys writes <<<"$case"
+    n=$((n + 1))
+    start_traced_on "$screen" "safety-$n" "${normal_mouse[@]}" "Version=$version" "VersionAfterUpdate=308"
+    for key in $keys; do
+      if [[ "$key" == ring ]]; then
+        until_ok 5 ring_shows "$screen" "$shots/safety-$n-ring.png" || fail "$keys on $screen: no ring on the focus"
+        echo "screen $screen, $keys: the ring on $FOCUSED ($(cat "$work/ring.txt"))"
+      else
+        xdotool key "$key"
+      fi
+    done
+    if [[ "$writes" == yes ]]; then
+      [[ "$FOCUSED" == OK ]] || fail "$keys on $screen focused $FOCUSED, not OK"
+      wait_screen 10 15 || fail "$keys on $screen with OK ringed does not start the write"
+      until_ok 120 trace_screen "$TRACE" 09 || fail "screen 09 does not follow the write"
+      # Screen 09: Tab rings a button, Space presses it, and the program ends.
+      xdotool key Tab
+      until_ok 5 ring_shows 09 "$shots/safety-$n-09-ring.png" || fail "Tab on 09 rings no button"
+      echo "screen 09: Tab rings $FOCUSED ($(cat "$work/ring.txt"))"
+      xdotool key space
+    fi
+    wait_exit "$DEMO" 15 || fail "$keys on $screen does not end the program"
+    trace_writes "$TRACE" "$writes" || fail "$keys on $screen: the mouse's writing is not as expected ($writes)"
+    echo "screen $screen, $keys: written $writes"
+  done
 }
 
 # The shown progress control of the updater's window stands at $1 or more; sets POSITION.
@@ -685,38 +820,15 @@ progress_at_least() {
   [[ -n "$POSITION" ]] && ((POSITION >= $1))
 }
 
-lit_on_09() {
-  hover_shows "$work/lit-09.png" "$(skin_file 09 Hover)" 348,0,27,23 ||
-    image same "$work/lit-09.png" "$(skin_file 09 Hover)" --region 316,149,58,26 --dpi "$DPI" >/dev/null
-}
 
-# Enter on the offer is the dialog's close, even with the focus on OK: the
-# program ends and the mouse is never written (screen 10 never shows).
-not_writing_until_ended() {
-  while running "$1"; do
-    shot "$work/probe.png" || continue
-    if [[ "$(image screen "$work/probe.png" "$skins")" == 10 ]]; then
-      cp "$work/probe.png" "$shots/enter-started-10.png"
-      fail "Enter started the update"
-    fi
-  done
-  return 0
-}
-
+# Enter right after the offer shows presses Cancel, where the focus
+# starts: the program ends and the mouse is never written.
 test_enter_on_offer() {
-  make_folder enter "${normal_mouse[@]}" "Version=307"
-  start "$FOLDER/ZELTARUpdaterDemo.exe" --time-scale 4
-  local demo=$PID
-  find_window "$demo" "$main_title" 30 || fail "no updater window"
-  wait_screen 05 15 || fail "screen 05 does not show its skin"
-  xdotool key Tab
-  until_ok 5 hover_shows "$work/ok.png" "$(skin_file 05 Hover)" 256,151,55,23 || fail "Tab does not light OK"
+  start_traced_on 05 enter "${normal_mouse[@]}" "Version=307"
   xdotool key Return
-  (not_writing_until_ended "$demo") &
-  local watcher=$!
-  wait_exit "$demo" 15 || fail "Enter does not end the program"
-  wait "$watcher" || fail "Enter started the update"
-  echo "enter: the offer ended without writing, the focus on OK"
+  wait_exit "$DEMO" 15 || fail "Enter does not end the program"
+  trace_writes "$TRACE" no || fail "Enter wrote the mouse"
+  echo "enter: the offer ended without writing"
 }
 
 # A missing skin file: "UI load failed!" and the program ends.
@@ -802,6 +914,7 @@ test_dpi() {
   wait_screen 07 120 || fail "screen 07 does not follow the flash"
   until_ok 30 notice_shows 09 || fail "screen 09 and its notice are not drawn as at $DPI DPI"
   cp "$work/probe.png" "$shots/screen-09-notice.png"
+  notice_whole "$shots/screen-09-notice.png" || fail "screen 09's notice is not whole at $DPI DPI"
   sized_at_dpi 375 175 || fail "on screen 09 the window is ${W}x${H} at $DPI DPI"
   echo "update at $DPI DPI: screens 10, 07, and 09 with its notice, at the scaled size"
   local dpi prefix_dpi=$DPI
@@ -811,12 +924,12 @@ test_dpi() {
     until_ok 5 sized_at_dpi 375 175 || fail "after WM_DPICHANGED to $DPI DPI the window is ${W}x${H}"
     until_ok 5 notice_shows 09 || fail "after WM_DPICHANGED screen 09 and its notice are not drawn as at $DPI DPI"
     cp "$work/probe.png" "$shots/screen-09-moved-to-$DPI.png"
+    notice_whole "$shots/screen-09-moved-to-$DPI.png" || fail "after WM_DPICHANGED screen 09's notice is not whole at $DPI DPI"
     echo "WM_DPICHANGED to $DPI DPI: ${W}x${H}, screen 09 and its notice drawn anew"
   done
   xdotool key Tab
-  until_ok 5 lit_on_09 || fail "Tab lights no button on screen 09 at $DPI DPI"
-  cp "$work/lit-09.png" "$shots/screen-09-focus.png"
-  echo "focus cue: Tab lights a button of screen 09 at $DPI DPI"
+  until_ok 5 ring_shows 09 "$shots/screen-09-focus.png" || fail "Tab rings no button on screen 09 at $DPI DPI"
+  echo "focus cue: Tab rings $FOCUSED on screen 09 at $DPI DPI ($(cat "$work/ring.txt"))"
   click_at 345 162
   wait_exit "$demo" 15 || fail "OK at its place after the DPI changes does not end the program"
   echo "OK pressed at its place at $DPI DPI: the program ended"
@@ -872,6 +985,8 @@ case "$scenario" in
   missing_skin) test_missing_skin ;;
   product_without_mouse) test_product_without_mouse ;;
   keyboard_update) test_keyboard_update ;;
+  keyboard_safety) test_keyboard_safety ;;
+  responsive) test_responsive ;;
   enter_on_offer) test_enter_on_offer ;;
   dpi_96) test_dpi 96 192 144 96 ;;
   dpi_144) test_dpi 144 192; test_start_screens ;;

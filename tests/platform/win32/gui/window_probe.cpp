@@ -5,6 +5,14 @@
 //   foreground 1        (or 0: whether it, or a window it owns, is the foreground window)
 //   text <the text of one child control>
 //   progress <the progress control's position>  for a progress control shown
+//   focus <the text of the control with the keyboard's focus>  when one has it
+// The window is the topmost visible one with that title (a message box of
+// the program may carry it too), else a hidden one without an owner.
+// With --ping first, it sends the window WM_NULL every few milliseconds,
+// each given 50 ms to be answered, until the window has gone (after it was
+// found, within 60 s), and prints
+//   pings <count> slowest <ms> late <count of unanswered pings>
+// exit code 1 when a ping went unanswered or none was sent.
 // With --query-end-session first, it asks the window whether the session
 // may end (WM_QUERYENDSESSION, as the system asks at shut down) and prints
 //   endsession 1        (or 0 for a refusal)
@@ -44,6 +52,80 @@ BOOL CALLBACK PrintChildText(HWND child, LPARAM) {
     return TRUE;
 }
 
+struct TitleSearch {
+    const wchar_t* title;
+    HWND visible = nullptr;
+    HWND unownedHidden = nullptr;
+};
+
+BOOL CALLBACK MatchTitle(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<TitleSearch*>(parameter);
+    wchar_t text[256] = L"";
+    GetWindowTextW(window, text, 256);
+    if (lstrcmpW(text, search->title) != 0) return TRUE;
+    if (IsWindowVisible(window)) {
+        search->visible = window;
+        return FALSE;
+    }
+    if (search->unownedHidden == nullptr && GetWindow(window, GW_OWNER) == nullptr) search->unownedHidden = window;
+    return TRUE;
+}
+
+// Top-level windows come in z-order, the topmost first.
+HWND FindTitled(const wchar_t* title) {
+    TitleSearch search{title};
+    EnumWindows(&MatchTitle, reinterpret_cast<LPARAM>(&search));
+    return search.visible != nullptr ? search.visible : search.unownedHidden;
+}
+
+// The program's window: the one with the title that nothing owns, shown or not.
+HWND FindUnowned(const wchar_t* title) {
+    HWND window = FindTitled(title);
+    while (window != nullptr && GetWindow(window, GW_OWNER) != nullptr) window = GetWindow(window, GW_OWNER);
+    return window;
+}
+
+constexpr UINT kPingTimeoutMs = 50;
+constexpr DWORD kPingIntervalMs = 10;
+constexpr DWORD kFindDeadlineMs = 60000;
+
+int Ping(const wchar_t* title) {
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    const DWORD started = GetTickCount();
+    long pings = 0;
+    long late = 0;
+    double slowest = 0;
+    bool found = false;
+    for (;;) {
+        HWND window = FindUnowned(title);
+        if (window == nullptr) {
+            if (found || GetTickCount() - started > kFindDeadlineMs) break;
+            Sleep(kPingIntervalMs);
+            continue;
+        }
+        found = true;
+        LARGE_INTEGER before{}, after{};
+        QueryPerformanceCounter(&before);
+        DWORD_PTR answer = 0;
+        const LRESULT answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kPingTimeoutMs, &answer);
+        QueryPerformanceCounter(&after);
+        if (answered == 0 && !IsWindow(window)) break;  // it went while asked
+        ++pings;
+        const double ms = 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+                          static_cast<double>(frequency.QuadPart);
+        if (answered == 0) {
+            ++late;
+            std::fprintf(stderr, "no answer within %u ms after %lu ms\n", kPingTimeoutMs,
+                         static_cast<unsigned long>(GetTickCount() - started));
+        }
+        if (ms > slowest) slowest = ms;
+        Sleep(kPingIntervalMs);
+    }
+    std::printf("pings %ld slowest %.1f late %ld\n", pings, slowest, late);
+    return pings > 0 && late == 0 ? 0 : 1;
+}
+
 // Sends WM_DPICHANGED as the system would. Its suggested rectangle is read
 // through the pointer in the window's own process, so it is written there.
 int SendDpiChanged(HWND window, int dpi) {
@@ -75,11 +157,13 @@ int main() {
     const bool queryEndSession =
         arguments != nullptr && count == 3 && std::wstring(arguments[1]) == L"--query-end-session";
     const bool dpiChanged = arguments != nullptr && count == 4 && std::wstring(arguments[1]) == L"--dpi-changed";
-    if (arguments == nullptr || (count != 2 && !queryEndSession && !dpiChanged)) {
-        std::fprintf(stderr, "usage: zeltar_window_probe [--query-end-session | --dpi-changed DPI] TITLE\n");
+    const bool ping = arguments != nullptr && count == 3 && std::wstring(arguments[1]) == L"--ping";
+    if (arguments == nullptr || (count != 2 && !queryEndSession && !dpiChanged && !ping)) {
+        std::fprintf(stderr, "usage: zeltar_window_probe [--query-end-session | --dpi-changed DPI | --ping] TITLE\n");
         return 2;
     }
-    HWND window = FindWindowW(nullptr, arguments[count - 1]);
+    if (ping) return Ping(arguments[2]);
+    HWND window = FindTitled(arguments[count - 1]);
     if (window == nullptr) return 1;
     if (dpiChanged) return SendDpiChanged(window, _wtoi(arguments[2]));
     if (queryEndSession) {
@@ -94,5 +178,13 @@ int main() {
     const bool inFront = foreground != nullptr && (foreground == window || GetWindow(foreground, GW_OWNER) == window);
     std::printf("foreground %d\n", inFront ? 1 : 0);
     EnumChildWindows(window, &PrintChildText, 0);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) && thread.hwndFocus != nullptr &&
+        IsChild(window, thread.hwndFocus)) {
+        wchar_t text[256] = L"";
+        GetWindowTextW(thread.hwndFocus, text, 256);
+        std::printf("focus %s\n", Utf8(text).c_str());
+    }
     return 0;
 }

@@ -9,7 +9,6 @@
 #include "base/exit_codes.h"
 #include "base/folders.h"
 #include "platform/win32/gui/app/device_backend.h"
-#include "platform/win32/gui/app/message_pumping_sleeper.h"
 #include "platform/win32/gui/app/varnel_updater_dlg.h"
 #include "platform/win32/gui/app/window_ui_dispatcher.h"
 #include "platform/win32/wide_text.h"
@@ -28,10 +27,21 @@ std::vector<std::string> CommandLineArguments() {
     return arguments;
 }
 
+// The running instance's window: the one with the title that no other
+// window owns (its messages, which carry the title too, are owned by it).
+BOOL CALLBACK FindUnownedTitled(HWND window, LPARAM found) {
+    wchar_t title[64] = L"";
+    GetWindowTextW(window, title, 64);
+    if (lstrcmpW(title, kWindowTitle) != 0 || GetWindow(window, GW_OWNER) != nullptr) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 // The running instance's window, restored if minimised, before the others;
 // while it shows a message, the message.
 void BringRunningWindowForward() {
-    HWND window = FindWindowW(nullptr, kWindowTitle);
+    HWND window = nullptr;
+    EnumWindows(&FindUnownedTitled, reinterpret_cast<LPARAM>(&window));
     if (window == nullptr) return;
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
     SetForegroundWindow(GetLastActivePopup(window));
@@ -46,7 +56,8 @@ CVarnelUpdaterApp::CVarnelUpdaterApp(SystemServices& system) : system_(system) {
 CVarnelUpdaterApp::~CVarnelUpdaterApp() = default;
 
 void CVarnelUpdaterApp::Refuse(int code, const std::string& message) {
-    MessageBoxW(nullptr, Utf8ToWide(message).c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
+    // Before a window exists, or after it has gone: nothing else to answer meanwhile.
+    MessageBoxW(nullptr, Utf8ToWide(message).c_str(), kWindowTitle, MB_OK | MB_ICONERROR);
     exitCode_ = code;
 }
 
@@ -86,7 +97,7 @@ BOOL CVarnelUpdaterApp::InitInstance() {
 
     comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 
-    RunMainDialog(session);
+    RunMainDialog(session, host.accessDeniedHelp);
     const std::string traceProblem = session.End(exitCode_);
     if (!traceProblem.empty()) Refuse(exitCode_, traceProblem);
     // The skin's images go with the session's run, before GDI+ shuts down.
@@ -94,12 +105,10 @@ BOOL CVarnelUpdaterApp::InitInstance() {
     return FALSE;
 }
 
-void CVarnelUpdaterApp::RunMainDialog(UpdaterSession& session) {
+void CVarnelUpdaterApp::RunMainDialog(UpdaterSession& session, const std::string& accessDeniedHelp) {
+    // The run waits on its own thread: the platform's exact sleeper serves it.
     const std::unique_ptr<Sleeper> exactWaits = CreatePlatformSleeper();
-    // The dialog, once it exists: the start-up check's waits end with its run.
-    CVarnelUpdaterDlg* running = nullptr;
-    MessagePumpingSleeper waits(*exactWaits, [&running] { return running != nullptr && running->Ended(); });
-    if (!session.Connect(&waits)) {
+    if (!session.Connect(exactWaits.get())) {
         Refuse(session.Refusal().code, session.Refusal().message);
         return;
     }
@@ -110,12 +119,8 @@ void CVarnelUpdaterApp::RunMainDialog(UpdaterSession& session) {
     }
 
     skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(session.System()), '\\');
-    {
-        CVarnelUpdaterDlg dialog(*skins_, *dispatcher, session);
-        running = &dialog;
-        dialog.DoModal();
-        running = nullptr;
-    }
+    CVarnelUpdaterDlg dialog(*skins_, *dispatcher, session, accessDeniedHelp);
+    dialog.DoModal();
 }
 
 int CVarnelUpdaterApp::ExitInstance() {

@@ -25,7 +25,8 @@ protected:
     int ExitInstance() override;
 
 private:
-    void RunMainDialog(UpdaterSession& session);
+    // accessDeniedHelp: how a user gets the mouse on this platform (SessionHost).
+    void RunMainDialog(UpdaterSession& session, const std::string& accessDeniedHelp);
     // Tells the user why the program ends, and ends it with code.
     void Refuse(int code, const std::string& message);
 

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "app/device_detection.h"
 #include "app/end_notice.h"
-#include "app/screen_layouts.h"
-#include "app/screens.h"
+#include "app/screen_rules.h"
+#include "app/update_run.h"
 #include "base/folders.h"
 #include "platform/win32/gui/app/resource_ids.h"
-#include "app/startup_check.h"
-#include "platform/win32/gui/framework/named_client_accessible.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_write_hold.h"
 #include "skin/screen_texts.h"
@@ -18,17 +15,25 @@ namespace zeltar::gui {
 
 namespace {
 
-// The notice's face: the system's dialog face at the size of the skin's wording.
+// The template's control ids are the updater's.
+static_assert(IDC_CLOSE_BUTTON == static_cast<int>(ControlId::Close) &&
+              IDC_OK_BUTTON == static_cast<int>(ControlId::Ok) &&
+              IDC_CANCEL_BUTTON == static_cast<int>(ControlId::Cancel) &&
+              IDC_PROGRESS == static_cast<int>(ControlId::Progress) &&
+              IDC_CONFIGURED_VERSION == static_cast<int>(ControlId::ConfiguredLabel) &&
+              IDC_DEVICE_VERSION == static_cast<int>(ControlId::DeviceLabel) &&
+              IDC_FILE_VERSION == static_cast<int>(ControlId::FileLabel));
+
+// The notice's face: the system's dialog face at the size of the skin's
+// wording, smaller (down to the last height) where a text would not fit
+// its strip at that size. Heights in 96-DPI pixels.
 const wchar_t kNoticeFace[] = L"Tahoma";
-constexpr int kNoticeFontHeight = -12;
+constexpr int kNoticeFontHeights[] = {12, 11, 10, 9};
+constexpr UINT kNoticeFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
 
 COLORREF ColourRefOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 RECT RectOf(const SkinRect& area) { return RECT{area.left, area.top, area.right, area.bottom}; }
-
-size_t LayoutIndex(ControlId id) {
-    return static_cast<size_t>(static_cast<int>(id) - static_cast<int>(ControlId::Close));
-}
 
 // Moves the window with the mouse: the system's move loop, as if the
 // caption had been pressed.
@@ -47,15 +52,14 @@ struct DialogMaps {
         {WM_QUERYENDSESSION, &Dlg::OnQueryEndSession},
         {WM_GETOBJECT, &Dlg::OnGetObject},
         {WM_DPICHANGED, &Dlg::OnDpiChanged},
-    };
-    static constexpr CommandEntry<Dlg> commands[] = {
-        {BN_CLICKED, IDC_CLOSE_BUTTON, &Dlg::OnCloseClicked},
-        {BN_CLICKED, IDC_OK_BUTTON, &Dlg::OnOkClicked},
-        {BN_CLICKED, IDC_CANCEL_BUTTON, &Dlg::OnCancelClicked},
+        {WM_ACTIVATE, &Dlg::OnActivate},
+        {WM_SETFOCUS, &Dlg::OnSetFocus},
+        {WM_COMMAND, &Dlg::OnButtonClicked},
     };
 };
 
-CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSession& session)
+CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSession& session,
+                                     const std::string& accessDeniedHelp)
     : CKavImageDialog(IDD_ZELTARUPDATER_DIALOG, nullptr, skins.Codec(), skins.ProgramFolder(), skins.Separator()),
       skins_(skins),
       icon_(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
@@ -66,26 +70,32 @@ CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSe
       configuredVersion_(Skin()),
       deviceVersion_(Skin()),
       fileVersion_(Skin()),
+      messageBoxes_(ui),
       context_(std::make_unique<UpdaterContext>(session.Traced(*this), session.GetClock(), ui, session.System(),
                                                 session.Hid())) {
+    controls_[ControlIndex(ControlId::Close)] = {&close_, &close_, nullptr, {}};
+    controls_[ControlIndex(ControlId::Ok)] = {&ok_, &ok_, nullptr, {}};
+    controls_[ControlIndex(ControlId::Cancel)] = {&cancel_, &cancel_, nullptr, {}};
+    controls_[ControlIndex(ControlId::Progress)] = {&progress_, nullptr, nullptr, {}};
+    controls_[ControlIndex(ControlId::ConfiguredLabel)] = {&configuredVersion_, nullptr, &configuredVersion_, {}};
+    controls_[ControlIndex(ControlId::DeviceLabel)] = {&deviceVersion_, nullptr, &deviceVersion_, {}};
+    controls_[ControlIndex(ControlId::FileLabel)] = {&fileVersion_, nullptr, &fileVersion_, {}};
+    context_->settings.showsWaitingScreen = true;
+    context_->settings.accessDeniedHelp = accessDeniedHelp;
     session.Watch(*context_, {});
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
 }
 
 CVarnelUpdaterDlg::~CVarnelUpdaterDlg() {
+    // A box's closing still reaches the run, which then ends.
+    messageBoxes_.CloseAll();
     context_.reset();
     skins_.SetFailureHandler(nullptr);
     if (noticeFont_ != nullptr) DeleteObject(noticeFont_);
 }
 
 void CVarnelUpdaterDlg::DoDataExchange(DataExchange& exchange) {
-    exchange.Bind(IDC_PROGRESS, progress_);
-    exchange.Bind(IDC_OK_BUTTON, ok_);
-    exchange.Bind(IDC_CLOSE_BUTTON, close_);
-    exchange.Bind(IDC_CANCEL_BUTTON, cancel_);
-    exchange.Bind(IDC_CONFIGURED_VERSION, configuredVersion_);
-    exchange.Bind(IDC_DEVICE_VERSION, deviceVersion_);
-    exchange.Bind(IDC_FILE_VERSION, fileVersion_);
+    for (ControlId id : kControlIds) exchange.Bind(static_cast<int>(id), *SlotOf(id).control);
 }
 
 BOOL CVarnelUpdaterDlg::OnInitDialog() {
@@ -103,23 +113,98 @@ BOOL CVarnelUpdaterDlg::OnInitDialog() {
     // The skin font, by face name for the labels; failure leaves them a fallback.
     AddFontResourceW(Utf8ToWide(SkinFontPath(GetProgramFolder(context_->system), '\\')).c_str());
 
-    for (SubclassedControl* control : std::initializer_list<SubclassedControl*>{
-             &deviceVersion_, &fileVersion_, &progress_, &close_, &cancel_, &ok_}) {
-        ShowWindow(control->Handle(), SW_HIDE);
+    for (ControlId id : kControlIds) {
+        if (id != ControlId::ConfiguredLabel) ShowWindow(SlotOf(id).control->Handle(), SW_HIDE);
     }
+    // No focus cue until the first key, as in any dialog.
+    SendMessageW(Handle(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
 
-    // The check's waits keep handling the window's messages
-    // (MessagePumpingSleeper), so the waiting state answers the user.
-    checking_ = true;
-    RunStartupCheck(*context_);
-    checking_ = false;
-    return TRUE;
+    // The run's thread does the check; the window shows itself with the first screen.
+    StartRun(*context_);
+    // The focus is placed by each screen, not by the dialog manager.
+    return FALSE;
 }
 
-bool CVarnelUpdaterDlg::OnMessage(Message& message) {
-    if (RouteMessage(*this, DialogMaps::messages, message)) return true;
-    return RouteCommand(*this, DialogMaps::commands, message);
+bool CVarnelUpdaterDlg::OnMessage(Message& message) { return RouteMessage(*this, DialogMaps::messages, message); }
+
+std::optional<Key> CVarnelUpdaterDlg::DecidedKey(const MSG& message) {
+    switch (message.wParam) {
+        case VK_RETURN: return Key::Enter;
+        case VK_ESCAPE: return Key::Escape;
+        case VK_SPACE: return Key::Space;
+        case VK_TAB: return GetKeyState(VK_SHIFT) < 0 ? Key::BackTab : Key::Tab;
+        default: return std::nullopt;
+    }
 }
+
+bool CVarnelUpdaterDlg::PreTranslateMessage(const MSG& message) {
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    if (!key || Handle() == nullptr || (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd))) return false;
+    ShowFocusCues();
+    const std::optional<Key> decided = message.message == WM_KEYDOWN ? DecidedKey(message) : std::nullopt;
+    if (!decided) return false;
+    // A key held down repeats: only its first press counts, so that a held
+    // key does not press the next screen's button as well.
+    constexpr LPARAM kRepeated = 1 << 30;
+    if ((message.lParam & kRepeated) != 0) return true;
+    const KeyDecision decision = context_->PressKey(*decided, FocusedWithCue());
+    if (decision.kind == KeyDecision::Kind::Focus) FocusButton(decision.button);
+    return true;
+}
+
+std::optional<ControlId> CVarnelUpdaterDlg::FocusedWithCue() const {
+    for (ControlId id : kControlIds) {
+        const CKavButton* button = controls_[ControlIndex(id)].button;
+        if (button != nullptr && button->ShowsFocusCue() && IsWindowVisible(button->Handle())) return id;
+    }
+    return std::nullopt;
+}
+
+void CVarnelUpdaterDlg::ShowFocusCues() {
+    const WPARAM show = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS);
+    SendMessageW(Handle(), WM_UPDATEUISTATE, show, 0);
+    // Told directly as well: the system need not pass the state on to them.
+    for (ControlSlot& slot : controls_) {
+        if (slot.button != nullptr) SendMessageW(slot.button->Handle(), WM_UPDATEUISTATE, show, 0);
+    }
+}
+
+void CVarnelUpdaterDlg::FocusButton(std::optional<ControlId> id) {
+    focus_ = id;
+    // An inactive window takes the focus when it is activated again.
+    if (GetActiveWindow() != Handle()) return;
+    const CKavButton* button = id ? SlotOf(*id).button : nullptr;
+    SetFocus(button != nullptr && IsWindowVisible(button->Handle()) ? button->Handle() : Handle());
+}
+
+void CVarnelUpdaterDlg::OnActivate(Message& message) {
+    if (LOWORD(message.wParam) != WA_INACTIVE) {
+        FocusButton(focus_);
+        return;
+    }
+    // What had the focus gets it back.
+    HWND focused = GetFocus();
+    focus_ = std::nullopt;
+    for (ControlId id : kControlIds) {
+        const CKavButton* button = SlotOf(id).button;
+        if (button != nullptr && button->Handle() == focused) focus_ = id;
+    }
+}
+
+void CVarnelUpdaterDlg::OnSetFocus(Message&) {
+    // The dialog itself holds the focus where no button has it (the dialog
+    // manager would hand it to its first control).
+}
+
+void CVarnelUpdaterDlg::OnButtonClicked(Message& message) {
+    const auto id = static_cast<ControlId>(LOWORD(message.wParam));
+    const bool ours = ControlIndex(id) < kControlCount && SlotOf(id).button != nullptr;
+    // Other commands (the system's close as IDCANCEL) go on to the dialog's handling.
+    message.handled = ours;
+    if (ours && HIWORD(message.wParam) == BN_CLICKED) context_->Press(id);
+}
+
+void CVarnelUpdaterDlg::OnCancel() { context_->RequestEndByUser(); }
 
 void CVarnelUpdaterDlg::OnPaint(Message& message) {
     if (!IsIconic(Handle())) {
@@ -159,20 +244,48 @@ void CVarnelUpdaterDlg::DrawNotice(HDC dc) {
     strip.left += scale.Pixels(kEndNoticeTextLeft);
     strip.right -= scale.Pixels(kEndNoticeTextLeft);
     // Broken into lines at its spaces, the lines centred in the strip together.
-    const std::wstring text = Utf8ToWide(notice_.text);
-    constexpr UINT kFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
     RECT measured = strip;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, kFormat | DT_CALCRECT);
+    DrawTextW(dc, noticeText_.c_str(), static_cast<int>(noticeText_.size()), &measured, kNoticeFormat | DT_CALCRECT);
     strip.top += std::max(0L, (strip.bottom - strip.top - (measured.bottom - measured.top)) / 2);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &strip, kFormat);
+    DrawTextW(dc, noticeText_.c_str(), static_cast<int>(noticeText_.size()), &strip, kNoticeFormat);
     SelectObject(dc, previousFont);
+}
+
+void CVarnelUpdaterDlg::MakeNoticeFont() {
+    if (noticeFont_ != nullptr) DeleteObject(noticeFont_);
+    noticeFont_ = nullptr;
+    if (noticeText_.empty()) return;
+    const DpiScale& scale = Skin().Scale();
+    RECT strip = RectOf(scale.Rect(notice_.area));
+    strip.left += scale.Pixels(kEndNoticeTextLeft);
+    strip.right -= scale.Pixels(kEndNoticeTextLeft);
+    HDC screen = GetDC(nullptr);
+    for (int height : kNoticeFontHeights) {
+        if (noticeFont_ != nullptr) DeleteObject(noticeFont_);
+        noticeFont_ = CreateFontW(-scale.Pixels(height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                                  kNoticeFace);
+        HGDIOBJ previous = SelectObject(screen, noticeFont_);
+        RECT measured = strip;
+        DrawTextW(screen, noticeText_.c_str(), static_cast<int>(noticeText_.size()), &measured,
+                  kNoticeFormat | DT_CALCRECT);
+        SelectObject(screen, previous);
+        const bool fits = measured.bottom <= strip.bottom && measured.right <= strip.right;
+        if (fits) break;
+    }
+    ReleaseDC(nullptr, screen);
+}
+
+void CVarnelUpdaterDlg::InvalidateNotice() {
+    RECT strip = RectOf(Skin().Scale().Rect(notice_.area));
+    InvalidateRect(Handle(), &strip, TRUE);
 }
 
 void CVarnelUpdaterDlg::OnSysCommand(Message& message) {
     // The skinned buttons announce the pointer's arrival as WM_SYSCOMMAND
     // with their control id; those are no system commands.
-    const WPARAM command = message.wParam;
-    message.handled = command == IDC_CLOSE_BUTTON || command == IDC_OK_BUTTON || command == IDC_CANCEL_BUTTON;
+    const auto id = static_cast<ControlId>(message.wParam);
+    message.handled = ControlIndex(id) < kControlCount && SlotOf(id).button != nullptr;
 }
 
 void CVarnelUpdaterDlg::OnLButtonDown(Message& message) {
@@ -186,108 +299,56 @@ void CVarnelUpdaterDlg::OnQueryEndSession(Message& message) {
 
 void CVarnelUpdaterDlg::OnGetObject(Message& message) {
     // The skin paints the screen's message; screen readers get it as the
-    // name of the dialog's client area, the window text staying its title.
-    const bool client = static_cast<LONG>(static_cast<DWORD>(message.lParam)) == OBJID_CLIENT;
-    message.result = client && !screenMessage_.empty()
-                         ? NamedClientObjectResult(Handle(), message.wParam, screenMessage_)
-                         : 0;
+    // name of the dialog's client area, and the notice as its description,
+    // the window text staying its title.
+    message.result = AccessibleObjectResult(Handle(), message.wParam, message.lParam,
+                                            AccessibleTexts{screenMessage_, noticeText_, L""});
     message.handled = message.result != 0;
 }
 
 void CVarnelUpdaterDlg::OnDpiChanged(Message& message) {
     ChangeDpi(LOWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam));
-    for (ControlId id : {ControlId::Close, ControlId::Ok, ControlId::Cancel, ControlId::Progress,
-                         ControlId::ConfiguredLabel, ControlId::DeviceLabel, ControlId::FileLabel}) {
-        PlaceControl(id);
+    for (ControlId id : kControlIds) PlaceControl(id);
+    for (ControlSlot& slot : controls_) {
+        if (slot.label != nullptr) slot.label->Rescale();
     }
-    for (CKavStatic* label : {&configuredVersion_, &deviceVersion_, &fileVersion_}) label->Rescale();
-    if (noticeFont_ != nullptr) MakeNoticeFont();
+    MakeNoticeFont();
     // The pieces are chosen again for the new scale as they are drawn.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     message.result = 0;
 }
 
-void CVarnelUpdaterDlg::OnCloseClicked() { CloseUpdater(*context_); }
-void CVarnelUpdaterDlg::OnOkClicked() { ConfirmUpdate(*context_); }
-void CVarnelUpdaterDlg::OnCancelClicked() { CloseUpdater(*context_); }
-void CVarnelUpdaterDlg::OnOK() { CloseUpdater(*context_); }
-void CVarnelUpdaterDlg::OnCancel() { CloseUpdater(*context_); }
-
 void CVarnelUpdaterDlg::ReportSkinFailure() {
-    MessageBoxW(Handle(), Utf8ToWide(kSkinLoadFailedMessage).c_str(), kProgramTitle, MB_OK);
-    // The end waits for a running worker; without one the run ends at once,
-    // and no worker starts after it.
-    if (context_ != nullptr) context_->RequestEnd();
+    // One message: the run ends when it is closed, whatever else fails meanwhile.
+    if (skinFailed_) return;
+    skinFailed_ = true;
+    messageBoxes_.Show(Handle(), kWindowTitle, Utf8ToWide(kSkinLoadFailedMessage), [this] { context_->RequestEnd(); });
 }
 
-SubclassedControl* CVarnelUpdaterDlg::ControlOf(ControlId id) {
-    if (id == ControlId::Progress) return &progress_;
-    if (CKavButton* button = ButtonOf(id)) return button;
-    return LabelOf(id);
-}
-
-CKavButton* CVarnelUpdaterDlg::ButtonOf(ControlId id) {
-    switch (id) {
-        case ControlId::Close: return &close_;
-        case ControlId::Ok: return &ok_;
-        case ControlId::Cancel: return &cancel_;
-        default: return nullptr;
-    }
-}
-
-CKavStatic* CVarnelUpdaterDlg::LabelOf(ControlId id) {
-    switch (id) {
-        case ControlId::ConfiguredLabel: return &configuredVersion_;
-        case ControlId::DeviceLabel: return &deviceVersion_;
-        case ControlId::FileLabel: return &fileVersion_;
-        default: return nullptr;
-    }
-}
-
-void CVarnelUpdaterDlg::ShowWaitingState() {
-    ShowScreen02(*context_);
-    SetNotice(Notice{NoticeAreaOf(ScreenId::Screen02), kSearchGoesOnNotice});
-    waiting_ = true;
-    ShowWindow(Handle(), SW_SHOW);
-    SetForegroundWindow(Handle());
-}
-
-bool CVarnelUpdaterDlg::Ended() const { return context_->Ended(); }
-
-void CVarnelUpdaterDlg::BeginScreen(ScreenId screen) {
-    if (waiting_) {
-        waiting_ = false;
-        SetNotice(Notice{});
-    }
-    screen_ = screen;
-    screenMessage_ = Utf8ToWide(ScreenMessageText(screen));
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
-}
+void CVarnelUpdaterDlg::BeginScreen(ScreenId) { screenBegun_ = true; }
 
 void CVarnelUpdaterDlg::SetBackground(int slot) { SetBackgroundImage(skins_.GetSkinImage(slot), slot); }
 
 void CVarnelUpdaterDlg::MoveControl(ControlId id, int x, int y, int width, int height) {
-    if (ControlOf(id) == nullptr) return;
-    controlLayouts_[LayoutIndex(id)] = SkinRect{x, y, x + width, y + height};
+    SlotOf(id).layout = SkinRect{x, y, x + width, y + height};
     PlaceControl(id);
 }
 
 void CVarnelUpdaterDlg::PlaceControl(ControlId id) {
-    SubclassedControl* control = ControlOf(id);
-    const SkinRect& layout = controlLayouts_[LayoutIndex(id)];
-    if (control == nullptr || layout == SkinRect{}) return;
-    const SkinRect placed = Skin().Scale().Rect(layout);
-    MoveWindow(control->Handle(), placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
-               TRUE);
+    const ControlSlot& slot = SlotOf(id);
+    if (slot.layout == SkinRect{}) return;
+    const SkinRect placed = Skin().Scale().Rect(slot.layout);
+    MoveWindow(slot.control->Handle(), placed.left, placed.top, placed.right - placed.left,
+               placed.bottom - placed.top, TRUE);
 }
 
 void CVarnelUpdaterDlg::ShowControl(ControlId id, bool visible) {
-    if (SubclassedControl* control = ControlOf(id)) ShowWindow(control->Handle(), visible ? SW_SHOW : SW_HIDE);
+    ShowWindow(SlotOf(id).control->Handle(), visible ? SW_SHOW : SW_HIDE);
 }
 
 void CVarnelUpdaterDlg::SetButtonImages(ControlId id, const SkinPiece& normal, const SkinPiece& hover,
                                         const SkinPiece& pressed) {
-    CKavButton* button = ButtonOf(id);
+    CKavButton* button = SlotOf(id).button;
     if (button == nullptr) return;
     SkinFace normalFace(skins_.CutSkinPiece(normal), normal);
     SkinFace hoverFace(skins_.CutSkinPiece(hover), hover);
@@ -296,18 +357,15 @@ void CVarnelUpdaterDlg::SetButtonImages(ControlId id, const SkinPiece& normal, c
 }
 
 void CVarnelUpdaterDlg::SetLabelSlice(ControlId id, const SkinPiece& slice) {
-    if (CKavStatic* label = LabelOf(id)) label->SetBackgroundSlice(SkinFace(skins_.CutSkinPiece(slice), slice));
+    if (CKavStatic* label = SlotOf(id).label) label->SetBackgroundSlice(SkinFace(skins_.CutSkinPiece(slice), slice));
 }
 
 void CVarnelUpdaterDlg::SetLabelSkinFont(ControlId id) {
-    if (CKavStatic* label = LabelOf(id)) label->SetSkinFont();
+    if (CKavStatic* label = SlotOf(id).label) label->SetSkinFont();
 }
 
 void CVarnelUpdaterDlg::SetLabelText(ControlId id, const std::string& text) {
-    CKavStatic* label = LabelOf(id);
-    if (label == nullptr) return;
-    label->SetText(Utf8ToWide(text));
-    label->SetAccessibleName(Utf8ToWide(LabelAccessibleName(screen_, id, text)));
+    if (CKavStatic* label = SlotOf(id).label) label->SetText(Utf8ToWide(text));
 }
 
 void CVarnelUpdaterDlg::SetBarImages(const SkinPiece& background, const SkinPiece& fill) {
@@ -318,33 +376,46 @@ void CVarnelUpdaterDlg::SetBarImages(const SkinPiece& background, const SkinPiec
 
 void CVarnelUpdaterDlg::SetBarRange(int minimum, int maximum) { progress_.SetRange(minimum, maximum); }
 
-void CVarnelUpdaterDlg::SetBarValue(int value) { progress_.SetValue(value); }
+void CVarnelUpdaterDlg::SetBarValue(int value) { progress_.SetValue(ShownProgress(value)); }
 
-void CVarnelUpdaterDlg::SetNotice(const Notice& notice) {
-    if (noticeFont_ == nullptr) MakeNoticeFont();
-    // The old strip goes as well as the new one comes.
-    const DpiScale& scale = Skin().Scale();
-    RECT before = RectOf(scale.Rect(notice_.area));
-    InvalidateRect(Handle(), &before, TRUE);
-    notice_ = notice;
-    RECT after = RectOf(scale.Rect(notice_.area));
-    InvalidateRect(Handle(), &after, TRUE);
-}
-
-void CVarnelUpdaterDlg::MakeNoticeFont() {
-    if (noticeFont_ != nullptr) DeleteObject(noticeFont_);
-    noticeFont_ = CreateFontW(Skin().Scale().Pixels(kNoticeFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                              DEFAULT_PITCH | FF_SWISS, kNoticeFace);
-}
-
-void CVarnelUpdaterDlg::ShowMessage(const std::string& caption, const std::string& text) {
-    MessageBoxW(Handle(), Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), MB_OK);
-    // The message comes before a search of minutes, which the window shows.
-    if (checking_ && !waiting_ && !IsWindowVisible(Handle()) && !context_->Ended() &&
-        caption == kBootloaderMessageCaption) {
-        ShowWaitingState();
+void CVarnelUpdaterDlg::PresentScreen(const ScreenModel& model) {
+    const std::wstring message = Utf8ToWide(model.message);
+    if (message != screenMessage_) {
+        screenMessage_ = message;
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
     }
+    for (const LabelModel& label : model.labels) {
+        if (CKavStatic* shown = SlotOf(label.id).label) shown->SetAccessibleName(Utf8ToWide(label.accessibleName));
+    }
+    for (const ButtonModel& button : model.buttons) {
+        CKavButton* shown = SlotOf(button.id).button;
+        if (shown == nullptr) continue;
+        SetWindowTextW(shown->Handle(), Utf8ToWide(button.name).c_str());
+        shown->SetAccessibleTexts(AccessibleTexts{L"", Utf8ToWide(button.description), L""});
+    }
+    const std::wstring notice = Utf8ToWide(model.notice.text);
+    if (notice != noticeText_ || !(model.notice.area == notice_.area)) {
+        // The old strip goes as well as the new one comes.
+        InvalidateNotice();
+        notice_ = model.notice;
+        noticeText_ = notice;
+        MakeNoticeFont();
+        InvalidateNotice();
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+    }
+    if (!IsWindowVisible(Handle()) && !skinFailed_) {
+        ShowWindow(Handle(), SW_SHOW);
+        SetForegroundWindow(Handle());
+    }
+    if (screenBegun_) {
+        screenBegun_ = false;
+        FocusButton(model.firstFocus);
+    }
+}
+
+void CVarnelUpdaterDlg::ShowMessage(const std::string& caption, const std::string& text,
+                                    std::function<void()> closed) {
+    messageBoxes_.Show(Handle(), Utf8ToWide(caption), Utf8ToWide(text), std::move(closed));
 }
 
 void CVarnelUpdaterDlg::EndDialog() { EndModal(IDCANCEL); }

@@ -1,8 +1,35 @@
 #include "platform/win32/gui/framework/modal_dialog.h"
 
+#include <cstring>
+#include <vector>
+
 namespace zeltar::gui {
 
 namespace {
+
+// A copy of the dialog template, DWORD-aligned as the system reads it,
+// without WS_VISIBLE; empty when the resource is missing.
+std::vector<DWORD> HiddenTemplate(UINT templateId) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(templateId), MAKEINTRESOURCEW(5));  // RT_DIALOG
+    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    const DWORD size = found != nullptr ? SizeofResource(module, found) : 0;
+    if (data == nullptr || size < sizeof(DLGTEMPLATE)) return {};
+    std::vector<DWORD> copy((size + sizeof(DWORD) - 1) / sizeof(DWORD));
+    std::memcpy(copy.data(), data, size);
+    // The extended form begins with its version (1) and 0xFFFF, and keeps
+    // its style after a help id and the extended style.
+    WORD head[2];
+    std::memcpy(head, copy.data(), sizeof head);
+    const size_t styleOffset = head[0] == 1 && head[1] == 0xFFFF ? 12 : 0;
+    DWORD style = 0;
+    auto* bytes = reinterpret_cast<unsigned char*>(copy.data());
+    std::memcpy(&style, bytes + styleOffset, sizeof style);
+    style &= ~static_cast<DWORD>(WS_VISIBLE);
+    std::memcpy(bytes + styleOffset, &style, sizeof style);
+    return copy;
+}
 
 // Messages whose result a dialog procedure returns itself instead of
 // leaving it in DWLP_MSGRESULT.
@@ -30,12 +57,36 @@ bool ReturnsResultDirectly(UINT id) {
 ModalDialog::ModalDialog(UINT templateId, HWND parent) : templateId_(templateId), parent_(parent) {}
 
 INT_PTR ModalDialog::DoModal() {
-    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), parent_,
-                           &ModalDialog::Procedure, reinterpret_cast<LPARAM>(this));
+    ending_ = false;
+    result_ = -1;
+    const std::vector<DWORD> hidden = HiddenTemplate(templateId_);
+    if (hidden.empty()) return -1;
+    if (parent_ != nullptr) EnableWindow(parent_, FALSE);
+    HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                             reinterpret_cast<const DLGTEMPLATE*>(hidden.data()), parent_,
+                                             &ModalDialog::Procedure, reinterpret_cast<LPARAM>(this));
+    MSG message;
+    while (dialog != nullptr && !ending_) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            // A quit request belongs to the loop outside, after the dialog.
+            if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (PreTranslateMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (parent_ != nullptr) EnableWindow(parent_, TRUE);
+    if (dialog != nullptr && IsWindow(dialog)) DestroyWindow(dialog);
+    return result_;
 }
 
 void ModalDialog::EndModal(INT_PTR result) {
-    if (window_ != nullptr) EndDialog(window_, result);
+    result_ = result;
+    ending_ = true;
+    // Wakes the loop, which may be waiting for a message.
+    if (window_ != nullptr) PostMessageW(window_, WM_NULL, 0, 0);
 }
 
 BOOL ModalDialog::OnInitDialog() {
@@ -94,12 +145,8 @@ INT_PTR ModalDialog::Dispatch(UINT id, WPARAM wParam, LPARAM lParam) {
         SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
         return TRUE;
     }
-    if (id == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        if (LOWORD(wParam) == IDOK) {
-            OnOK();
-        } else {
-            OnCancel();
-        }
+    if (id == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        OnCancel();
         return TRUE;
     }
     return FALSE;

@@ -2,7 +2,13 @@
 // A dialog run modally from a template in the program's resources. The
 // object binds the template's controls to its members (DoDataExchange),
 // routes the dialog's messages through its message map, and reflects the
-// owner-draw requests of bound controls back to them.
+// owner-draw requests of bound controls back to them. Its loop is the
+// thread's only one while it runs: every message passes PreTranslateMessage
+// first, which takes the keys that the dialog decides itself, and the rest
+// goes to the windows as usual, without the dialog manager's keyboard
+// navigation (IsDialogMessage), which would move the focus on its own.
+// The dialog is made hidden, whatever its template says (WS_VISIBLE): it
+// shows itself once it has something to show.
 #include <windows.h>
 
 #include "platform/win32/gui/framework/message.h"
@@ -31,6 +37,7 @@ public:
     // Runs the dialog until it ends; the value given to EndModal, or -1 when
     // the dialog could not be created.
     INT_PTR DoModal();
+    // The loop ends and the dialog goes once the message being handled is done.
     void EndModal(INT_PTR result);
     HWND Handle() const { return window_; }
 
@@ -41,9 +48,10 @@ protected:
     virtual void DoDataExchange(DataExchange& exchange) {}
     // True when the message is done with; false for the dialog's defaults.
     virtual bool OnMessage(Message& message) { return false; }
-    // The dialog keys' commands (Enter and Escape, and the system's close,
-    // which the dialog defaults turn into IDCANCEL). Both end the dialog.
-    virtual void OnOK() { EndModal(IDOK); }
+    // A message of the thread, before it is dispatched; true when it has
+    // been handled here and must not be dispatched.
+    virtual bool PreTranslateMessage(const MSG& message) { return false; }
+    // The system's close, which the dialog defaults turn into IDCANCEL.
     virtual void OnCancel() { EndModal(IDCANCEL); }
 
     // Centres the window on its owner, or on the work area without one.
@@ -56,6 +64,8 @@ private:
     UINT templateId_;
     HWND parent_;
     HWND window_ = nullptr;
+    bool ending_ = false;
+    INT_PTR result_ = -1;
 };
 
 }  // namespace zeltar::gui

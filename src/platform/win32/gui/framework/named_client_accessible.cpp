@@ -13,10 +13,16 @@ const IID& AccessibleIid() { return __uuidof(IAccessible); }
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
-// Hands every call to the standard object but the name of the object itself.
+HRESULT TextResult(const std::wstring& text, BSTR* result) {
+    if (result == nullptr) return E_INVALIDARG;
+    *result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *result != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+// Hands every call to the standard object but the given texts of the object itself.
 class NamedAccessible final : public IAccessible {
 public:
-    NamedAccessible(IAccessible* standard, std::wstring name) : standard_(standard), name_(std::move(name)) {}
+    NamedAccessible(IAccessible* standard, AccessibleTexts texts) : standard_(standard), texts_(std::move(texts)) {}
     NamedAccessible(const NamedAccessible&) = delete;
     NamedAccessible& operator=(const NamedAccessible&) = delete;
 
@@ -51,10 +57,8 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!IsSelf(child)) return standard_->get_accName(child, name);
-        if (name == nullptr) return E_INVALIDARG;
-        *name = SysAllocStringLen(name_.data(), static_cast<UINT>(name_.size()));
-        return *name != nullptr ? S_OK : E_OUTOFMEMORY;
+        if (!IsSelf(child) || texts_.name.empty()) return standard_->get_accName(child, name);
+        return TextResult(texts_.name, name);
     }
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override { return standard_->get_accChildCount(count); }
@@ -62,10 +66,12 @@ public:
         return standard_->get_accChild(child, object);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        return standard_->get_accValue(child, value);
+        if (!IsSelf(child) || texts_.value.empty()) return standard_->get_accValue(child, value);
+        return TextResult(texts_.value, value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-        return standard_->get_accDescription(child, text);
+        if (!IsSelf(child) || texts_.description.empty()) return standard_->get_accDescription(child, text);
+        return TextResult(texts_.description, text);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         return standard_->get_accRole(child, role);
@@ -113,22 +119,28 @@ private:
     ~NamedAccessible() { standard_->Release(); }
 
     IAccessible* standard_;
-    std::wstring name_;
+    AccessibleTexts texts_;
     LONG references_ = 1;
 };
 
-}  // namespace
-
-LRESULT NamedClientObjectResult(HWND window, WPARAM flags, const std::wstring& name) {
+// The standard object of the window's client area with texts; 0 when it cannot be made.
+LRESULT NamedClientObjectResult(HWND window, WPARAM flags, const AccessibleTexts& texts) {
     IAccessible* standard = nullptr;
     if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, AccessibleIid(), reinterpret_cast<void**>(&standard))) ||
         standard == nullptr) {
         return 0;
     }
-    auto* named = new NamedAccessible(standard, name);
+    auto* named = new NamedAccessible(standard, texts);
     const LRESULT result = LresultFromObject(AccessibleIid(), flags, named);
     named->Release();
     return result > 0 ? result : 0;
+}
+
+}  // namespace
+
+LRESULT AccessibleObjectResult(HWND window, WPARAM flags, LPARAM objectId, const AccessibleTexts& texts) {
+    const bool client = static_cast<LONG>(static_cast<DWORD>(objectId)) == OBJID_CLIENT;
+    return client && !texts.Empty() ? NamedClientObjectResult(window, flags, texts) : 0;
 }
 
 }  // namespace zeltar::gui

@@ -54,6 +54,9 @@ LRESULT CALLBACK SubclassedControl::Procedure(HWND window, UINT id, WPARAM wPara
         self->Detach();
         return CallWindowProcW(previous, window, id, wParam, lParam);
     }
+    if (id == WM_GETOBJECT) {
+        if (const LRESULT object = AccessibleObjectResult(window, wParam, lParam, self->accessible_)) return object;
+    }
     if (self->OnMessage(message)) return message.result;
     self->Default(message);
     return message.result;

@@ -5,7 +5,10 @@
 // WM_DRAWITEM back from the dialog, which reflects it to DrawItem.
 #include <windows.h>
 
+#include <utility>
+
 #include "platform/win32/gui/framework/message.h"
+#include "platform/win32/gui/framework/named_client_accessible.h"
 
 namespace zeltar::gui {
 
@@ -29,6 +32,10 @@ public:
     void Invalidate(bool erase = true) const;
     bool IsDisabled() const;
 
+    // What screen readers get from the control beside the standard object's
+    // texts (its name is its window text unless texts name it).
+    void SetAccessibleTexts(AccessibleTexts texts) { accessible_ = std::move(texts); }
+
 protected:
     // Runs before the object starts seeing messages (style changes).
     virtual void PreSubclassWindow() {}
@@ -43,6 +50,7 @@ private:
 
     HWND window_ = nullptr;
     WNDPROC previous_ = nullptr;
+    AccessibleTexts accessible_;
 };
 
 }  // namespace zeltar::gui

@@ -2,23 +2,17 @@
 
 #include <windowsx.h>
 
+#include <vector>
+
+#include "platform/win32/gui/skin/focus_ring.h"
 #include "platform/win32/gui/skin/gdiplus_codec.h"
 
 namespace zeltar::gui {
 
 namespace {
 
-// The dialog's keys that move the focus are down while it moves: the focus
-// came by keyboard, not by a press or by the dialog's own choice when it is
-// activated, which show no cue.
-bool FocusMovedByKeyboard() {
-    for (int key : {VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
-        if (GetKeyState(key) < 0) return true;
-    }
-    return false;
-}
-
-bool IsEnter(const MSG* key) { return key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN; }
+// The ring at 96 DPI: two pixels wide, one pixel in from the button's edge.
+constexpr RingBand kRingAt96Dpi{1, 2};
 
 }  // namespace
 
@@ -48,13 +42,68 @@ SkinFace* CKavButton::FaceFor(ButtonFace face) {
 }
 
 void CKavButton::DrawItem(const DRAWITEMSTRUCT& item) {
+    const int width = item.rcItem.right - item.rcItem.left;
+    const int height = item.rcItem.bottom - item.rcItem.top;
     const ButtonFaces faces{normal_.normal != nullptr, hover_.normal != nullptr, pressed_.normal != nullptr,
                             disabled_.normal != nullptr};
-    const ButtonFace face = ChooseButtonFace(IsDisabled(), tracker_.State(), faces);
-    SkinFace* chosen = FaceFor(WithKeyboardFocusCue(face, keyboardFocus_, faces));
+    SkinFace* chosen = FaceFor(ChooseButtonFace(IsDisabled(), tracker_.State(), faces));
     const SkinImage* image = chosen != nullptr ? skin_.ImageOf(*chosen) : nullptr;
-    DrawStretched(item.hDC, GdiplusOf(image), 0, 0, item.rcItem.right - item.rcItem.left,
-                  item.rcItem.bottom - item.rcItem.top);
+    if (!ShowsFocusCue() || width <= 0 || height <= 0) {
+        DrawStretched(item.hDC, GdiplusOf(image), 0, 0, width, height);
+        return;
+    }
+    // The face goes into a bitmap of our own first: the ring's colour
+    // depends on the pixels it covers.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;  // top-down rows
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(item.hDC, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr || bits == nullptr) {
+        DrawStretched(item.hDC, GdiplusOf(image), 0, 0, width, height);
+        return;
+    }
+    HDC memory = CreateCompatibleDC(item.hDC);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    DrawStretched(memory, GdiplusOf(image), 0, 0, width, height);
+    GdiFlush();
+    DrawFocusRing(static_cast<uint32_t*>(bits), width, height);
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}
+
+void CKavButton::DrawFocusRing(uint32_t* pixels, int width, int height) const {
+    const DpiScale& scale = skin_.Scale();
+    const RingBand band{scale.Pixels(kRingAt96Dpi.inset), scale.Pixels(kRingAt96Dpi.thickness)};
+    std::vector<uint32_t> under;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (band.Covers(x, y, width, height)) under.push_back(pixels[y * width + x] & 0xFFFFFF);
+        }
+    }
+    const uint32_t colour = FocusRingColour(under);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (band.Covers(x, y, width, height)) pixels[y * width + x] = colour;
+        }
+    }
+}
+
+void CKavButton::OnUpdateUiState(Message& message) {
+    // Kept here as well as by the system: the button draws from it.
+    const bool before = cuesHidden_;
+    if ((HIWORD(message.wParam) & UISF_HIDEFOCUS) != 0) {
+        if (LOWORD(message.wParam) == UIS_SET) cuesHidden_ = true;
+        if (LOWORD(message.wParam) == UIS_CLEAR) cuesHidden_ = false;
+    }
+    Default(message);
+    if (cuesHidden_ != before) Invalidate();
 }
 
 void CKavButton::OnMouseMove(Message& message) {
@@ -85,27 +134,12 @@ bool CKavButton::OnMessage(Message& message) {
             return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            keyboardFocus_ = message.id == WM_SETFOCUS && FocusMovedByKeyboard();
+            focused_ = message.id == WM_SETFOCUS;
             Default(message);
             Invalidate();
             return true;
-        case WM_GETDLGCODE:
-            // A button, never a push button, so the dialog does not make a
-            // focused button its default; and Enter comes here, where it
-            // keeps the dialog's meaning (close) instead of pressing the
-            // focused button: a stray Enter never starts a write. Space
-            // still presses the focused button.
-            message.result = DLGC_BUTTON | (IsEnter(reinterpret_cast<const MSG*>(message.lParam)) ? DLGC_WANTMESSAGE : 0);
-            return true;
-        case WM_KEYDOWN:
-            if (message.wParam != VK_RETURN) return false;
-            SendMessageW(GetParent(Handle()), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            message.result = 0;
-            return true;
-        case WM_CHAR:
-            // The Enter's character, after its key was taken above.
-            if (message.wParam != L'\r') return false;
-            message.result = 0;
+        case WM_UPDATEUISTATE:
+            OnUpdateUiState(message);
             return true;
         case WM_LBUTTONDOWN:
             Default(message);

@@ -1,7 +1,10 @@
 #pragma once
 // The skinned push button: draws one of its images, chosen by its enabled
-// state, by where the mouse is and by whether the keyboard focused it, and
-// never its own caption (which stays its accessible name).
+// state and by where the mouse is, and never its own caption (which stays
+// its accessible name). While it has the keyboard's focus and the dialog
+// shows focus cues (WM_UPDATEUISTATE without UISF_HIDEFOCUS), a ring is
+// drawn over the image (focus_ring.h). Keys never reach it: the dialog
+// decides them.
 #include "platform/win32/gui/framework/subclassed_control.h"
 #include "platform/win32/gui/skin/dpi_skin.h"
 #include "skin/button_state.h"
@@ -17,6 +20,9 @@ public:
     // Takes the four faces (any may have no image); no repaint.
     void SetImages(SkinFace normal, SkinFace hover, SkinFace pressed, SkinFace disabled);
 
+    // It has the keyboard's focus and shows the ring for it.
+    bool ShowsFocusCue() const { return focused_ && !cuesHidden_; }
+
     void DrawItem(const DRAWITEMSTRUCT& item) override;
 
 protected:
@@ -25,7 +31,10 @@ protected:
 
 private:
     void OnMouseMove(Message& message);
+    void OnUpdateUiState(Message& message);
     SkinFace* FaceFor(ButtonFace face);
+    // The ring over the face drawn into the bitmap's pixels (0xRRGGBB, top-down rows).
+    void DrawFocusRing(uint32_t* pixels, int width, int height) const;
 
     DpiSkin& skin_;
     SkinFace normal_;
@@ -33,7 +42,9 @@ private:
     SkinFace pressed_;
     SkinFace disabled_;
     ButtonTracker tracker_;
-    bool keyboardFocus_ = false;
+    bool focused_ = false;
+    // As a dialog starts: no cue until the first key.
+    bool cuesHidden_ = true;
 };
 
 }  // namespace zeltar::gui

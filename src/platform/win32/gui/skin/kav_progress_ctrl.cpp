@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "platform/win32/gui/skin/gdiplus_codec.h"
 #include "skin/progress_fill.h"
 
@@ -18,14 +20,23 @@ void CKavProgressCtrl::SetRange(int32_t minimum, int32_t maximum) {
     minimum_ = minimum;
     maximum_ = maximum;
     SendMessageW(Handle(), PBM_SETRANGE32, static_cast<WPARAM>(minimum), static_cast<LPARAM>(maximum));
+    SetAccessibleValue();
 }
 
 void CKavProgressCtrl::SetValue(int32_t value) {
     value_ = value;
-    // The control's own position is what screen readers read; it repaints
-    // the bar as well.
+    // The control's own position is what screen readers read (and the
+    // value given here, where the system has no proxy that reads it); it
+    // repaints the bar as well.
     SendMessageW(Handle(), PBM_SETPOS, static_cast<WPARAM>(value), 0);
+    SetAccessibleValue();
     Invalidate();
+}
+
+void CKavProgressCtrl::SetAccessibleValue() {
+    const int32_t span = maximum_ > minimum_ ? maximum_ - minimum_ : 1;
+    const int32_t percent = (value_ - minimum_) * 100 / span;
+    SetAccessibleTexts(AccessibleTexts{L"", L"", std::to_wstring(percent) + L"%"});
 }
 
 void CKavProgressCtrl::Paint() {

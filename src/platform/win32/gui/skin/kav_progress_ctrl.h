@@ -27,6 +27,8 @@ protected:
 
 private:
     void Paint();
+    // The share of the range shown, as screen readers read it: "42%".
+    void SetAccessibleValue();
 
     DpiSkin& skin_;
     SkinFace background_;
