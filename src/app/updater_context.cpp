@@ -158,13 +158,15 @@ void UpdaterContext::RequestEnd() {
         }
         stopNow = workerRunning_ && !ended_;
     }
+    // Ended first: the run's thread, woken from its wait, sees the end and
+    // takes no further step (not even a wait that would return at once).
+    CarryOutEnd();
     if (stopNow) {
         // Before the write: the run's thread stops at its next step, with
         // no wait left and no exchange with the mouse.
         link.Abandon();
         clock.StopWaits();
     }
-    CarryOutEnd();
 }
 
 void UpdaterContext::RequestEndByUser() {

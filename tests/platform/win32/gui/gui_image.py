@@ -27,9 +27,11 @@
       that differ from the face all around, near the button's edge, nearly all of
       them with WCAG contrast of at least 3:1 against the face's pixel that
       they cover; prints how many and the lowest contrast of the most
-  whole SHOT X,Y,W,H [--dpi N]
+  whole SHOT X,Y,W,H [--clear X,Y,W,H] [--dpi N]
       exit 0 when the notice strip at X,Y,W,H (layout pixels) holds words
-      that stay clear of its edges: no line cut off at the bottom or right
+      that stay clear of its edges: no line cut off at the bottom or right;
+      with --clear, no pixel of the strip's fill lies in that place (a
+      button's, which the strip must not reach)
 """
 
 import os
@@ -53,7 +55,7 @@ BAR = (22, 105, 334, 17)
 # The notice strip of each screen it can stand on, and its colour.
 NOTICE_ABOVE_FOOTER = (0, 123, 375, 20)
 NOTICE_IN_FOOTER = (0, 144, 312, 31)
-NOTICES = {2: NOTICE_IN_FOOTER, 6: NOTICE_IN_FOOTER, 7: NOTICE_ABOVE_FOOTER, 9: NOTICE_IN_FOOTER,
+NOTICES = {1: NOTICE_IN_FOOTER, 2: NOTICE_IN_FOOTER, 6: NOTICE_IN_FOOTER, 7: NOTICE_ABOVE_FOOTER, 9: NOTICE_IN_FOOTER,
            10: NOTICE_ABOVE_FOOTER}
 NOTICE_FILL = (0x3A, 0x2F, 0x14)
 # Pixels of the strip that are not its fill: some words, not a bare strip.
@@ -335,7 +337,12 @@ def whole(args):
     top = min(j for _, j in words)
     bottom = max(j for _, j in words)
     print(f"words at {left},{top} to {right},{bottom} in a strip of {w}x{h}")
-    return 0 if left > 0 and top > 0 and right < w - 1 and bottom < h - 1 else 1
+    clear = True
+    if "--clear" in args:
+        cx, cy, cw, ch = scaled_box(rect_box(option(args, "--clear")), dpi)
+        clear = not any(shot.getpixel((i, j)) == NOTICE_FILL for j in range(cy, cy + ch) for i in range(cx, cx + cw))
+        print("the strip's fill stays out of the button" if clear else "the strip's fill reaches into the button")
+    return 0 if clear and left > 0 and top > 0 and right < w - 1 and bottom < h - 1 else 1
 
 
 COMMANDS = {"same": same, "screen": screen, "fills": fills, "text": text, "ring": ring, "whole": whole}

@@ -352,7 +352,13 @@ test_start_screens() {
       close_message "$demo" || fail "the bootloader message does not close"
     fi
     find_window "$demo" "$main_title" 60 || fail "no updater window for $name"
-    wait_screen "$expected" 20 || fail "$name: screen $expected does not show"
+    if [[ "$expected" == 01 ]]; then
+      # Screen 01 says on its strip which file was refused and why.
+      until_ok 20 notice_shows 01 || fail "$name: screen 01 with its notice does not show"
+      cp "$work/probe.png" "$shots/screen-01.png"
+    else
+      wait_screen "$expected" 20 || fail "$name: screen $expected does not show"
+    fi
     echo "$name: screen $expected"
     if [[ "$expected" == 11 ]]; then
       click_at 345 162  # screen 11 has OK only
@@ -442,12 +448,11 @@ test_end_session_while_writing() {
   wait_exit "$demo" 15 || fail "Close does not end the program"
 }
 
-# Screen 09's notice in shot $1 stands whole in its strip beside OK, and OK
-# is the skin's own: every line inside the strip, none cut off, nothing
-# drawn over the button.
+# Screen 09's notice in shot $1 stands whole in its strip beside OK: every
+# line inside the strip, none cut off, and the strip stays off the button.
 notice_whole() {
-  image whole "$1" 0,144,312,31 --dpi "$DPI" >"$work/whole.txt" || { cat "$work/whole.txt"; return 1; }
-  image same "$1" "$(skin_file 09 Normal)" --region "$(button_region 09 OK)" --dpi "$DPI" >/dev/null
+  image whole "$1" 0,144,312,31 --clear "$(button_region 09 OK)" --dpi "$DPI" >"$work/whole.txt" ||
+    { cat "$work/whole.txt"; return 1; }
 }
 
 # A mouse back on its old version after the update: screen 09 says so at

@@ -97,6 +97,7 @@ int Ping(const wchar_t* title) {
     long late = 0;
     double slowest = 0;
     bool found = false;
+    DWORD foundAt = 0;
     for (;;) {
         HWND window = FindUnowned(title);
         if (window == nullptr) {
@@ -104,6 +105,7 @@ int Ping(const wchar_t* title) {
             Sleep(kPingIntervalMs);
             continue;
         }
+        if (!found) foundAt = GetTickCount();
         found = true;
         LARGE_INTEGER before{}, after{};
         QueryPerformanceCounter(&before);
@@ -116,8 +118,8 @@ int Ping(const wchar_t* title) {
                           static_cast<double>(frequency.QuadPart);
         if (answered == 0) {
             ++late;
-            std::fprintf(stderr, "no answer within %u ms after %lu ms\n", kPingTimeoutMs,
-                         static_cast<unsigned long>(GetTickCount() - started));
+            std::fprintf(stderr, "no answer within %u ms, %lu ms after the window was found\n", kPingTimeoutMs,
+                         static_cast<unsigned long>(GetTickCount() - foundAt));
         }
         if (ms > slowest) slowest = ms;
         Sleep(kPingIntervalMs);

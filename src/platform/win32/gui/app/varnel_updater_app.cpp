@@ -119,6 +119,9 @@ void CVarnelUpdaterApp::RunMainDialog(UpdaterSession& session, const std::string
     }
 
     skins_ = std::make_unique<SkinSet>(codec_, GetProgramFolder(session.System()), '\\');
+    // Every skin image is decoded now, before the window exists: decoded at
+    // the first screen, they would hold the window's thread for a while.
+    skins_->GetSkinImage(1);
     CVarnelUpdaterDlg dialog(*skins_, *dispatcher, session, accessDeniedHelp);
     dialog.DoModal();
 }

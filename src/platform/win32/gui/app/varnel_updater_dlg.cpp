@@ -84,6 +84,9 @@ CVarnelUpdaterDlg::CVarnelUpdaterDlg(SkinSet& skins, UiDispatcher& ui, UpdaterSe
     context_->settings.accessDeniedHelp = accessDeniedHelp;
     session.Watch(*context_, {});
     skins_.SetFailureHandler([this] { ReportSkinFailure(); });
+    // The skin font, by face name for the labels; failure leaves them a
+    // fallback. Loaded before the window exists, which answers at once.
+    AddFontResourceW(Utf8ToWide(SkinFontPath(GetProgramFolder(context_->system), '\\')).c_str());
 }
 
 CVarnelUpdaterDlg::~CVarnelUpdaterDlg() {
@@ -109,9 +112,6 @@ BOOL CVarnelUpdaterDlg::OnInitDialog() {
     SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) & ~WS_CAPTION);
     SetWindowTextW(Handle(), kWindowTitle);
     CenterWindow();
-
-    // The skin font, by face name for the labels; failure leaves them a fallback.
-    AddFontResourceW(Utf8ToWide(SkinFontPath(GetProgramFolder(context_->system), '\\')).c_str());
 
     for (ControlId id : kControlIds) {
         if (id != ControlId::ConfiguredLabel) ShowWindow(SlotOf(id).control->Handle(), SW_HIDE);
