@@ -65,9 +65,10 @@ LIGHT = 150
 LAYOUT_DPI = 96
 DETAIL_FOLDER = "2x"
 # The largest average difference per channel (of 255) between the window's
-# scaled drawing and this script's scaling of the same image; another
-# screen's image differs far more.
-SCALED_TOLERANCE = 3.0
+# scaled drawing and this script's scaling of the same image. The two
+# filters part most at the edges of lettering: screen 05 enlarged 1.5 times
+# differs by about 3.3; another screen's image differs by 13 or more.
+SCALED_TOLERANCE = 5.0
 
 
 def load(path):
