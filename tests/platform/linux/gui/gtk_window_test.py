@@ -193,7 +193,10 @@ class Reader:
 
     def ping(self):
         """Asks the updater's first window something that no cache answers;
-        the seconds the answer took."""
+        the seconds the answer took. A window that goes as it is asked (a
+        message the test has just closed, the program at its end) answers
+        with an error: that answer counts as one, as quick as it came."""
+        from gi.repository import GLib
         started = time.monotonic()
         desktop = self.atspi.get_desktop(0)
         for index in range(desktop.get_child_count()):
@@ -202,7 +205,10 @@ class Reader:
                 continue
             window = app.get_child_at_index(0)
             if window is not None:
-                window.get_extents(self.atspi.CoordType.SCREEN)
+                try:
+                    window.get_extents(self.atspi.CoordType.SCREEN)
+                except GLib.Error:
+                    pass
                 return time.monotonic() - started
         return None
 
