@@ -28,11 +28,11 @@ bool ReadTimeScale(const OptionSpec& option, const std::string& text, double& sp
 }
 
 bool Apply(const OptionRow& row, const CommandLine& line, ProgramOptions& options, std::string& error) {
-    const std::string value = line.Value(row.spec);
+    const std::string value = line.Value(row.option);
     switch (row.sets) {
         case OptionSets::kProgramFolder: options.session.programFolder = value; break;
         case OptionSets::kSimulateProfile: options.session.simulateProfile = value; break;
-        case OptionSets::kTimeScale: return ReadTimeScale(row.spec, value, options.session.timeScale, error);
+        case OptionSets::kTimeScale: return ReadTimeScale(row.option, value, options.session.timeScale, error);
         case OptionSets::kVirtualTime: options.session.virtualTime = true; break;
         case OptionSets::kTraceFile: options.session.traceFile = value; break;
         case OptionSets::kHelp: options.help = true; break;
@@ -65,12 +65,12 @@ bool HasHelp(const ProgramSyntax& syntax) {
 
 bool ParseProgramOptions(const ProgramSyntax& syntax, const std::vector<std::string>& args, ProgramOptions& options,
                          std::string& error) {
-    CommandLineSyntax specs;
-    for (const OptionRow& row : syntax.options) specs.options.push_back(row.spec);
+    CommandLineSyntax table;
+    for (const OptionRow& row : syntax.options) table.options.push_back(row.option);
     CommandLine line;
-    if (!ParseCommandLine(args, specs, line, error)) return false;
+    if (!ParseCommandLine(args, table, line, error)) return false;
     for (const OptionRow& row : syntax.options) {
-        if (line.Has(row.spec) && !Apply(row, line, options, error)) return false;
+        if (line.Has(row.option) && !Apply(row, line, options, error)) return false;
     }
     for (const OptionRule& rule : syntax.rules) {
         error = Broken(rule, line);
@@ -81,13 +81,13 @@ bool ParseProgramOptions(const ProgramSyntax& syntax, const std::vector<std::str
 
 std::string ProgramUsage(const ProgramSyntax& syntax) {
     size_t column = 0;
-    for (const OptionRow& row : syntax.options) column = std::max(column, Spelling(row.spec).size());
+    for (const OptionRow& row : syntax.options) column = std::max(column, Spelling(row.option).size());
     column += 4;  // two spaces before the option, two after the longest
     std::string text = std::string("Usage: ") + syntax.name + " [options]\n\n";
     if (syntax.about != nullptr) text += std::string(syntax.about) + "\n\n";
     text += "Options:\n";
     for (const OptionRow& row : syntax.options) {
-        std::string lead = "  " + Spelling(row.spec);
+        std::string lead = "  " + Spelling(row.option);
         for (const std::string& part : WrapWords(row.help, static_cast<int>(kHelpWidth - column),
                                                  [](const std::string& s) { return static_cast<int>(s.size()); })) {
             text += lead + std::string(column - lead.size(), ' ') + part + "\n";
@@ -101,7 +101,7 @@ std::string ProgramUsage(const ProgramSyntax& syntax) {
 
 std::string ProgramSynopsis(const ProgramSyntax& syntax) {
     std::string text = std::string("Usage: ") + syntax.name;
-    for (const OptionRow& row : syntax.options) text += " [" + Spelling(row.spec) + "]";
+    for (const OptionRow& row : syntax.options) text += " [" + Spelling(row.option) + "]";
     return text;
 }
 

@@ -54,7 +54,7 @@ enum class OptionSets {
 };
 
 struct OptionRow {
-    OptionSpec spec;
+    OptionSpec option;
     OptionSets sets;
     // Its line in the program's --help, after the option and its value.
     const char* help;
